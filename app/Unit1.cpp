@@ -1,0 +1,237 @@
+#include "app/Unit1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/Glyphs.h"
+#include "ui/TypingLimit.h"
+
+namespace kavos {
+namespace {
+
+constexpr int kClientWidth = 592;
+constexpr int kPanel1Height = 73;
+constexpr int kInitialListHeight = 105;
+constexpr int kStatusHeight = 19;
+
+QFont SansFont(int pixelSize) {
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint at) {
+  auto* label = new QLabel(text, parent);
+  label->move(at);
+  label->adjustSize();
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const QString& text, QRect geometry, int maxTyped) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setGeometry(geometry);
+  edit->setValidator(new TypingLimit(edit, maxTyped));
+  return edit;
+}
+
+QToolButton* MakeSpeedButton(QWidget* parent, const QPixmap& glyph, const QString& hint,
+                             QRect geometry) {
+  auto* button = new QToolButton(parent);
+  button->setGeometry(geometry);
+  button->setIcon(glyph);
+  button->setIconSize({16, 16});
+  button->setToolTip(hint);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+QFrame* MakePanel(QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  return panel;
+}
+
+}  // namespace
+
+TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* parent)
+    : QWidget(parent), Timer1(std::chrono::minutes(1)), State(baseDir), dialogs_(dialogs) {
+  BuildControls();
+  ConnectHandlers();
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+  setWindowTitle(QStringLiteral("Client_WiFi_KAVOS 1.0."));
+  setFont(SansFont(11));
+  setBackgroundRole(QPalette::Button);
+  setAutoFillBackground(true);
+
+  CheckListBox1 = new CheckListBox(this);
+  CheckListBox1->setFont(SansFont(16));
+  Panel1 = MakePanel(this);
+  StatusBar1 = new StatusLine(this);
+  BuildPanel1();
+  BuildPanel2();
+
+  // The three bands stack from the top and span the client width; the window
+  // takes exactly their size, so it grows and shrinks with the list.
+  auto* bands = new QVBoxLayout(this);
+  bands->setContentsMargins(0, 0, 0, 0);
+  bands->setSpacing(0);
+  bands->setSizeConstraint(QLayout::SetFixedSize);
+  Panel1->setFixedSize(kClientWidth, kPanel1Height);
+  CheckListBox1->setFixedSize(kClientWidth, kInitialListHeight);
+  StatusBar1->setFixedSize(kClientWidth, kStatusHeight);
+  bands->addWidget(Panel1);
+  bands->addWidget(CheckListBox1);
+  bands->addWidget(StatusBar1);
+  bands->activate();
+  SetTabOrder();
+}
+
+void TForm1::BuildPanel1() {
+  Label6 = MakeLabel(Panel1, QStringLiteral("IP:"), {398, 5});
+  Edit1 = MakeEdit(Panel1, QStringLiteral("192.168.8.222"), {416, 4, 90, 21}, 15);
+  Label3 = MakeLabel(Panel1, QStringLiteral("Port:"), {512, 5});
+  Edit2 = MakeEdit(Panel1, QStringLiteral("8080"), {542, 4, 35, 21}, 4);
+  for (QLabel* label : {Label6, Label3}) {
+    label->setFont(SansFont(13));
+    label->adjustSize();
+  }
+  Label4 = MakeLabel(Panel1, QStringLiteral("Disk KAVOS:"), {8, 57});
+
+  ComboBox1 = new QComboBox(Panel1);
+  ComboBox1->setGeometry(2, 29, 81, 21);
+  ComboBox1->setEditable(true);
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox1->addItems({QStringLiteral("Všechny"), QStringLiteral("Žádné"),
+                       QStringLiteral("Nestažené")});
+  ComboBox1->setCurrentIndex(-1);
+  ComboBox1->setEditText(QStringLiteral("Označení"));
+
+  SpeedButton1 = MakeSpeedButton(Panel1, ReadDiskGlyph(), QStringLiteral("Načíst disk KAVOS"),
+                                 {2, 2, 23, 22});
+  SpeedButton2 = MakeSpeedButton(Panel1, DownloadGlyph(),
+                                 QStringLiteral("Stáhnout označené soubory"), {26, 2, 23, 22});
+  SpeedButton3 = MakeSpeedButton(Panel1, DeleteGlyph(),
+                                 QStringLiteral("Vymazat označené soubory"), {50, 2, 23, 22});
+  SpeedButton4 = MakeSpeedButton(Panel1, ConnectionTestGlyph(),
+                                 QStringLiteral("Test spojení s KAVOS"), {82, 2, 23, 22});
+  SpeedButton5 = MakeSpeedButton(Panel1, FolderGlyph(),
+                                 QStringLiteral("Adresář pro ukládání stažených souborů"),
+                                 {108, 52, 16, 16});
+  Label1 = MakeLabel(Panel1, QStringLiteral("cesta"), {128, 54});
+
+  Image1 = new QLabel(Panel1);
+  Image1->setGeometry(280, 2, 110, 50);
+  Image1->setAttribute(Qt::WA_TranslucentBackground);
+  Image1->setPixmap(Emblem());
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  Label2 = MakeLabel(Panel1, QStringLiteral("packet:0"), {520, 56});
+}
+
+void TForm1::BuildPanel2() {
+  Panel2 = MakePanel(Panel1);
+  Panel2->setGeometry(112, 2, 160, 25);
+  CheckBox1 = new QCheckBox(QStringLiteral("Automatické stahování"), Panel2);
+  CheckBox1->setGeometry(5, 4, 132, 17);
+  Label5 = MakeLabel(Panel2, QStringLiteral("Interval kontroly:"), {11, 25});
+  Edit3 = MakeEdit(Panel2, QStringLiteral("60"), {93, 20, 28, 21}, 3);
+  Label7 = MakeLabel(Panel2, QStringLiteral("minut."), {125, 25});
+  for (QWidget* row : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Edit3),
+                       static_cast<QWidget*>(Label7)}) {
+    row->hide();
+  }
+}
+
+void TForm1::SetTabOrder() {
+  setTabOrder(CheckListBox1, Edit1);
+  setTabOrder(Edit1, Edit2);
+  setTabOrder(Edit2, ComboBox1);
+  setTabOrder(ComboBox1, CheckBox1);
+  setTabOrder(CheckBox1, Edit3);
+}
+
+template <class Handler>
+void TForm1::Dispatch(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    Report(QString::fromUtf8(error.what()));
+  }
+}
+
+void TForm1::Report(const QString& message) {
+  if (creating_) {
+    pendingReports_.append(message);
+  } else {
+    dialogs_.ShowError(ErrorReportText(message));
+  }
+}
+
+void TForm1::ConnectHandlers() {
+  auto bind = [this](auto handler) { return [this, handler] { Dispatch([&] { (this->*handler)(); }); }; };
+  connect(SpeedButton1, &QToolButton::clicked, this, bind(&TForm1::SpeedButton1Click));
+  connect(SpeedButton2, &QToolButton::clicked, this, bind(&TForm1::SpeedButton2Click));
+  connect(SpeedButton3, &QToolButton::clicked, this, bind(&TForm1::SpeedButton3Click));
+  connect(SpeedButton4, &QToolButton::clicked, this, bind(&TForm1::SpeedButton4Click));
+  connect(SpeedButton5, &QToolButton::clicked, this, bind(&TForm1::SpeedButton5Click));
+  connect(ComboBox1, &QComboBox::editTextChanged, this, bind(&TForm1::ComboBox1Change));
+  connect(CheckBox1, &QCheckBox::toggled, this, bind(&TForm1::CheckBox1Click));
+  connect(Edit3, &QLineEdit::textChanged, this, bind(&TForm1::Edit3Change));
+  connect(&Timer1, &SwitchTimer::Tick, this, bind(&TForm1::Timer1Timer));
+}
+
+// Each creation step runs even when one before it failed, so the window opens
+// with as much of its state as could be read. The reports wait until both
+// steps have run: an error report is a modal dialog whose event loop could
+// otherwise let a timer tick add a name before the register is loaded.
+void TForm1::FormCreate() {
+  Dispatch([this] { ReadSettings(); });
+  Dispatch([this] { State.Downloaded.Load(); });
+  creating_ = false;
+  for (const QString& message : std::exchange(pendingReports_, {})) Report(message);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  try {
+    FormClose();
+    event->accept();
+  } catch (const std::exception& error) {
+    event->ignore();
+    Report(QString::fromUtf8(error.what()));
+  }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (std::exchange(shownOnce_, true) || screen() == nullptr) return;
+  QRect frame = frameGeometry();
+  frame.moveCenter(screen()->availableGeometry().center());
+  move(frame.topLeft());
+}
+
+void TForm1::SetListHeight(int height) {
+  CheckListBox1->setFixedHeight(height);
+  layout()->activate();
+}
+
+void TForm1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+void TForm1::SetTimerOnWhenTicked() {
+  if (CheckBox1->isChecked()) Timer1.SetEnabled(true);
+}
+
+}  // namespace kavos

@@ -1,0 +1,139 @@
+#include "link/TcpClient.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "asio/connect.hpp"
+#include "asio/ip/address_v4.hpp"
+#include "asio/read.hpp"
+#include "asio/write.hpp"
+#include "common/Errors.h"
+
+namespace kavos {
+namespace {
+
+bool IsLocalhost(std::string_view host) {
+  constexpr std::string_view kLocalhost = "localhost";
+  return host.size() == kLocalhost.size() &&
+         std::equal(host.begin(), host.end(), kLocalhost.begin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// Runs the io_context until the pending operation completes or the time-out
+// passes; on a time-out the operation is cancelled and false is returned.
+// The socket stays open either way, so a timed-out read can be retried.
+bool RunFor(asio::io_context& io, asio::ip::tcp::socket& socket,
+            std::chrono::milliseconds timeout) {
+  io.restart();
+  io.run_for(timeout);
+  if (io.stopped()) return true;
+  asio::error_code ignored;
+  socket.cancel(ignored);
+  io.run();
+  return false;
+}
+
+}  // namespace
+
+TcpClient::TcpClient() : socket_(io_) {}
+
+TcpClient::~TcpClient() { Disconnect(); }
+
+bool TcpClient::Connected() const { return socket_.is_open(); }
+
+asio::ip::tcp::endpoint TcpClient::Resolve() {
+  auto port = static_cast<uint16_t>(Port);
+  if (IsLocalhost(Host)) return {asio::ip::address_v4::loopback(), port};
+  asio::error_code error;
+  asio::ip::address_v4 address = asio::ip::make_address_v4(Host, error);
+  if (!error) return {address, port};
+
+  asio::ip::tcp::resolver resolver(io_);
+  auto results = resolver.resolve(asio::ip::tcp::v4(), Host, std::to_string(port), error);
+  if (error || results.empty()) throw TcpError("Cannot resolve host " + Host);
+  return *results.begin();
+}
+
+void TcpClient::Connect(std::chrono::milliseconds timeout) {
+  if (Connected()) throw TcpError("Already connected.");
+  storeBegin_ = storeEnd_ = 0;
+  asio::ip::tcp::endpoint endpoint = Resolve();
+
+  asio::error_code result = asio::error::would_block;
+  socket_.async_connect(endpoint, [&result](const asio::error_code& error) { result = error; });
+  if (!RunFor(io_, socket_, timeout)) {
+    Disconnect();
+    throw TcpError("Connect timed out.");
+  }
+  if (result) {
+    Disconnect();
+    throw TcpError(result.message());
+  }
+}
+
+void TcpClient::Disconnect() {
+  if (!socket_.is_open()) return;
+  asio::error_code ignored;
+  socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+  socket_.close(ignored);
+}
+
+void TcpClient::Write(std::string_view bytes) {
+  if (!Connected()) throw TcpError("Not Connected");
+  if (bytes.empty()) return;
+  asio::error_code error;
+  asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
+  if (error) throw TcpError(error.message());
+}
+
+void TcpClient::ReserveStore(std::size_t room) {
+  if (store_.size() - storeEnd_ >= room) return;
+  // Move the unread bytes to the front, then grow only if that is not enough.
+  std::memmove(store_.data(), store_.data() + storeBegin_, Stored());
+  storeEnd_ -= storeBegin_;
+  storeBegin_ = 0;
+  if (store_.size() - storeEnd_ < room) store_.resize(storeEnd_ + room);
+}
+
+void TcpClient::ReceiveSome() {
+  if (!Connected()) throw TcpError("Not Connected");
+  constexpr std::size_t kChunk = 64 * 1024;
+  ReserveStore(kChunk);
+
+  asio::error_code result = asio::error::would_block;
+  std::size_t received = 0;
+  socket_.async_read_some(asio::buffer(store_.data() + storeEnd_, store_.size() - storeEnd_),
+                          [&](const asio::error_code& error, std::size_t n) {
+                            result = error;
+                            received = n;
+                          });
+  bool completed = RunFor(io_, socket_, ReadTimeout);
+  storeEnd_ += received;
+  if (!completed) throw TcpError("Read timed out.");
+  if (result == asio::error::eof) {
+    // The peer has closed: no further byte can come, and a write must fail.
+    // What arrived before stays stored for the reads that it can satisfy.
+    Disconnect();
+    throw TcpError("Connection Closed Gracefully.");
+  }
+  if (result) {
+    Disconnect();
+    throw TcpError(result.message());
+  }
+}
+
+void TcpClient::ReadExact(char* dest, std::size_t n) {
+  if (n == 0) return;
+  while (Stored() < n) ReceiveSome();
+  std::memcpy(dest, store_.data() + storeBegin_, n);
+  storeBegin_ += n;
+  if (storeBegin_ == storeEnd_) storeBegin_ = storeEnd_ = 0;
+}
+
+std::string TcpClient::ReadString(std::size_t n) {
+  std::string text(n, '\0');
+  ReadExact(text.data(), n);
+  return text;
+}
+
+}  // namespace kavos

@@ -1,0 +1,67 @@
+// A blocking TCP client with time-outs, holding at most one connection.
+//
+// Every call blocks the calling thread. Connect has a time-out of its own; each
+// wait for incoming bytes lasts at most ReadTimeout, and a wait that brings data
+// starts a fresh one. Bytes received but not yet read are kept in a store that
+// survives a failed read and is emptied by every connect.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "asio/io_context.hpp"
+#include "asio/ip/tcp.hpp"
+#include "link/ByteSource.h"
+
+namespace kavos {
+
+class TcpClient : public ByteSource {
+ public:
+  TcpClient();
+  ~TcpClient() override;
+  TcpClient(const TcpClient&) = delete;
+  TcpClient& operator=(const TcpClient&) = delete;
+
+  // The target of the next connect: a dotted IPv4 address or a host name
+  // ("localhost" in any letter case is 127.0.0.1), and a port whose low 16
+  // bits are used.
+  std::string Host;
+  int Port = 0;
+  std::chrono::milliseconds ReadTimeout{5000};
+
+  // Resolves Host (not counted in the time-out), then connects. Throws
+  // TcpError "Already connected." when a connection is open (it stays open),
+  // and on resolution failure, refusal or time-out (no connection is then open).
+  void Connect(std::chrono::milliseconds timeout);
+
+  // Closes the connection; does nothing when none is open.
+  void Disconnect();
+
+  bool Connected() const;
+
+  // Hands every byte to the socket before returning. Throws when no
+  // connection is open or the socket fails.
+  void Write(std::string_view bytes);
+
+  void ReadExact(char* dest, std::size_t n) override;
+  std::string ReadString(std::size_t n);
+
+ private:
+  std::size_t Stored() const { return storeEnd_ - storeBegin_; }
+  // Makes room for at least `room` more bytes behind storeEnd_.
+  void ReserveStore(std::size_t room);
+  // Waits up to ReadTimeout for more bytes and appends them to the store.
+  void ReceiveSome();
+  asio::ip::tcp::endpoint Resolve();
+
+  asio::io_context io_;
+  asio::ip::tcp::socket socket_;
+  // Received bytes not yet read lie in store_[storeBegin_, storeEnd_).
+  std::vector<char> store_;
+  std::size_t storeBegin_ = 0;
+  std::size_t storeEnd_ = 0;
+};
+
+}  // namespace kavos

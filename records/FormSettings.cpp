@@ -1,0 +1,81 @@
+// Reading the settings at creation, applying the connection target, and
+// choosing the download directory.
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+
+#include "app/Unit1.h"
+#include "link/IntegerFromText.h"
+#include "records/IniFile.h"
+#include "records/Settings.h"
+#include "ui/Text.h"
+
+namespace kavos {
+namespace {
+
+std::string ReadSetting(const TForm1& form, std::string_view key, std::string_view fallback) {
+  return IniFile(form.State.IniPath).ReadString(kSettingsSection, key, fallback);
+}
+
+void WriteSetting(const TForm1& form, std::string_view key, std::string_view value) {
+  IniFile(form.State.IniPath).WriteString(kSettingsSection, key, value);
+}
+
+int32_t FieldInteger(const QLineEdit* field) { return IntegerFromText(ToLocal(field->text())); }
+
+}  // namespace
+
+void TForm1::ReadSettings() {
+  Edit1->setText(FromLocal(ReadSetting(*this, kKeyAddress, "192.168.8.222")));
+  Edit2->setText(FromLocal(ReadSetting(*this, kKeyPort, "8080")));
+  // Runs Edit3Change only when the stored interval differs from the field's "60".
+  Edit3->setText(FromLocal(ReadSetting(*this, kKeyInterval, "60")));
+  State.DownloadDir = ReadSetting(*this, kKeyDownloadDir, "");
+  // Ticking the box runs CheckBox1Click, which starts the automatic download.
+  if (ReadSetting(*this, kKeyAutoDownload, "off") == "on") CheckBox1->setChecked(true);
+  ShowDownloadDir();
+  ApplyConnectionTarget();
+}
+
+void TForm1::ShowDownloadDir() {
+  Label1->setText(State.DownloadDir.empty() ? QStringLiteral("Adresář zatím nevybrán")
+                                            : FromLocal(State.DownloadDir));
+  Label1->adjustSize();
+}
+
+void TForm1::ApplyConnectionTarget() {
+  IdTCPClient1.Host = ToLocal(Edit1->text());
+  IdTCPClient1.Port = FieldInteger(Edit2);
+}
+
+void TForm1::TCP_start() {
+  std::string host = ToLocal(Edit1->text());
+  // The port text is converted only when the addresses agree; numbers are
+  // compared, so a leading zero alone changes nothing.
+  if (IdTCPClient1.Host == host && FieldInteger(Edit2) == IdTCPClient1.Port) return;
+  WriteSetting(*this, kKeyAddress, host);
+  WriteSetting(*this, kKeyPort, ToLocal(Edit2->text()));
+  IdTCPClient1.Host = host;
+  IdTCPClient1.Port = FieldInteger(Edit2);
+}
+
+void TForm1::SpeedButton5Click() {
+  std::optional<QString> chosen = dialogs_.ChooseDirectory(FromLocal(State.DownloadDir));
+  if (!chosen) return;
+  // An empty text names no directory: refuse it before anything changes, so
+  // the files never land somewhere the label does not show.
+  if (chosen->isEmpty()) throw std::runtime_error("Unable to create directory");
+  // A directory that cannot be created is still taken; storing into it then fails visibly.
+  QDir().mkpath(*chosen);
+  State.DownloadDir = ToLocal(*chosen) + kDirSeparator;
+  ShowDownloadDir();
+  WriteSetting(*this, kKeyDownloadDir, State.DownloadDir);
+}
+
+void TForm1::FormClose() {
+  WriteSetting(*this, kKeyInterval, ToLocal(Edit3->text()));
+  WriteSetting(*this, kKeyAutoDownload, CheckBox1->isChecked() ? "on" : "off");
+}
+
+}  // namespace kavos

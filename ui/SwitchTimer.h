@@ -1,0 +1,33 @@
+// A timer whose switch acts only on a change of state: switching it on while
+// it runs changes nothing, and switching it on while it is off starts a fresh
+// period. (QTimer::start() would restart a running period.)
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+
+namespace kavos {
+
+class SwitchTimer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SwitchTimer(std::chrono::milliseconds interval, QObject* parent = nullptr);
+
+  void SetEnabled(bool on);
+  bool Enabled() const { return timer_.isActive(); }
+
+  // How many fresh periods have been started so far; lets a test tell a
+  // restart from a switch that changed nothing.
+  int PeriodStarts() const { return periodStarts_; }
+
+ signals:
+  void Tick();
+
+ private:
+  QTimer timer_;
+  int periodStarts_ = 0;
+};
+
+}  // namespace kavos

@@ -1,0 +1,168 @@
+#include "common/ByteFiles.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#include "common/Errors.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#define KAVOS_HAVE_FSYNC 1
+#endif
+
+namespace kavos {
+namespace {
+
+// Random names make a clash unlikely; exclusive creation makes a clash harmless. A few retries
+// cover the unlucky case (for instance a forked process that inherited our generator state).
+constexpr int kMaxTemporaryNameAttempts = 16;
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The C runtime reports failures through errno. Some paths (a short fread at a read error on an
+// odd device) may leave it unset; an unset errno must still become an error, never success.
+[[noreturn]] void ThrowLastError() {
+  const int err = errno;
+  throw InOutError::FromErrno(err != 0 ? err : EIO);
+}
+
+InOutError InOutErrorFrom(const std::error_code& error) {
+  // On POSIX the system category already holds errno values; elsewhere the generic condition
+  // translates the platform's own codes to errno values.
+  const std::error_condition condition = error.default_error_condition();
+  if (condition.category() == std::generic_category()) {
+    return InOutError::FromErrno(condition.value());
+  }
+  return InOutError::FromErrno(error.value());
+}
+
+// Opens through the native path form, so no name is ever converted through a code page.
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
+#ifdef _WIN32
+  const std::wstring wideMode(mode, mode + std::strlen(mode));
+  return _wfopen(path.c_str(), wideMode.c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
+
+std::string RandomNamePart() {
+  thread_local std::mt19937_64 generator = [] {
+    std::random_device device;
+    std::seed_seq seeds{device(), device(), device(), device()};
+    return std::mt19937_64(seeds);
+  }();
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  std::uint64_t bits = generator();
+  std::string part(16, '0');
+  for (char& digit : part) {
+    digit = kHexDigits[bits & 0xF];
+    bits >>= 4;
+  }
+  return part;
+}
+
+// Creates a file under an unused name in `directory`. Creation is exclusive ("x"), so we never
+// write into a file someone else made, not even one planted under a guessed name.
+FileHandle CreateTemporaryFile(const std::filesystem::path& directory,
+                               std::filesystem::path& createdPath) {
+  for (int attempt = 0; attempt < kMaxTemporaryNameAttempts; ++attempt) {
+    std::string name(kTemporaryPrefix);
+    name += RandomNamePart();
+    name += kTemporarySuffix;
+    std::filesystem::path candidate = directory / name;
+    errno = 0;
+    if (std::FILE* file = OpenFile(candidate, "wbx")) {
+      createdPath = std::move(candidate);
+      return FileHandle(file);
+    }
+    if (errno != EEXIST) ThrowLastError();
+  }
+  throw InOutError::FromErrno(EEXIST);
+}
+
+// fwrite may accept only part of the bytes; keep going until all are taken or the stream
+// reports an error (ENOSPC, EFBIG, ...).
+void WriteAll(std::FILE* file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    errno = 0;
+    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (std::ferror(file) != 0) ThrowLastError();
+    if (written == 0) throw InOutError::FromErrno(EIO);
+    bytes.remove_prefix(written);
+  }
+}
+
+// The data must be on disk before the rename makes it visible under the target's name;
+// otherwise a crash could leave a renamed but empty file.
+void FlushToDisk(std::FILE* file) {
+  errno = 0;
+  if (std::fflush(file) != 0) ThrowLastError();
+#ifdef KAVOS_HAVE_FSYNC
+  if (::fsync(::fileno(file)) != 0) ThrowLastError();
+#endif
+}
+
+// fclose can report a deferred write error, so its result counts.
+void Close(FileHandle file) {
+  errno = 0;
+  if (std::fclose(file.release()) != 0) ThrowLastError();
+}
+
+void RemoveQuietly(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  errno = 0;
+  FileHandle file(OpenFile(path, "rb"));
+  if (!file) ThrowLastError();
+  std::string bytes;
+  auto chunk = std::make_unique<char[]>(kReadChunkBytes);
+  errno = 0;
+  for (;;) {
+    const std::size_t read = std::fread(chunk.get(), 1, kReadChunkBytes, file.get());
+    bytes.append(chunk.get(), read);
+    if (read < kReadChunkBytes) break;
+  }
+  if (std::ferror(file.get()) != 0) ThrowLastError();
+  return bytes;
+}
+
+void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+  std::filesystem::path temporaryPath;
+  FileHandle file = CreateTemporaryFile(target.parent_path(), temporaryPath);
+  try {
+    WriteAll(file.get(), bytes);
+    FlushToDisk(file.get());
+    Close(std::move(file));
+    // rename() swaps the directory entry in one step and replaces a symbolic link itself
+    // rather than writing through it.
+    std::error_code error;
+    std::filesystem::rename(temporaryPath, target, error);
+    if (error) throw InOutErrorFrom(error);
+  } catch (...) {
+    file.reset();  // close before removing, which some platforms require
+    RemoveQuietly(temporaryPath);
+    throw;
+  }
+}
+
+bool IsTemporaryFileName(std::string_view fileName) {
+  return fileName.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() &&
+         fileName.starts_with(kTemporaryPrefix) && fileName.ends_with(kTemporarySuffix);
+}
+
+}  // namespace kavos

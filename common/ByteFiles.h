@@ -1,0 +1,33 @@
+// Whole-file reads and crash-safe whole-file replacement for the client's small local files
+// (settings, the register of downloaded names). Contents are raw bytes and file names are
+// passed through untouched: no text mode, no encoding conversion.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kavos {
+
+// Temporary files made by ReplaceFileAtomically are named
+// kTemporaryPrefix + <random part> + kTemporarySuffix, in the target's own directory.
+inline constexpr std::string_view kTemporaryPrefix = ".kavos-";
+inline constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// Reads a whole file as bytes. Throws InOutError (mapped from errno) on any failure, including
+// a directory standing at `path`.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// Replaces `target` with `bytes` in one step: writes a fresh, exclusively created temporary file
+// in target's own directory, flushes it to disk, then renames it over target. A symbolic link
+// at `target` is itself replaced by a regular file; what it pointed to is left alone.
+// Afterwards target holds either its old content or the new one, never a torn mix. On failure
+// the temporary file is removed, target is untouched, and InOutError is thrown (101 "Disk full"
+// when the disk or the file size limit runs out).
+void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// True for a name that ReplaceFileAtomically could have given one of its temporary files, so a
+// scan of a folder can leave such leftovers out.
+bool IsTemporaryFileName(std::string_view fileName);
+
+}  // namespace kavos

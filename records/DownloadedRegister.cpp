@@ -1,0 +1,106 @@
+#include "records/DownloadedRegister.h"
+
+#include <cerrno>
+#include <fstream>
+#include <utility>
+
+#include "common/ByteFiles.h"
+#include "common/Errors.h"
+
+namespace kavos {
+namespace {
+
+constexpr int kFileNotFound = 2;
+constexpr char kEndOfText = 26;  // Ctrl-Z, the old end-of-file mark of text files
+
+// Splits the register file into names. Kept tolerant because the file may have been written
+// by older programs or edited by hand: LF alone ends a line too, stray CRs are dropped, and a
+// final line without its line end still counts.
+std::vector<std::string> ParseNames(std::string_view bytes) {
+  std::vector<std::string> names;
+  std::string name;
+  bool lineStarted = false;  // at least one byte of the current line was seen
+  bool skippingRest = false;  // a Ctrl-Z inside the line ended its name
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\n' || (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) {
+      if (c == '\r') ++i;
+      names.push_back(std::move(name));
+      name.clear();
+      lineStarted = skippingRest = false;
+      continue;
+    }
+    if (c == kEndOfText && !lineStarted) return names;
+    lineStarted = true;
+    if (c == kEndOfText) skippingRest = true;
+    if (skippingRest || c == '\r') continue;
+    name += c;
+  }
+  if (lineStarted) names.push_back(std::move(name));
+  return names;
+}
+
+std::string RegisterText(const std::vector<std::string>& names) {
+  std::size_t size = 0;
+  for (const std::string& name : names) size += name.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const std::string& name : names) {
+    text += name;
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Append mode creates the file if it is missing and never truncates one that appeared
+// meanwhile.
+void CreateEmptyFileIfMissing(const std::filesystem::path& file) {
+  errno = 0;
+  std::ofstream stream(file, std::ios::binary | std::ios::app);
+  if (!stream) throw InOutError::FromErrno(errno != 0 ? errno : EIO);
+}
+
+}  // namespace
+
+DownloadedRegister::DownloadedRegister(std::filesystem::path file) : file_(std::move(file)) {}
+
+void DownloadedRegister::Load() {
+  Clear();
+  unreadableFileCode_.reset();
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(file_);
+  } catch (const InOutError& error) {
+    if (error.code() != kFileNotFound) {
+      unreadableFileCode_ = error.code();
+      throw;
+    }
+    CreateEmptyFileIfMissing(file_);
+    return;
+  }
+  for (std::string& name : ParseNames(bytes)) Remember(std::move(name));
+}
+
+bool DownloadedRegister::IsDownloaded(std::string_view name) const {
+  return index_.find(name) != index_.end();
+}
+
+void DownloadedRegister::Add(std::string_view name) {
+  Remember(std::string(name));
+  if (unreadableFileCode_) throw InOutError(*unreadableFileCode_);
+  Save();
+}
+
+void DownloadedRegister::Clear() {
+  names_.clear();
+  index_.clear();
+}
+
+void DownloadedRegister::Remember(std::string name) {
+  index_.insert(name);
+  names_.push_back(std::move(name));
+}
+
+void DownloadedRegister::Save() const { ReplaceFileAtomically(file_, RegisterText(names_)); }
+
+}  // namespace kavos

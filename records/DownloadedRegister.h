@@ -1,0 +1,65 @@
+// The register of file names already downloaded from the disk, kept in `downloaded.txt`: one
+// name a line, each followed by CR LF. Names are bytes, compared exactly (case-sensitive).
+//
+// The file is only ever replaced whole and in one step, so a failed write loses no name. A
+// register file that exists but cannot be read is never overwritten: after such a Load every
+// Add is held back (kept in memory, not written) and throws.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace kavos {
+
+class DownloadedRegister {
+ public:
+  explicit DownloadedRegister(std::filesystem::path file);
+
+  // Fills the register from the file, replacing what memory held; a missing file is created
+  // empty. Lines end at CR LF or LF; a lone CR is dropped; a Ctrl-Z at the start of a line ends
+  // the register, one inside a line ends that line's name. Throws InOutError.
+  void Load();
+
+  // True when the register holds exactly this name.
+  bool IsDownloaded(std::string_view name) const;
+
+  // Appends the name (the caller asks IsDownloaded first; duplicates are kept) and rewrites the
+  // whole file. Throws InOutError when the file cannot be written, or when the last Load could
+  // not read it; the name stays in memory either way, and the next successful Add writes it.
+  void Add(std::string_view name);
+
+  std::size_t Count() const { return names_.size(); }
+
+  // In file order, then in the order of additions.
+  const std::vector<std::string>& Names() const { return names_; }
+
+  // Empties memory for a fresh start; the file is rewritten by the next Add. Does not lift the
+  // hold that a failed Load put on writing.
+  void Clear();
+
+ private:
+  // Lets the set be searched with a string_view without building a std::string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+
+  void Remember(std::string name);
+  void Save() const;
+
+  std::filesystem::path file_;
+  std::vector<std::string> names_;
+  std::unordered_set<std::string, NameHash, std::equal_to<>> index_;
+  // Set when the file exists but could not be read: writing it would destroy the names in it.
+  std::optional<int> unreadableFileCode_;
+};
+
+}  // namespace kavos

@@ -1,0 +1,239 @@
+#include "records/DownloadedRegister.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "common/ByteFiles.h"
+#include "common/Errors.h"
+
+namespace kavos {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Names = std::vector<std::string>;
+
+class DownloadedRegisterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("kavos-downloaded-" + std::to_string(std::random_device{}()));
+    ASSERT_TRUE(fs::create_directory(dir_));
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Puts `content` at the register path, or removes the file for std::nullopt.
+  void SetFile(const std::optional<std::string>& content) const {
+    fs::remove(file());
+    if (content) std::ofstream(file(), std::ios::binary) << *content;
+  }
+
+  std::set<std::string> EntryNames() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    return names;
+  }
+
+  fs::path file() const { return dir_ / "downloaded.txt"; }
+
+  fs::path dir_;
+};
+
+TEST_F(DownloadedRegisterTest, LoadSplitsTheFileIntoNames) {
+  struct Case {
+    const char* what;
+    std::string file;
+    Names names;
+    Names absent;  // names the register must not hold
+  };
+  const Case cases[] = {
+      {"empty file", "", {}, {""}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}, {"", "a\r", "b\r\n"}},
+      {"lone LF", "a\nb\n", {"a", "b"}, {""}},
+      {"mixed line ends", "a\nb\r\nc", {"a", "b", "c"}, {}},
+      {"no final line end", "a\r\nb", {"a", "b"}, {""}},
+      {"empty lines are empty names", "a\r\n\r\nb", {"a", "", "b"}, {}},
+      {"a line end alone is one empty name", "\r\n", {""}, {}},
+      {"lone CR dropped", "a\rb\r\nc\r", {"ab", "c"}, {"a\rb", "c\r", ""}},
+      {"Ctrl-Z at a line start ends the register", "a\r\n\x1A" "b\r\nc\r\n", {"a"}, {"b", "c"}},
+      {"Ctrl-Z as the first byte", "\x1A" "a\r\n", {}, {"a", ""}},
+      {"Ctrl-Z inside a line ends that name only", "ab\x1A" "cd\r\ne\x1A\r\nf",
+       {"ab", "e", "f"}, {"abcd", "cd"}},
+      {"case and blanks count", "Name\r\nname\r\nNAME \r\n", {"Name", "name", "NAME "},
+       {"NAME", "nAme"}},
+      {"duplicates kept", "a\r\na\r\n", {"a", "a"}, {}},
+      {"any bytes", std::string("\xFF\0z\t\r\n", 6), {std::string("\xFF\0z\t", 4)}, {"\xFF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFile(c.file);
+    DownloadedRegister downloaded(file());
+    downloaded.Load();
+    EXPECT_EQ(downloaded.Names(), c.names);
+    EXPECT_EQ(downloaded.Count(), c.names.size());
+    for (const std::string& name : c.names) EXPECT_TRUE(downloaded.IsDownloaded(name)) << name;
+    for (const std::string& name : c.absent) EXPECT_FALSE(downloaded.IsDownloaded(name)) << name;
+  }
+}
+
+TEST_F(DownloadedRegisterTest, LoadCreatesAMissingFileEmpty) {
+  DownloadedRegister downloaded(file());
+  downloaded.Load();
+  EXPECT_EQ(downloaded.Count(), 0u);
+  EXPECT_TRUE(fs::is_regular_file(file()));
+  EXPECT_EQ(ReadFileBytes(file()), "");
+}
+
+TEST_F(DownloadedRegisterTest, AddRewritesEveryNameEndedByCrLf) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> before;
+    Names added;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"LF-only file without a final line end", "a\nb", {"c"}, "a\r\nb\r\nc\r\n"},
+      {"missing file", std::nullopt, {"x", "", " y "}, "x\r\n\r\n y \r\n"},
+      {"duplicates written back", "a\r\na", {"a"}, "a\r\na\r\na\r\n"},
+      {"what Ctrl-Z cut off is gone", "a\x1A" "junk\r\n\x1A" "tail", {"b"}, "a\r\nb\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFile(c.before);
+    DownloadedRegister downloaded(file());
+    downloaded.Load();
+    for (const std::string& name : c.added) downloaded.Add(name);
+
+    EXPECT_EQ(ReadFileBytes(file()), c.after);
+    EXPECT_EQ(EntryNames(), std::set<std::string>{"downloaded.txt"});
+    DownloadedRegister reloaded(file());
+    reloaded.Load();
+    EXPECT_EQ(reloaded.Names(), downloaded.Names());
+  }
+}
+
+TEST_F(DownloadedRegisterTest, ClearForgetsEveryNameAndTheNextAddWritesOnlyNewOnes) {
+  SetFile("a\r\nb\r\n");
+  DownloadedRegister downloaded(file());
+  downloaded.Load();
+
+  downloaded.Clear();
+  EXPECT_EQ(downloaded.Count(), 0u);
+  EXPECT_FALSE(downloaded.IsDownloaded("a"));
+
+  downloaded.Add("c");
+  EXPECT_EQ(ReadFileBytes(file()), "c\r\n");
+}
+
+// A register file that exists but cannot be read still holds the user's names: it must never
+// be replaced by what little is in memory. The symbolic links could be replaced by a rename, so
+// only the hold on writing keeps them.
+TEST_F(DownloadedRegisterTest, UnreadableFileIsNeverReplaced) {
+  fs::create_directory(dir_ / "folder");
+  std::ofstream(dir_ / "folder" / "inside", std::ios::binary) << "kept";
+  struct Case {
+    const char* what;
+    fs::path pointee;  // empty: a directory stands at the register's path
+  };
+  const Case cases[] = {
+      {"a directory", ""},
+      {"a link to a directory", dir_ / "folder"},
+      {"a link to itself", dir_ / "downloaded.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(file());
+    if (c.pointee.empty()) {
+      fs::create_directory(file());
+    } else {
+      fs::create_symlink(c.pointee, file());
+    }
+    const fs::file_type typeBefore = fs::symlink_status(file()).type();
+    DownloadedRegister downloaded(file());
+
+    EXPECT_THROW(downloaded.Load(), InOutError);
+    EXPECT_THROW(downloaded.Add("new"), InOutError);
+    downloaded.Clear();
+    EXPECT_THROW(downloaded.Add("other"), InOutError);
+
+    EXPECT_TRUE(downloaded.IsDownloaded("other"));  // held back in memory, not lost
+    EXPECT_EQ(fs::symlink_status(file()).type(), typeBefore);
+    if (!c.pointee.empty()) {
+      EXPECT_EQ(fs::read_symlink(file()), c.pointee);
+    }
+    EXPECT_EQ(ReadFileBytes(dir_ / "folder" / "inside"), "kept");
+    EXPECT_EQ(EntryNames(), (std::set<std::string>{"downloaded.txt", "folder"}));
+  }
+}
+
+// Exit code of the child: 0 when everything held, else the number of the check that failed.
+int AddUnderFileSizeLimitThenWithout(const fs::path& file) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  DownloadedRegister downloaded(file);
+  downloaded.Load();
+  rlimit fileSize{};
+  getrlimit(RLIMIT_FSIZE, &fileSize);
+  const rlim_t unlimited = fileSize.rlim_cur;
+  fileSize.rlim_cur = 4;
+  if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return 1;
+  try {
+    downloaded.Add("c");
+    return 2;
+  } catch (const InOutError& error) {
+    if (error.code() != 101) return 3;
+  }
+  if (!downloaded.IsDownloaded("c")) return 4;
+  if (ReadFileBytes(file) != "a\r\nb\r\n") return 5;
+  fileSize.rlim_cur = unlimited;
+  if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return 6;
+  downloaded.Add("d");
+  return 0;
+}
+
+TEST_F(DownloadedRegisterTest, FailedRewriteKeepsTheFileAndTheNextAddWritesTheName) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child must work on this test's directory
+  SetFile("a\r\nb\r\n");
+
+  EXPECT_EXIT(std::_Exit(AddUnderFileSizeLimitThenWithout(file())), ::testing::ExitedWithCode(0),
+              "");
+
+  EXPECT_EQ(ReadFileBytes(file()), "a\r\nb\r\nc\r\nd\r\n");
+  EXPECT_EQ(EntryNames(), std::set<std::string>{"downloaded.txt"});
+}
+
+TEST_F(DownloadedRegisterTest, CountsPast65535WithoutWrapping) {
+  constexpr std::size_t kNames = 70'000;
+  std::string text;
+  for (std::size_t i = 0; i < kNames; ++i) text += "file" + std::to_string(i) + ".jpg\r\n";
+  SetFile(text);
+
+  DownloadedRegister downloaded(file());
+  downloaded.Load();
+  downloaded.Add("extra.jpg");
+
+  EXPECT_EQ(downloaded.Count(), kNames + 1);
+  EXPECT_TRUE(downloaded.IsDownloaded("file65535.jpg"));
+  EXPECT_TRUE(downloaded.IsDownloaded("file69999.jpg"));
+  EXPECT_FALSE(downloaded.IsDownloaded("file70000.jpg"));
+  DownloadedRegister reloaded(file());
+  reloaded.Load();
+  EXPECT_EQ(reloaded.Count(), kNames + 1);
+  EXPECT_EQ(reloaded.Names().back(), "extra.jpg");
+}
+
+}  // namespace
+}  // namespace kavos

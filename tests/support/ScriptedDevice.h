@@ -1,0 +1,81 @@
+// A stand-in for the device in tests: a listener on 127.0.0.1 (a port of its
+// own) that follows a script on a thread of its own. It sends exact bytes, in
+// pieces and with pauses if told, closes when told, and records every byte
+// the client wrote.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kavos::test {
+
+// A response as the device sends it: a header of four decimal digits each, then the payload.
+std::string Response(int code, const std::string& payload = "");
+// A header whose fields are given as they stand on the wire.
+std::string RawHeader(const std::string& lengthField, const std::string& codeField);
+
+class ScriptedDevice {
+ public:
+  ScriptedDevice();
+  ~ScriptedDevice();
+
+  uint16_t Port() const { return port_; }
+
+  // Script steps, run in order once Start() is called.
+  ScriptedDevice& Accept();                        // wait for the next connection
+  ScriptedDevice& Expect(const std::string& bytes);  // read that many bytes from the client
+  ScriptedDevice& Send(const std::string& bytes);
+  ScriptedDevice& SendInPieces(const std::string& bytes, std::size_t pieceSize,
+                               std::chrono::milliseconds pause);
+  ScriptedDevice& Pause(std::chrono::milliseconds pause);
+  ScriptedDevice& Close();                         // close the current connection
+
+  void Start();
+
+  // Waits until the script has run and the client has closed its connection
+  // (bounded), then returns every byte the client wrote, over all connections.
+  std::string Received();
+  int Connections() const { return connections_; }
+  // False when a step could not run (no connection came, the client went silent).
+  bool ScriptCompleted();
+
+ private:
+  void Run();
+  bool WaitReadable(int fd, int timeoutMs);
+  void DrainUntilClosed();
+  bool ReadExactly(std::size_t n);
+  bool SendAll(const char* data, std::size_t n);
+
+  int listener_ = -1;
+  int connection_ = -1;
+  uint16_t port_ = 0;
+  std::vector<std::function<bool()>> steps_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::string received_;
+  std::atomic<int> connections_{0};
+  std::atomic<bool> completed_{false};
+  std::atomic<bool> stopping_{false};
+};
+
+// A listener on 127.0.0.1 whose backlog is full, so a connect to it neither
+// succeeds nor is refused: it times out.
+class FullBacklogListener {
+ public:
+  FullBacklogListener();
+  ~FullBacklogListener();
+  uint16_t Port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  std::vector<int> fillers_;
+  uint16_t port_ = 0;
+};
+
+}  // namespace kavos::test

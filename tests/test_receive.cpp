@@ -1,0 +1,162 @@
+// The two receive routines against a scripted device on loopback.
+#include "support/FormFixture.h"
+
+namespace kavos::test {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+class ReceiveTest : public FormTest {
+ protected:
+  // Starts `device` and connects the window's client to it.
+  void ConnectTo(ScriptedDevice& device) {
+    device.Start();
+    CreateFormFor(device);
+    form->IdTCPClient1.Connect(1s);
+  }
+  SharedState& state() { return form->State; }
+};
+
+TEST_F(ReceiveTest, TextResponseByteByByte) {
+  ScriptedDevice device;
+  device.Accept().SendInPieces(Response(9997, "ahoj.txt"), 1, 5ms);
+  ConnectTo(device);
+  form->Prijmi_odpoved_KAVOS_text();
+  EXPECT_TRUE(state().ResponseOk);
+  EXPECT_EQ(state().ResponseCode, 9997);
+  EXPECT_EQ(state().ResponseLength, 8);
+  EXPECT_EQ(state().ResponseText, "ahoj.txt");
+}
+
+// Pauses shorter than the time-out are waited out; each brings a fresh wait.
+TEST_F(ReceiveTest, ResponseSplitAcrossPausesShorterThanTheTimeOut) {
+  ScriptedDevice device;
+  device.Accept().Send("0004").Pause(200ms).Send("9998").Pause(200ms).Send("ab").Pause(200ms).Send("cd");
+  ConnectTo(device);
+  form->Prijmi_odpoved_KAVOS_text();
+  EXPECT_TRUE(state().ResponseOk);
+  EXPECT_EQ(state().ResponseText, "abcd");
+}
+
+TEST_F(ReceiveTest, HeaderAloneIsACompleteResponse) {
+  ScriptedDevice device;
+  device.Accept().Send("00009997");
+  ConnectTo(device);
+  state().ResponseText = "old";
+  form->Prijmi_odpoved_KAVOS_text();
+  EXPECT_TRUE(state().ResponseOk);
+  EXPECT_EQ(state().ResponseText, "");
+}
+
+// A silent device fails the text receive: "Connection Error_5", connection closed,
+// and a value the receive did not reach keeps what it held.
+TEST_F(ReceiveTest, SilencePastTheTimeOutFailsTheTextReceive) {
+  ScriptedDevice device;
+  device.Accept().Send("00059997").Pause(600ms);
+  ConnectTo(device);
+  state().ResponseText = "before";
+  form->Prijmi_odpoved_KAVOS_text();
+  EXPECT_FALSE(state().ResponseOk);
+  EXPECT_EQ(state().ResponseLength, 5);
+  EXPECT_EQ(state().ResponseCode, 9997);
+  EXPECT_EQ(state().ResponseText, "before");
+  EXPECT_EQ(form->StatusText(), "Connection Error_5");
+  EXPECT_FALSE(form->IdTCPClient1.Connected());
+}
+
+TEST_F(ReceiveTest, DeviceClosingAfterACompleteResponse) {
+  ScriptedDevice device;
+  device.Accept().Send(Response(9998, "konec")).Close();
+  ConnectTo(device);
+  form->Prijmi_odpoved_KAVOS_text();
+  EXPECT_TRUE(state().ResponseOk);
+  EXPECT_EQ(state().ResponseText, "konec");
+  form->Prijmi_odpoved_KAVOS_text();
+  EXPECT_FALSE(state().ResponseOk);
+}
+
+TEST_F(ReceiveTest, ExtraBytesAreTheNextResponse) {
+  ScriptedDevice device;
+  device.Accept().Send(Response(9997, "a.txt") + Response(9998));
+  ConnectTo(device);
+  form->Prijmi_odpoved_KAVOS_text();
+  EXPECT_EQ(state().ResponseText, "a.txt");
+  form->Prijmi_odpoved_KAVOS_text();
+  EXPECT_TRUE(state().ResponseOk);
+  EXPECT_EQ(state().ResponseCode, 9998);
+}
+
+TEST_F(ReceiveTest, HeaderFieldForms) {
+  struct Case {
+    std::string header;
+    bool ok;
+    uint16_t length;
+  };
+  const Case cases[] = {
+      {"  129997", true, 12}, {"+0129997", true, 12}, {"$00C9997", true, 12},
+      {"0x0C9997", true, 12}, {"12\0\0" "9997"s, true, 12}, {"12  9997", false, 0},
+      {"1.209997", false, 0}, {"    9997", false, 0}, {"\0" "0129997"s, false, 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedDevice device;
+    device.Accept().Send(c.header + std::string(c.ok ? c.length : 0, 'p'));
+    ConnectTo(device);
+    form->Prijmi_odpoved_KAVOS_text();
+    EXPECT_EQ(state().ResponseOk, c.ok) << c.header;
+    if (c.ok) {
+      EXPECT_EQ(state().ResponseLength, c.length) << c.header;
+    }
+    form->IdTCPClient1.Disconnect();
+  }
+}
+
+TEST_F(ReceiveTest, DataResponseFillsTheBufferFromItsStart) {
+  ScriptedDevice device;
+  device.Accept().Send(Response(1, "xyz") + Response(2));
+  ConnectTo(device);
+  state().ReceiveBuffer.fill('.');
+  form->Prijmi_odpoved_KAVOS_data();
+  EXPECT_TRUE(state().ResponseOk);
+  EXPECT_EQ(std::string(state().ReceiveBuffer.data(), 5), "xyz..");
+  form->Prijmi_odpoved_KAVOS_data();  // length 0 leaves the buffer unchanged
+  EXPECT_TRUE(state().ResponseOk);
+  EXPECT_EQ(state().ResponseCode, 2);
+  EXPECT_EQ(std::string(state().ReceiveBuffer.data(), 5), "xyz..");
+}
+
+// A failed data receive leaves the connection open; a rejected header has been
+// consumed, and what follows it is read as the next response.
+TEST_F(ReceiveTest, RejectedDataHeaderKeepsTheConnection) {
+  ScriptedDevice device;
+  device.Accept().Send("00x1" "0001" + Response(3, "ok"));
+  ConnectTo(device);
+  form->Prijmi_odpoved_KAVOS_data();
+  EXPECT_FALSE(state().ResponseOk);
+  EXPECT_EQ(form->StatusText(), "Connection Error_6");
+  EXPECT_TRUE(form->IdTCPClient1.Connected());
+  form->Prijmi_odpoved_KAVOS_data();
+  EXPECT_TRUE(state().ResponseOk);
+  EXPECT_EQ(state().ResponseCode, 3);
+}
+
+// A data response longer than the buffer fails without writing past it, and
+// its payload is dropped so the stream stays in step.
+TEST_F(ReceiveTest, OversizedDataResponseIsDroppedWhole) {
+  const std::string big(2000, 'B');
+  ScriptedDevice device;
+  device.Accept().Send(Response(1, big) + Response(2, "next"));
+  ConnectTo(device);
+  state().ReceiveBuffer.fill('.');
+  form->Prijmi_odpoved_KAVOS_data();
+  EXPECT_FALSE(state().ResponseOk);
+  EXPECT_EQ(form->StatusText(), "Connection Error_6");
+  EXPECT_EQ(std::string(state().ReceiveBuffer.data(), 4), "....");
+  form->Prijmi_odpoved_KAVOS_data();
+  EXPECT_TRUE(state().ResponseOk);
+  EXPECT_EQ(state().ResponseCode, 2);
+  EXPECT_EQ(std::string(state().ReceiveBuffer.data(), 4), "next");
+}
+
+}  // namespace
+}  // namespace kavos::test

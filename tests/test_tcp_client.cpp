@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "common/Errors.h"
+#include "link/TcpClient.h"
+#include "support/ScriptedDevice.h"
+
+namespace kavos {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FullBacklogListener;
+using test::ScriptedDevice;
+
+void Aim(TcpClient& client, uint16_t port) {
+  client.Host = "127.0.0.1";
+  client.Port = port;
+  client.ReadTimeout = 300ms;
+}
+
+TEST(TcpClient, LocalhostInAnyCaseIsLoopback) {
+  for (const char* host : {"localhost", "LOCALHOST", "LocalHost"}) {
+    ScriptedDevice device;
+    device.Accept().Send("hi");
+    device.Start();
+    TcpClient client;
+    client.Host = host;
+    client.Port = device.Port();
+    client.Connect(1s);
+    EXPECT_EQ(client.ReadString(2), "hi") << host;
+    client.Disconnect();
+  }
+}
+
+TEST(TcpClient, SecondConnectFailsAndKeepsTheOpenConnection) {
+  ScriptedDevice device;
+  device.Accept().Expect("ab");
+  device.Start();
+  TcpClient client;
+  Aim(client, device.Port());
+  client.Connect(1s);
+  try {
+    client.Connect(1s);
+    FAIL();
+  } catch (const TcpError& error) {
+    EXPECT_STREQ(error.what(), "Already connected.");
+  }
+  EXPECT_TRUE(client.Connected());
+  client.Write("ab");
+  client.Disconnect();
+  client.Disconnect();  // a second disconnect does nothing
+  EXPECT_EQ(device.Received(), "ab");
+}
+
+TEST(TcpClient, RefusedConnectLeavesNoConnection) {
+  uint16_t unusedPort;
+  { ScriptedDevice closedSoon; unusedPort = closedSoon.Port(); }
+  TcpClient client;
+  Aim(client, unusedPort);
+  EXPECT_THROW(client.Connect(1s), TcpError);
+  EXPECT_FALSE(client.Connected());
+}
+
+TEST(TcpClient, ConnectTimesOutAgainstAFullBacklog) {
+  FullBacklogListener listener;
+  TcpClient client;
+  Aim(client, listener.Port());
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_THROW(client.Connect(200ms), TcpError);
+  EXPECT_FALSE(client.Connected());
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms);
+}
+
+TEST(TcpClient, WriteWithoutConnectionFails) {
+  TcpClient client;
+  EXPECT_THROW(client.Write("x"), TcpError);
+}
+
+// Bytes that arrived before a failed read stay for the next read; a read that
+// stored bytes satisfy needs no open connection; a connect empties the store.
+TEST(TcpClient, StoreOfUnreadBytesSurvivesFailuresUntilTheNextConnect) {
+  ScriptedDevice device;
+  device.Accept().Send("abc").Pause(500ms).Send("def").Close().Accept().Send("xy");
+  device.Start();
+  TcpClient client;
+  Aim(client, device.Port());
+  client.Connect(1s);
+  char five[5] = {'-', '-', '-', '-', '-'};
+  EXPECT_THROW(client.ReadExact(five, 5), TcpError);  // silence past the time-out
+  EXPECT_EQ(std::string(five, 5), "-----");           // nothing written on failure
+  EXPECT_EQ(client.ReadString(5), "abcde");
+  EXPECT_THROW(client.ReadString(2), TcpError);       // the device closed after "f"
+  EXPECT_FALSE(client.Connected());
+  EXPECT_EQ(client.ReadString(1), "f");               // stored, no connection needed
+  client.Connect(1s);
+  EXPECT_EQ(client.ReadString(2), "xy");
+  client.Disconnect();
+}
+
+// Each wait that brings data starts a fresh time-out, so a slow but steady
+// device is read whole.
+TEST(TcpClient, EachWaitHasItsOwnTimeOut) {
+  ScriptedDevice device;
+  device.Accept().SendInPieces("0123456789", 1, 150ms);
+  device.Start();
+  TcpClient client;
+  Aim(client, device.Port());
+  client.Connect(1s);
+  EXPECT_EQ(client.ReadString(10), "0123456789");
+  client.Disconnect();
+}
+
+}  // namespace
+}  // namespace kavos

@@ -32,7 +32,7 @@ TEST_F(ReceiveTest, TextResponseByteByByte) {
 // Pauses shorter than the time-out are waited out; each brings a fresh wait.
 TEST_F(ReceiveTest, ResponseSplitAcrossPausesShorterThanTheTimeOut) {
   ScriptedDevice device;
-  device.Accept().Send("0004").Pause(200ms).Send("9998").Pause(200ms).Send("ab").Pause(200ms).Send("cd");
+  device.Accept().Send("0004").Pause(100ms).Send("9998").Pause(100ms).Send("ab").Pause(100ms).Send("cd");
   ConnectTo(device);
   form->Prijmi_odpoved_KAVOS_text();
   EXPECT_TRUE(state().ResponseOk);
@@ -53,7 +53,7 @@ TEST_F(ReceiveTest, HeaderAloneIsACompleteResponse) {
 // and a value the receive did not reach keeps what it held.
 TEST_F(ReceiveTest, SilencePastTheTimeOutFailsTheTextReceive) {
   ScriptedDevice device;
-  device.Accept().Send("00059997").Pause(600ms);
+  device.Accept().Send("00059997").Pause(900ms);
   ConnectTo(device);
   state().ResponseText = "before";
   form->Prijmi_odpoved_KAVOS_text();

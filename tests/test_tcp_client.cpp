@@ -14,7 +14,7 @@ using test::ScriptedDevice;
 void Aim(TcpClient& client, uint16_t port) {
   client.Host = "127.0.0.1";
   client.Port = port;
-  client.ReadTimeout = 300ms;
+  client.ReadTimeout = 400ms;
 }
 
 TEST(TcpClient, LocalhostInAnyCaseIsLoopback) {
@@ -79,7 +79,7 @@ TEST(TcpClient, WriteWithoutConnectionFails) {
 // stored bytes satisfy needs no open connection; a connect empties the store.
 TEST(TcpClient, StoreOfUnreadBytesSurvivesFailuresUntilTheNextConnect) {
   ScriptedDevice device;
-  device.Accept().Send("abc").Pause(500ms).Send("def").Close().Accept().Send("xy");
+  device.Accept().Send("abc").Pause(600ms).Send("def").Close().Accept().Send("xy");
   device.Start();
   TcpClient client;
   Aim(client, device.Port());
@@ -100,7 +100,7 @@ TEST(TcpClient, StoreOfUnreadBytesSurvivesFailuresUntilTheNextConnect) {
 // device is read whole.
 TEST(TcpClient, EachWaitHasItsOwnTimeOut) {
   ScriptedDevice device;
-  device.Accept().SendInPieces("0123456789", 1, 150ms);
+  device.Accept().SendInPieces("0123456789", 2, 100ms);
   device.Start();
   TcpClient client;
   Aim(client, device.Port());

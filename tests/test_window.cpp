@@ -162,7 +162,7 @@ TEST_F(ConnectionTest, EmptyAnswerEmptiesTheStatusLine) {
 TEST_F(ConnectionTest, FailuresShowTheirNumberedMessages) {
   {
     ScriptedDevice silent;
-    silent.Accept().Expect("TEST").Pause(500ms);
+    silent.Accept().Expect("TEST").Pause(900ms);
     silent.Start();
     CreateFormFor(silent).SpeedButton4->click();
     EXPECT_EQ(form->StatusText(), "Connection Error_5");

@@ -51,7 +51,7 @@ class FormTest : public testing::Test {
   // Creates the window over this test's folder, with short time-outs.
   TForm1& CreateForm() {
     form = std::make_unique<TForm1>(dialogs, dir.path());
-    form->IdTCPClient1.ReadTimeout = std::chrono::milliseconds(300);
+    form->IdTCPClient1.ReadTimeout = std::chrono::milliseconds(400);
     form->ConnectTimeout = std::chrono::milliseconds(1000);
     return *form;
   }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/Glyphs.h"
+#include "ui/PrefixCompletion.h"
 #include "ui/TypingLimit.h"
 
 namespace kavos {
@@ -117,6 +118,7 @@ void TForm1::BuildPanel1() {
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   ComboBox1->addItems({QStringLiteral("Všechny"), QStringLiteral("Žádné"),
                        QStringLiteral("Nestažené")});
+  EnablePrefixCompletion(ComboBox1);
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setEditText(QStringLiteral("Označení"));
 

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <deque>
 #include <memory>

@@ -1,0 +1,72 @@
+// Marking list entries with the marking box.
+#include <QLineEdit>
+#include <QTest>
+
+#include "support/FormFixture.h"
+
+namespace kavos::test {
+namespace {
+
+class MarkingTest : public FormTest {
+ protected:
+  void SetUp() override {
+    WriteSettings(LoopbackSettings(1));
+    // Registered: exact names only; "B.txt" differs from "b.txt" by case.
+    WriteBytes(dir / "downloaded.txt", "a.txt\r\nB.txt\r\nc.csv \r\n");
+    CreateForm();
+  }
+  void Choose(int item) { form->ComboBox1->setCurrentIndex(item); }
+};
+
+TEST_F(MarkingTest, NotDownloadedMarksExactlyTheEntriesOutsideTheRegister) {
+  AddEntries({"a.txt", "b.txt", "a.txt   1234", "c.csv", "a.txt", "d.bin"});
+  Mark({0, 2});   // earlier marks do not count
+  Choose(2);
+  EXPECT_EQ(Marks(), std::vector<bool>({false, true, false, true, false, true}));
+  EXPECT_EQ(form->ComboBox1->currentText(), "Nestažené");
+  std::vector<bool> afterHand = Marks();
+  form->CheckListBox1->Entries().SetMarked(0, true);  // marks by hand keep working
+  afterHand[0] = true;
+  EXPECT_EQ(Marks(), afterHand);
+}
+
+TEST_F(MarkingTest, AllAndNone) {
+  AddEntries({"a.txt", "b.txt", "c.txt"});
+  Mark({1});
+  Choose(0);
+  EXPECT_EQ(Marks(), std::vector<bool>(3, true));
+  Choose(1);
+  EXPECT_EQ(Marks(), std::vector<bool>(3, false));
+}
+
+TEST_F(MarkingTest, EmptyListDoesNothing) {
+  for (int item : {0, 1, 2}) {
+    Choose(item);
+    EXPECT_TRUE(Entries().empty());
+  }
+}
+
+TEST_F(MarkingTest, EmptyRegisterMarksEverything) {
+  form->State.Downloaded.Clear();
+  AddEntries({"a.txt", "B.txt"});
+  Choose(2);
+  EXPECT_EQ(Marks(), std::vector<bool>(2, true));
+}
+
+// Typed text that begins an item is completed to it and acts; other text does nothing.
+TEST_F(MarkingTest, TypedTextSelectsTheItemItBegins) {
+  AddEntries({"a.txt", "b.txt"});
+  form->show();
+  QLineEdit* typed = form->ComboBox1->lineEdit();
+  typed->setFocus();
+  typed->selectAll();
+  QTest::keyClicks(typed, "V");
+  EXPECT_EQ(form->ComboBox1->currentText(), "Všechny");
+  EXPECT_EQ(Marks(), std::vector<bool>(2, true));
+  typed->selectAll();
+  QTest::keyClicks(typed, "q");
+  EXPECT_EQ(Marks(), std::vector<bool>(2, true));
+}
+
+}  // namespace
+}  // namespace kavos::test

@@ -24,3 +24,21 @@ TEST(EntryFileName, KeepsTheNameAndItsExtensionOnly) {
 
 }  // namespace
 }  // namespace kavos
+
+#include "common/PlainFileName.h"
+
+namespace kavos {
+namespace {
+
+TEST(PlainFileName, RefusesWhatCouldLeaveTheFolder) {
+  using namespace std::string_literals;
+  for (const std::string& name : {"a.txt"s, "..a"s, "a b.csv"s, "\x8a.txt"s}) {
+    EXPECT_TRUE(IsPlainFileName(name)) << name;
+  }
+  for (const std::string& name : {""s, "."s, ".."s, "a/b"s, "a\\b"s, "c:a"s, "a\0b"s}) {
+    EXPECT_FALSE(IsPlainFileName(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace kavos

@@ -1,0 +1,125 @@
+#include "emulator/Folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "common/PlainFileName.h"
+#include "emulator/DeviceText.h"
+
+namespace kavos::emulator {
+namespace {
+
+constexpr std::size_t kExtensionSize = 3;
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+// Closes a file descriptor when it goes out of scope.
+struct FileDescriptor {
+  int fd;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+bool FitsEntryForm(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  return IsPlainFileName(name) && dot != std::string_view::npos && dot > 0 &&
+         dot + 1 + kExtensionSize == name.size() && name.find('.', dot + 1) == std::string_view::npos;
+}
+
+std::string EntryText(std::string_view name, std::uintmax_t size) {
+  std::string digits = std::to_string(size);
+  if (digits.size() > kEntryTailSize) digits.erase(0, digits.size() - kEntryTailSize);
+  return std::string(name) + std::string(kEntryTailSize - digits.size(), ' ') + digits;
+}
+
+Folder::Folder(std::filesystem::path dir, Log& log) : dir_(std::move(dir)), log_(log) {}
+
+std::vector<std::string> Folder::Entries(bool quiet) const {
+  struct File {
+    std::string name;
+    std::uintmax_t size;
+  };
+  std::vector<File> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(dir_, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code statusError;
+    // A symbolic link is not followed: what it points to may lie outside.
+    const bool regular = it->symlink_status(statusError).type() == std::filesystem::file_type::regular;
+    if (!regular || !FitsEntryForm(name)) {
+      if (!quiet) {
+        log_.Warning("left out " + Quoted(LogText(name)) +
+                     (regular ? ": not of the form name.ext" : ": not a regular file"));
+      }
+      continue;
+    }
+    std::error_code sizeError;
+    const std::uintmax_t size = it->file_size(sizeError);
+    files.push_back({name, sizeError ? 0 : size});
+  }
+  if (error && !quiet) log_.Warning("cannot list " + dir_.string() + ": " + error.message());
+  std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.name < b.name; });
+  std::vector<std::string> entries;
+  for (const File& file : files) entries.push_back(EntryText(file.name, file.size));
+  return entries;
+}
+
+std::optional<std::string> Folder::CheckName(std::string_view name) const {
+  if (!IsPlainFileName(name)) return "Neplatný název souboru " + Quoted(name);
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(dir_ / std::string(name), error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    return "Soubor " + Quoted(name) + " neexistuje";
+  }
+  if (error) return "Soubor " + Quoted(name) + " nelze najít: " + error.message();
+  if (status.type() != std::filesystem::file_type::regular) {
+    return Quoted(name) + " není obyčejný soubor";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Folder::Read(std::string_view name, std::string& bytes) const {
+  if (auto reason = CheckName(name)) return reason;
+  // O_NOFOLLOW: a link put there since the check is refused, not followed.
+  const std::string path = (dir_ / std::string(name)).string();
+  FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+  struct stat info {};
+  if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
+    return "Soubor " + Quoted(name) + " nelze číst: " + std::strerror(errno);
+  }
+  if (!S_ISREG(info.st_mode)) return Quoted(name) + " není obyčejný soubor";
+  bytes.clear();
+  char chunk[64 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return "Soubor " + Quoted(name) + " nelze číst: " + std::strerror(errno);
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Folder::Remove(std::string_view name) const {
+  if (auto reason = CheckName(name)) return reason;
+  std::error_code error;
+  if (!std::filesystem::remove(dir_ / std::string(name), error) || error) {
+    return "Soubor " + Quoted(name) + " nelze smazat: " +
+           (error ? error.message() : std::string("již neexistuje"));
+  }
+  return std::nullopt;
+}
+
+}  // namespace kavos::emulator

@@ -1,0 +1,151 @@
+#include "emulator/Options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+#include "asio/ip/address.hpp"
+#include "link/Protocol.h"
+
+namespace kavos::emulator {
+namespace {
+
+// Reads a whole argument as a number within [low, high].
+template <class Number>
+Number NumberArgument(const std::string& option, const std::string& text, Number low, Number high) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < low || value > high) {
+    throw OptionsError(option + ": '" + text + "' is not a number from " + std::to_string(low) +
+                       " to " + std::to_string(high));
+  }
+  return value;
+}
+
+int PacketNumber(const std::string& option, const std::string& text) {
+  // Packet numbers run from 1 up to the last code below the fixed codes.
+  return NumberArgument<int>(option, text, 1, kCodeContinue - 1);
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  Options& o = line.options;
+  FaultSettings& f = o.faults;
+  using Setter = std::function<void(const std::string& option, const std::string& value)>;
+  // Options that take a value.
+  const std::map<std::string, Setter, std::less<>> valued = {
+      {"--folder", [&](auto&, auto& v) { o.folder = v; }},
+      {"--address",
+       [&](auto& option, auto& v) {
+         asio::error_code error;
+         asio::ip::make_address(v, error);
+         if (error) throw OptionsError(option + ": '" + v + "' is not an IP address");
+         o.address = v;
+       }},
+      {"--port", [&](auto& option, auto& v) { o.port = NumberArgument<uint16_t>(option, v, 0, 65535); }},
+      {"--packet-size",
+       [&](auto& option, auto& v) {
+         o.packetSize = NumberArgument<std::size_t>(option, v, 1, kReceiveBufferSize);
+       }},
+      {"--delay",
+       [&](auto& option, auto& v) {
+         f.delay = std::chrono::milliseconds(NumberArgument<int>(option, v, 0, 600000));
+       }},
+      {"--duplicate-packet", [&](auto& option, auto& v) { f.duplicatePacket = PacketNumber(option, v); }},
+      {"--silent-packet", [&](auto& option, auto& v) { f.silentPacket = PacketNumber(option, v); }},
+      {"--malformed-packet", [&](auto& option, auto& v) { f.malformedPacket = PacketNumber(option, v); }},
+      {"--oversized-packet", [&](auto& option, auto& v) { f.oversizedPacket = PacketNumber(option, v); }},
+      {"--close-after",
+       [&](auto& option, auto& v) { f.closeAfter = NumberArgument<int>(option, v, 1, 1 << 30); }},
+      {"--refuse-download", [&](auto&, auto& v) { f.refuseDownload = v; }},
+      {"--refuse-delete", [&](auto&, auto& v) { f.refuseDelete = v; }},
+      {"--refuse-list", [&](auto&, auto& v) { f.refuseList = v; }},
+      {"--seed", [&](auto& option, auto& v) { f.seed = NumberArgument<uint32_t>(option, v, 0, UINT32_MAX); }},
+      {"--fault-rate",
+       [&](auto& option, auto& v) { f.faultRate = NumberArgument<double>(option, v, 0.0, 1.0); }},
+  };
+
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      line.help = true;
+      continue;
+    }
+    if (argument == "--verbose" || argument == "-v") {
+      o.verbose = true;
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string option = argument.substr(0, equals);
+    auto setter = valued.find(option);
+    if (setter == valued.end()) throw OptionsError("unknown option '" + argument + "'");
+    std::string value;
+    if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      throw OptionsError(option + " needs a value");
+    }
+    setter->second(option, value);
+  }
+  if (!line.help && o.folder.empty()) throw OptionsError("--folder DIR is required");
+  return line;
+}
+
+std::string HelpText(std::string_view program) {
+  std::string text = "Usage: " + std::string(program) + " --folder DIR [options]\n";
+  text += R"(
+Emulates the KAVOS disk over TCP: the files directly in DIR are the disk's
+files. Serves one connection at a time, and goes on serving after a client
+leaves. Stop it with Ctrl+C.
+
+  --folder DIR          the folder to serve (required)
+  --address A           the address to listen on (default 127.0.0.1, this
+                        machine only). Any other address, such as 0.0.0.0,
+                        serves the folder to the network: anyone who reaches
+                        it can read and delete its files.
+  --port N              the port (default 8080); 0 takes any free port. The
+                        port in use is printed at start as a line "port N".
+  --packet-size N       bytes per data packet, 1 to 1032 (default 1024)
+  --verbose, -v         log every command and its response on stderr
+  --help, -h            show this text
+
+Listed are the regular files named "name.ext" (one dot, a 3-character
+extension); every other file is left out with a warning. A list entry is the
+name followed by the size in bytes in 10 characters. Names go on the wire as
+the folder's bytes; the emulator's own texts are in code page 1250.
+
+Commands are read as the client writes them, without a terminator: a command
+is complete when the bytes received equal a command word. A file name (after
+the go-ahead to "SS_NS" or "DL_NS") is complete after 40 ms without further
+bytes. A connection silent for 60 s is closed.
+
+Faults (each fixed packet fault happens once in every download: the first
+sending of that packet carries it, any later one is clean):
+  --delay MS              wait MS milliseconds before every response
+  --duplicate-packet N    send packet N, then again in answer to its "SS1"
+  --silent-packet N       send nothing for packet N; "SS0" gets it
+  --malformed-packet N    send only a header with a non-numeric length field
+                          instead of packet N
+  --oversized-packet N    send packet N with the length field 1033 and 1033
+                          bytes of payload (over the client's buffer)
+  --close-after N         close each connection after its N-th response
+  --refuse-download TEXT  answer "SS_NS" with 9999 and TEXT
+  --refuse-delete TEXT    answer "DL_NS" with 9999 and TEXT
+  --refuse-list TEXT      answer "NS_ALL" with 9999 and TEXT
+  --fault-rate R          with chance R (0 to 1) per response, add a random
+                          fault that fits the response: to data packets a
+                          duplicate, silence, malformed or oversized header,
+                          or a close; to "NS_ALL", "SS_NS", "DL_NS" a refusal
+                          or a close; to any other response a close
+  --seed S                seed of the random faults (default: a random seed,
+                          shown in the log), to repeat a run
+)";
+  return text;
+}
+
+}  // namespace kavos::emulator

@@ -1,0 +1,47 @@
+// The emulator's settings and their command line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "emulator/Faults.h"
+
+namespace kavos::emulator {
+
+inline constexpr std::size_t kDefaultPacketSize = 1024;
+// The client's default port, so only the address needs changing in its window.
+inline constexpr uint16_t kDefaultPort = 8080;
+
+struct Options {
+  std::filesystem::path folder;
+  std::string address = "127.0.0.1";
+  uint16_t port = kDefaultPort;  // 0: any free port, reported at start
+  std::size_t packetSize = kDefaultPacketSize;
+  bool verbose = false;
+  FaultSettings faults;
+};
+
+// A command line that cannot be used; the text says why.
+class OptionsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+  Options options;
+  bool help = false;  // --help: show HelpText and do nothing else
+};
+
+// Reads the arguments that follow the program name. Every option takes its
+// value as the next argument or after "=" ("--port 0", "--port=0"). Throws
+// OptionsError for an unknown option, a missing or bad value, or a missing
+// --folder (unless --help is given).
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+std::string HelpText(std::string_view program);
+
+}  // namespace kavos::emulator

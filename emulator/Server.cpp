@@ -1,0 +1,59 @@
+#include "emulator/Server.h"
+
+#include "emulator/Session.h"
+
+namespace kavos::emulator {
+
+Server::Server(asio::io_context& io, const Options& options, Log& log)
+    : io_(io),
+      acceptor_(io),
+      log_(log),
+      folder_(options.folder, log),
+      faults_(options.faults),
+      packetSize_(options.packetSize) {
+  const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
+  acceptor_.open(endpoint.protocol());
+  // A restarted emulator can take its port again at once.
+  acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
+  acceptor_.bind(endpoint);
+  acceptor_.listen();
+  port_ = acceptor_.local_endpoint().port();
+  if (options.faults.faultRate > 0) {
+    log_.Note("random faults at rate " + std::to_string(options.faults.faultRate) + ", seed " +
+              std::to_string(faults_.Seed()));
+  }
+}
+
+Server::~Server() = default;
+
+void Server::Start() { Accept(); }
+
+void Server::Accept() {
+  acceptor_.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
+    if (stopped_) return;
+    if (error) {
+      // A connection that failed while waiting in the queue: go on with the next.
+      log_.Warning("accept failed: " + error.message());
+      Accept();
+      return;
+    }
+    session_ = std::make_shared<Session>(
+        std::move(socket), ++connections_, SessionContext{folder_, faults_, log_, packetSize_}, [this] {
+          // Runs inside the ending session, which its handler keeps alive.
+          session_.reset();
+          if (!stopped_) Accept();
+        });
+    session_->Start();
+  });
+}
+
+void Server::Stop() {
+  if (stopped_) return;
+  stopped_ = true;
+  asio::error_code ignored;
+  acceptor_.close(ignored);
+  // Held here: the session's end clears session_ while it still runs.
+  if (std::shared_ptr<Session> session = std::move(session_)) session->Stop();
+}
+
+}  // namespace kavos::emulator

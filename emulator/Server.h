@@ -1,0 +1,51 @@
+// The listener: accepts one connection at a time and hands it to a Session;
+// when the session ends, the next connection is accepted. Connections that
+// come meanwhile wait in the listen queue.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "asio/io_context.hpp"
+#include "asio/ip/tcp.hpp"
+#include "emulator/Faults.h"
+#include "emulator/Folder.h"
+#include "emulator/Log.h"
+#include "emulator/Options.h"
+
+namespace kavos::emulator {
+
+class Session;
+
+class Server {
+ public:
+  // Binds and listens at once, so Port() is known on return; throws
+  // asio::system_error when the address cannot be used. Accepting begins
+  // with Start().
+  Server(asio::io_context& io, const Options& options, Log& log);
+  ~Server();
+
+  uint16_t Port() const { return port_; }
+
+  void Start();
+  // Closes the listener and the current connection. Everything pending then
+  // completes at once, so the io_context's run() returns. Call it on the
+  // io_context's thread (post it there from another).
+  void Stop();
+
+ private:
+  void Accept();
+
+  asio::io_context& io_;
+  asio::ip::tcp::acceptor acceptor_;
+  uint16_t port_ = 0;
+  Log& log_;
+  Folder folder_;
+  Faults faults_;
+  std::size_t packetSize_;
+  std::shared_ptr<Session> session_;
+  int connections_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace kavos::emulator

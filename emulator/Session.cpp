@@ -1,0 +1,370 @@
+#include "emulator/Session.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+
+#include "asio/write.hpp"
+#include "emulator/DeviceText.h"
+#include "link/Protocol.h"
+
+namespace kavos::emulator {
+namespace {
+
+// Every word the client may send where a command is expected.
+constexpr std::string_view kCommands[] = {kListFirst,   kListNext,       kDownloadAnnounce,
+                                          kPacketTaken, kPacketFailed,   kDeleteAnnounce,
+                                          kTest};
+
+// The highest packet number: the codes from 9997 up have meanings of their own.
+constexpr int kLastPacketNumber = kCodeContinue - 1;
+
+// How the bytes received so far stand against the command words.
+struct Match {
+  std::string_view word;  // the complete command at the start, if any
+  bool partial = false;   // the bytes are the start of a word: wait for more
+};
+
+Match MatchCommand(std::string_view input) {
+  for (std::string_view word : kCommands) {
+    if (input.starts_with(word)) return {word, false};
+    if (word.starts_with(input)) return {{}, true};
+  }
+  return {};
+}
+
+std::string Header(uint16_t length, uint16_t code) {
+  char header[kHeaderSize];
+  return std::string(FormatHeader(length, code, header));
+}
+
+// Acknowledges received bytes at once instead of after the usual delay of
+// 40 ms or more. A sender that writes a name in several pieces holds each
+// piece back (Nagle) until the one before is acknowledged; a prompt
+// acknowledgement lets the pieces follow within the quiet gap. Linux resets
+// the setting on its own, so it is set again after every read.
+void AcknowledgeAtOnce([[maybe_unused]] asio::ip::tcp::socket& socket) {
+#ifdef TCP_QUICKACK
+  using QuickAck = asio::detail::socket_option::boolean<IPPROTO_TCP, TCP_QUICKACK>;
+  asio::error_code ignored;
+  socket.set_option(QuickAck(true), ignored);
+#endif
+}
+
+// The response as the log shows it.
+std::string Describe(uint16_t code, const std::string& payload) {
+  if (code < kCodeContinue) return "packet " + std::to_string(code) + ", " + std::to_string(payload.size()) + " bytes";
+  std::string text = std::to_string(code);
+  if (!payload.empty()) text += " \"" + LogText(payload) + "\"";
+  return text;
+}
+
+}  // namespace
+
+Session::Session(asio::ip::tcp::socket socket, int number, SessionContext context,
+                 std::function<void()> onEnd)
+    : socket_(std::move(socket)),
+      number_(number),
+      context_(context),
+      onEnd_(std::move(onEnd)),
+      quietTimer_(socket_.get_executor()),
+      delayTimer_(socket_.get_executor()),
+      idleTimer_(socket_.get_executor()) {}
+
+void Session::Start() {
+  asio::error_code error;
+  const auto peer = socket_.remote_endpoint(error);
+  context_.log.Exchange("#" + std::to_string(number_) + " connected" +
+                        (error ? std::string() : " from " + peer.address().to_string() + ":" +
+                                                     std::to_string(peer.port())));
+  RestartIdleTimer();
+  Read();
+}
+
+// ---------------------------------------------------------------- reading
+
+void Session::Read() {
+  socket_.async_read_some(asio::buffer(chunk_),
+                          [self = shared_from_this()](const asio::error_code& error, std::size_t size) {
+                            self->OnRead(error, size);
+                          });
+}
+
+void Session::OnRead(const asio::error_code& error, std::size_t size) {
+  if (phase_ == Phase::Closed) return;
+  if (error) {
+    Finish(error == asio::error::eof ? "closed by the client" : "closed: " + error.message());
+    return;
+  }
+  input_.append(chunk_.data(), size);
+  if (phase_ == Phase::Command) {
+    RestartIdleTimer();
+    TakeCommands();
+  } else if (phase_ == Phase::Name) {
+    RestartIdleTimer();
+    StartQuietTimer();
+    AcknowledgeAtOnce(socket_);
+  }
+  // While responding the bytes just wait in input_ until Continue.
+  if (phase_ != Phase::Closed) Read();
+}
+
+void Session::Continue() {
+  if (phase_ == Phase::Command) {
+    RestartIdleTimer();
+    TakeCommands();
+  } else if (phase_ == Phase::Name) {
+    RestartIdleTimer();
+    AcknowledgeAtOnce(socket_);
+    if (!input_.empty()) StartQuietTimer();
+  }
+}
+
+void Session::TakeCommands() {
+  while (phase_ == Phase::Command && !input_.empty()) {
+    const Match match = MatchCommand(input_);
+    if (match.partial) return;
+    if (match.word.empty()) {
+      // Not a command: answered once the bytes stop coming, as one refusal.
+      StartQuietTimer();
+      return;
+    }
+    const std::string_view word = match.word;
+    input_.erase(0, word.size());
+    Handle(word);
+  }
+}
+
+// The deadline is compared with the clock when the timer fires: a restart
+// may have moved it after this wait had already completed.
+void Session::StartQuietTimer() {
+  quietTimer_.expires_after(kQuietGap);
+  quietTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+    if (error || self->phase_ == Phase::Closed) return;
+    if (self->quietTimer_.expiry() > asio::steady_timer::clock_type::now()) return;
+    self->OnQuiet();
+  });
+}
+
+void Session::OnQuiet() {
+  if (phase_ == Phase::Name && !input_.empty()) {
+    const std::string name = std::exchange(input_, {});
+    HandleName(name);
+  } else if (phase_ == Phase::Command && !input_.empty()) {
+    const Match match = MatchCommand(input_);
+    if (match.partial || !match.word.empty()) return;
+    command_ = "\"" + LogText(input_) + "\"";
+    const std::string unknown = std::exchange(input_, {});
+    Respond({kCodeError, DeviceText("Neznámý příkaz \"") + unknown + "\""}, PickFault(ResponseKind::Other),
+            Phase::Command);
+  }
+}
+
+void Session::RestartIdleTimer() {
+  idleTimer_.expires_after(kIdleLimit);
+  idleTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+    if (error || self->phase_ == Phase::Closed || self->phase_ == Phase::Responding) return;
+    if (self->idleTimer_.expiry() > asio::steady_timer::clock_type::now()) return;
+    self->Finish("closed: nothing received for " + std::to_string(kIdleLimit.count()) + " s");
+  });
+}
+
+// ---------------------------------------------------------------- commands
+
+void Session::Handle(std::string_view command) {
+  command_ = std::string(command);
+  if (command == kTest) {
+    const std::size_t files = context_.folder.Entries(/*quiet=*/true).size();
+    Respond({kCodeContinue, DeviceText("KAVOS emulator, " + std::to_string(files) + " souborů")},
+            PickFault(ResponseKind::Other), Phase::Command);
+  } else if (command == kListFirst) {
+    if (!Announce(command, {}, Phase::Command)) return;
+  } else if (command == kListNext) {
+    if (!listing_) {
+      Respond({kCodeError, DeviceText("NS_NEXT bez NS_ALL")}, PickFault(ResponseKind::Other), Phase::Command);
+    } else {
+      SendEntry(PickFault(ResponseKind::Other));
+    }
+  } else if (command == kDownloadAnnounce || command == kDeleteAnnounce) {
+    transfer_.reset();
+    nameFor_ = command == kDownloadAnnounce ? NameFor::Download : NameFor::Delete;
+    Announce(command, {kCodeContinue, ""}, Phase::Name);
+  } else if (!transfer_) {  // "SS1" or "SS0" outside a download
+    Respond({kCodeError, DeviceText("Žádné stahování neprobíhá")}, PickFault(ResponseKind::Other),
+            Phase::Command);
+  } else if (command == kPacketTaken) {
+    Transfer& transfer = *transfer_;
+    if (transfer.repeat) {
+      transfer.repeat = false;  // the duplicate; the next "SS1" goes on
+    } else if (transfer.current <= transfer.packets) {
+      ++transfer.current;
+    }
+    SendCurrentPacket();
+  } else {  // "SS0": the last data response again
+    SendCurrentPacket();
+  }
+}
+
+bool Session::Announce(std::string_view command, Response response, Phase next) {
+  Fault fault = PickFault(ResponseKind::Announce);
+  std::optional<std::string> refusal = context_.faults.Refusal(command);
+  if (!refusal && fault == Fault::Refuse) refusal = "Příkaz odmítnut (náhodná porucha)";
+  if (fault == Fault::Refuse) fault = Fault::None;
+  if (refusal) {
+    Respond({kCodeError, DeviceText(*refusal)}, fault, Phase::Command);
+    return false;
+  }
+  if (command == kListFirst) {
+    listing_ = context_.folder.Entries();
+    nextEntry_ = 0;
+    SendEntry(fault);
+  } else {
+    Respond(std::move(response), fault, next);
+  }
+  return true;
+}
+
+void Session::SendEntry(Fault fault) {
+  if (nextEntry_ < listing_->size()) {
+    Respond({kCodeContinue, (*listing_)[nextEntry_++]}, fault, Phase::Command);
+  } else {
+    Respond({kCodeEnd, ""}, fault, Phase::Command);
+  }
+}
+
+void Session::HandleName(const std::string& name) {
+  command_ = "name \"" + LogText(name) + "\"";
+  if (nameFor_ == NameFor::Delete) {
+    std::optional<std::string> reason = context_.folder.Remove(name);
+    Respond(reason ? Response{kCodeError, DeviceText(*reason)} : Response{kCodeEnd, ""},
+            PickFault(ResponseKind::Other), Phase::Command);
+    return;
+  }
+  Transfer transfer;
+  std::optional<std::string> reason = context_.folder.Read(name, transfer.bytes);
+  const std::size_t packetSize = context_.packetSize;
+  const std::size_t packets = (transfer.bytes.size() + packetSize - 1) / packetSize;
+  if (!reason && packets > static_cast<std::size_t>(kLastPacketNumber)) {
+    reason = "Soubor \"" + name + "\" je příliš velký";
+  }
+  if (reason) {
+    Respond({kCodeError, DeviceText(*reason)}, PickFault(ResponseKind::Other), Phase::Command);
+    return;
+  }
+  transfer.packets = static_cast<int>(packets);
+  const FaultSettings& faults = context_.faults.Settings();
+  // In this order they take turns when several are set on one packet.
+  for (auto [packet, fault] : {std::pair{faults.silentPacket, Fault::Silent},
+                               std::pair{faults.malformedPacket, Fault::Malformed},
+                               std::pair{faults.oversizedPacket, Fault::Oversized},
+                               std::pair{faults.duplicatePacket, Fault::Duplicate}}) {
+    if (packet > 0 && packet <= transfer.packets) transfer.due.emplace_back(packet, fault);
+  }
+  transfer_ = std::move(transfer);
+  SendCurrentPacket();  // packet 1, or at once the end of an empty file
+}
+
+void Session::SendCurrentPacket() {
+  Transfer& transfer = *transfer_;
+  if (transfer.current > transfer.packets) {
+    Respond({kCodeEnd, ""}, PickFault(ResponseKind::FileEnd), Phase::Command);
+    return;
+  }
+  Fault fixed = Fault::None;
+  for (auto due = transfer.due.begin(); due != transfer.due.end(); ++due) {
+    if (due->first == transfer.current) {
+      fixed = due->second;
+      transfer.due.erase(due);
+      break;
+    }
+  }
+  const Fault fault = PickFault(ResponseKind::Packet, fixed);
+  if (fault == Fault::Duplicate) transfer.repeat = true;
+  const std::size_t offset = static_cast<std::size_t>(transfer.current - 1) * context_.packetSize;
+  Respond({static_cast<uint16_t>(transfer.current), transfer.bytes.substr(offset, context_.packetSize)},
+          fault, Phase::Command);
+}
+
+// ---------------------------------------------------------------- responding
+
+Fault Session::PickFault(ResponseKind kind, Fault fixed) {
+  return fixed != Fault::None ? fixed : context_.faults.Random(kind);
+}
+
+void Session::Respond(Response response, Fault fault, Phase next) {
+  phase_ = Phase::Responding;
+  pending_ = std::move(response);
+  pendingFault_ = fault;
+  pendingNext_ = next;
+  const auto delay = context_.faults.Settings().delay;
+  if (delay.count() <= 0) {
+    Transmit();
+    return;
+  }
+  delayTimer_.expires_after(delay);
+  delayTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
+    if (!error && self->phase_ == Phase::Responding) self->Transmit();
+  });
+}
+
+void Session::Transmit() {
+  const uint16_t length = static_cast<uint16_t>(pending_.payload.size());
+  const uint16_t code = pending_.code;
+  std::string line = "#" + std::to_string(number_) + " " + command_ + " -> " + Describe(code, pending_.payload);
+  if (pendingFault_ != Fault::None) line += " [fault: " + std::string(FaultName(pendingFault_)) + "]";
+  context_.log.Exchange(line);
+
+  switch (pendingFault_) {
+    case Fault::Close:
+      Finish("closed instead of the response (fault)");
+      return;
+    case Fault::Silent:
+      // Nothing goes out; the client's read times out and it asks again.
+      phase_ = pendingNext_;
+      Continue();
+      return;
+    case Fault::Malformed:
+      // The header alone, so nothing is left behind it for the client to
+      // take as the start of the next response.
+      outgoing_ = Header(length, code);
+      outgoing_[0] = '#';
+      break;
+    case Fault::Oversized:
+      outgoing_ = Header(static_cast<uint16_t>(kOversizedLength), code) + pending_.payload;
+      outgoing_.resize(kHeaderSize + kOversizedLength, '#');
+      break;
+    default:
+      outgoing_ = Header(length, code) + pending_.payload;
+      break;
+  }
+  ++responsesSent_;
+  const int closeAfter = context_.faults.Settings().closeAfter;
+  const bool closeNow = closeAfter > 0 && responsesSent_ >= closeAfter;
+  asio::async_write(socket_, asio::buffer(outgoing_),
+                    [self = shared_from_this(), closeNow](const asio::error_code& error, std::size_t) {
+                      if (self->phase_ == Phase::Closed) return;
+                      if (error) {
+                        self->Finish("closed: " + error.message());
+                      } else if (closeNow) {
+                        self->Finish("closed after " + std::to_string(self->responsesSent_) +
+                                     " responses (fault)");
+                      } else {
+                        self->phase_ = self->pendingNext_;
+                        self->Continue();
+                      }
+                    });
+}
+
+void Session::Finish(const std::string& why) {
+  if (phase_ == Phase::Closed) return;
+  phase_ = Phase::Closed;
+  context_.log.Exchange("#" + std::to_string(number_) + " " + why);
+  asio::error_code ignored;
+  socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+  socket_.close(ignored);
+  quietTimer_.cancel();
+  delayTimer_.cancel();
+  idleTimer_.cancel();
+  if (auto onEnd = std::exchange(onEnd_, nullptr)) onEnd();
+}
+
+}  // namespace kavos::emulator

@@ -1,0 +1,420 @@
+// The device emulator on the wire: what it lists, how it sends a file, which
+// names it refuses, how it reads commands that arrive in pieces, and that
+// each fault puts on the wire exactly what it promises, since the window's
+// rounds would pass just as well with a fault that did nothing.
+#include <thread>
+
+#include "common/Errors.h"
+#include "emulator/Options.h"
+#include "link/Protocol.h"
+#include "link/ResponseReader.h"
+#include "link/TcpClient.h"
+#include "support/EmulatorUnderTest.h"
+#include "support/TempDir.h"
+
+namespace kavos::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Reply {
+  int code = 0;
+  std::string payload;
+  bool operator==(const Reply&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Reply& reply) {
+  return out << reply.code << " \"" << reply.payload << "\"";
+}
+
+// A connection to the emulator that writes bytes and reads one response.
+class Link {
+ public:
+  explicit Link(uint16_t port, std::chrono::milliseconds readTimeout = 2s) {
+    client_.Host = "127.0.0.1";
+    client_.Port = port;
+    client_.ReadTimeout = readTimeout;
+    client_.Connect(2s);
+  }
+
+  void Write(std::string_view bytes) { client_.Write(bytes); }
+  Reply Read() {
+    ResponseState state;
+    ReadTextResponse(client_, state);
+    return {state.ResponseCode, state.ResponseText};
+  }
+  Reply Ask(std::string_view bytes) {
+    Write(bytes);
+    return Read();
+  }
+  std::string ReadRaw(std::size_t n) { return client_.ReadString(n); }
+  TcpClient& Client() { return client_; }
+
+ private:
+  TcpClient client_;
+};
+
+const Reply kGoAhead{kCodeContinue, ""};
+const Reply kEnd{kCodeEnd, ""};
+
+std::string Numbered(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('0' + i % 10);
+  return bytes;
+}
+
+class EmulatorWire : public testing::Test {
+ protected:
+  TempDir folder;
+};
+
+TEST_F(EmulatorWire, ListsRegularFilesOfTheNameDotExtFormWithTheirSizes) {
+  TempDir outside;
+  WriteBytes(outside / "secret.txt", "secret");
+  WriteBytes(folder / "b.txt", "12345");
+  WriteBytes(folder / "a.csv", "");
+  fs::resize_file(folder / "a.csv", 12'345'678'901);  // sparse: 11 digits, the last 10 shown
+  for (const char* name : {"two.dots.txt", "noext", ".abc", "long.text"}) WriteBytes(folder / name, "x");
+  fs::create_directory(folder / "sub.dir");
+  fs::create_symlink(outside / "secret.txt", folder / "link.txt");
+
+  EmulatorUnderTest device(folder.path());
+  Link link(device.Port());
+  EXPECT_EQ(link.Ask(kListFirst), (Reply{kCodeContinue, "a.csv2345678901"}));
+  EXPECT_EQ(link.Ask(kListNext), (Reply{kCodeContinue, "b.txt         5"}));
+  EXPECT_EQ(link.Ask(kListNext), kEnd);
+  EXPECT_EQ(link.Ask(kListNext), kEnd);
+  EXPECT_EQ(link.Ask(kTest), (Reply{kCodeContinue, "KAVOS emulator, 2 soubor\xF9"}));
+
+  const std::string log = device.StopAndReadLog();
+  for (const char* name : {"two.dots.txt", "noext", ".abc", "long.text", "sub.dir", "link.txt"}) {
+    EXPECT_NE(log.find(std::string("warning: left out \"") + name + "\""), std::string::npos) << name;
+  }
+}
+
+// Each case downloads a whole file with "SS1" and checks every packet.
+struct PacketCase {
+  std::size_t packetSize;
+  std::size_t fileSize;
+};
+
+void PrintTo(const PacketCase& c, std::ostream* out) { *out << c.packetSize << "/" << c.fileSize; }
+
+class PacketSizes : public EmulatorWire, public testing::WithParamInterface<PacketCase> {};
+
+TEST_P(PacketSizes, FileComesInNumberedPacketsThenTheEnd) {
+  const auto [packetSize, fileSize] = GetParam();
+  const std::string bytes = Numbered(fileSize);
+  WriteBytes(folder / "f.bin", bytes);
+  EmulatorUnderTest device(folder.path(), [&](auto& o) { o.packetSize = packetSize; });
+  Link link(device.Port());
+  ASSERT_EQ(link.Ask(kDownloadAnnounce), kGoAhead);
+  const std::size_t packets = (fileSize + packetSize - 1) / packetSize;
+  Reply reply = link.Ask("f.bin");
+  for (std::size_t n = 1; n <= packets; ++n) {
+    ASSERT_EQ(reply, (Reply{static_cast<int>(n), bytes.substr((n - 1) * packetSize, packetSize)}));
+    reply = link.Ask(kPacketTaken);
+  }
+  EXPECT_EQ(reply, kEnd);
+  EXPECT_EQ(link.Ask(kPacketFailed), kEnd);  // the end again, as the last response
+}
+
+INSTANTIATE_TEST_SUITE_P(Emulator, PacketSizes,
+                         testing::Values(PacketCase{1024, 2500}, PacketCase{1024, 1024},
+                                         PacketCase{1032, 1033}, PacketCase{1, 3},
+                                         PacketCase{1024, 0}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.packetSize) + "_" +
+                                  std::to_string(info.param.fileSize);
+                         });
+
+TEST_F(EmulatorWire, PacketFailedSendsTheLastPacketAgain) {
+  WriteBytes(folder / "f.bin", Numbered(250));
+  EmulatorUnderTest device(folder.path(), [](auto& o) { o.packetSize = 100; });
+  Link link(device.Port());
+  link.Ask(kDownloadAnnounce);
+  EXPECT_EQ(link.Ask("f.bin").code, 1);
+  EXPECT_EQ(link.Ask(kPacketFailed).code, 1);
+  EXPECT_EQ(link.Ask(kPacketTaken).code, 2);
+  EXPECT_EQ(link.Ask(kPacketFailed).code, 2);
+  EXPECT_EQ(link.Ask(kPacketTaken), (Reply{3, Numbered(250).substr(200)}));
+}
+
+// Names that are not plain, or not regular files in the folder, are refused
+// for download and delete, and nothing in or outside the folder changes.
+TEST_F(EmulatorWire, RefusesNamesThatAreNotPlainFilesInTheFolder) {
+  WriteBytes(folder / "secret.txt", "outside the served folder");
+  const fs::path served = folder / "served";
+  fs::create_directories(served / "sub");
+  WriteBytes(served / "sub" / "x.txt", "in a subfolder");
+  fs::create_symlink(folder / "secret.txt", served / "link.txt");
+
+  EmulatorUnderTest device(served);
+  Link link(device.Port());
+  const std::string names[] = {".", "..", "../secret.txt", "sub/x.txt", "sub\\x.txt",
+                               "c:secret.txt", std::string("x.txt\0y", 7), "link.txt", "sub",
+                               "missing.txt"};
+  for (std::string_view announce : {kDownloadAnnounce, kDeleteAnnounce}) {
+    for (const std::string& name : names) {
+      ASSERT_EQ(link.Ask(announce), kGoAhead);
+      EXPECT_EQ(link.Ask(name).code, kCodeError) << announce << " " << name;
+    }
+  }
+  EXPECT_EQ(ReadBytes(folder / "secret.txt"), "outside the served folder");
+  EXPECT_EQ(ReadBytes(served / "sub" / "x.txt"), "in a subfolder");
+  EXPECT_TRUE(fs::is_symlink(served / "link.txt"));
+}
+
+TEST_F(EmulatorWire, DeleteRemovesTheNamedFileOnly) {
+  WriteBytes(folder / "a.txt", "a");
+  WriteBytes(folder / "b.txt", "b");
+  EmulatorUnderTest device(folder.path());
+  Link link(device.Port());
+  ASSERT_EQ(link.Ask(kDeleteAnnounce), kGoAhead);
+  EXPECT_EQ(link.Ask("a.txt"), kEnd);
+  EXPECT_FALSE(fs::exists(folder / "a.txt"));
+  EXPECT_TRUE(fs::exists(folder / "b.txt"));
+  ASSERT_EQ(link.Ask(kDeleteAnnounce), kGoAhead);
+  EXPECT_EQ(link.Ask("a.txt").code, kCodeError);
+}
+
+// Commands have no terminator: they are read as they arrive, split or joined.
+TEST_F(EmulatorWire, ReadsCommandsAndNamesInPiecesOrJoined) {
+  WriteBytes(folder / "a.txt", "hello");
+  EmulatorUnderTest device(folder.path());
+  Link link(device.Port());
+  link.Write("NS_");
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(link.Ask("ALL"), (Reply{kCodeContinue, "a.txt         5"}));
+
+  link.Write("TESTTEST");
+  EXPECT_EQ(link.Read().code, kCodeContinue);
+  EXPECT_EQ(link.Read().code, kCodeContinue);
+
+  ASSERT_EQ(link.Ask(kDownloadAnnounce), kGoAhead);
+  link.Write("a.");
+  std::this_thread::sleep_for(5ms);  // well within the quiet gap that ends a name
+  EXPECT_EQ(link.Ask("txt"), (Reply{1, "hello"}));
+
+  link.Write("SS_NSa.txt");  // a name right behind its announcement
+  EXPECT_EQ(link.Read(), kGoAhead);
+  EXPECT_EQ(link.Read(), (Reply{1, "hello"}));
+
+  // An unknown word gets one refusal, and the next command is served.
+  EXPECT_EQ(link.Ask("HELLO").code, kCodeError);
+  EXPECT_EQ(link.Ask(kTest).code, kCodeContinue);
+}
+
+// ------------------------------------------------------------ faults on the wire
+
+TEST_F(EmulatorWire, DuplicatePacketIsSentAgainForItsAcknowledgement) {
+  WriteBytes(folder / "f.bin", Numbered(300));
+  EmulatorUnderTest device(folder.path(), [](auto& o) {
+    o.packetSize = 100;
+    o.faults.duplicatePacket = 2;
+  });
+  Link link(device.Port());
+  for (int round = 0; round < 2; ++round) {  // once in every download
+    link.Ask(kDownloadAnnounce);
+    std::vector<int> codes{link.Ask("f.bin").code};
+    for (int i = 0; i < 4; ++i) codes.push_back(link.Ask(kPacketTaken).code);
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 3, kCodeEnd}));
+  }
+}
+
+// The fault hits the first sending of packet 2; "SS0" then gets it whole.
+struct SpoiledPacket {
+  const char* name;
+  EmulatorUnderTest::Adjust adjust;
+  std::function<void(Link&)> expectOnTheWire;
+};
+
+const SpoiledPacket kSpoiledPackets[] = {
+    {"Silent", [](auto& o) { o.faults.silentPacket = 2; },
+     [](Link& link) { EXPECT_THROW(link.ReadRaw(1), TcpError); }},
+    {"Malformed", [](auto& o) { o.faults.malformedPacket = 2; },
+     [](Link& link) {
+       EXPECT_EQ(link.ReadRaw(kHeaderSize), "#1000002");
+       // Nothing follows the header: the next bytes are the packet sent again.
+     }},
+    {"Oversized", [](auto& o) { o.faults.oversizedPacket = 2; },
+     [](Link& link) {
+       EXPECT_EQ(link.ReadRaw(kHeaderSize), "10330002");
+       EXPECT_EQ(link.ReadRaw(1033), Numbered(200).substr(100) + std::string(933, '#'));
+     }},
+};
+
+void PrintTo(const SpoiledPacket& c, std::ostream* out) { *out << c.name; }
+
+class SpoiledPacketTest : public EmulatorWire, public testing::WithParamInterface<SpoiledPacket> {};
+
+TEST_P(SpoiledPacketTest, IsSpoiledOnceInEachDownload) {
+  WriteBytes(folder / "f.bin", Numbered(200));
+  EmulatorUnderTest device(folder.path(), [](auto& o) {
+    o.packetSize = 100;
+    GetParam().adjust(o);
+  });
+  Link link(device.Port(), 300ms);
+  for (int round = 0; round < 2; ++round) {
+    link.Ask(kDownloadAnnounce);
+    ASSERT_EQ(link.Ask("f.bin").code, 1);
+    link.Write(kPacketTaken);
+    GetParam().expectOnTheWire(link);
+    EXPECT_EQ(link.Ask(kPacketFailed), (Reply{2, Numbered(200).substr(100)}));
+    EXPECT_EQ(link.Ask(kPacketTaken), kEnd);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Emulator, SpoiledPacketTest, testing::ValuesIn(kSpoiledPackets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EmulatorWire, CloseAfterCountsTheResponsesOfEachConnection) {
+  EmulatorUnderTest device(folder.path(), [](auto& o) { o.faults.closeAfter = 2; });
+  for (int connection = 0; connection < 2; ++connection) {
+    Link link(device.Port());
+    EXPECT_EQ(link.Ask(kTest).code, kCodeContinue);
+    EXPECT_EQ(link.Ask(kTest).code, kCodeContinue);
+    EXPECT_THROW(link.Read(), TcpError);
+  }
+}
+
+struct Refusal {
+  std::string_view command;
+  std::optional<std::string> emulator::FaultSettings::*text;
+};
+
+TEST_F(EmulatorWire, RefusalsAnswerTheirCommandWithTheTextInCodePage1250) {
+  for (const Refusal refusal : {Refusal{kDownloadAnnounce, &emulator::FaultSettings::refuseDownload},
+                                Refusal{kDeleteAnnounce, &emulator::FaultSettings::refuseDelete},
+                                Refusal{kListFirst, &emulator::FaultSettings::refuseList}}) {
+    EmulatorUnderTest device(folder.path(), [&](auto& o) { o.faults.*refusal.text = "Zakázáno"; });
+    Link link(device.Port());
+    EXPECT_EQ(link.Ask(kTest).code, kCodeContinue);
+    EXPECT_EQ(link.Ask(refusal.command), (Reply{kCodeError, "Zak\xE1z\xE1no"})) << refusal.command;
+  }
+}
+
+// The same seed gives the same faults, so a failing run can be repeated.
+TEST_F(EmulatorWire, RandomFaultsRepeatWithTheirSeed) {
+  WriteBytes(folder / "f.bin", Numbered(3000));
+  auto exchangesOfOneRun = [&] {
+    EmulatorUnderTest device(folder.path(), [](auto& o) {
+      o.packetSize = 100;
+      o.faults.seed = 7;
+      o.faults.faultRate = 0.5;
+    });
+    // Downloads as the client does: "SS1" after a good packet, "SS0" after a
+    // failed read, until the end, a refusal or a closed connection.
+    try {
+      Link link(device.Port(), 200ms);
+      std::string next(kDownloadAnnounce);
+      for (int step = 0; step < 60; ++step) {
+        try {
+          const Reply reply = link.Ask(next);
+          if (reply.code == kCodeEnd || reply.code == kCodeError) break;
+          next = next == kDownloadAnnounce ? "f.bin" : kPacketTaken;
+        } catch (const ConversionError&) {
+          next = kPacketFailed;
+        } catch (const TcpError&) {
+          if (!link.Client().Connected()) break;
+          next = kPacketFailed;
+        }
+      }
+    } catch (const TcpError&) {
+    }
+    std::string exchanges;  // the log's exchange lines: the ports in it differ
+    std::istringstream log(device.StopAndReadLog());
+    for (std::string line; std::getline(log, line);) {
+      if (line.find(" -> ") != std::string::npos) exchanges += line + "\n";
+    }
+    return exchanges;
+  };
+  const std::string first = exchangesOfOneRun();
+  EXPECT_NE(first.find("[fault: "), std::string::npos) << first;
+  EXPECT_EQ(exchangesOfOneRun(), first);
+}
+
+// ------------------------------------------------------------ serving
+
+TEST_F(EmulatorWire, ServesOneConnectionAtATimeAndGoesOnAfterEach) {
+  EmulatorUnderTest device(folder.path());
+  auto first = std::make_unique<Link>(device.Port());
+  EXPECT_EQ(first->Ask(kTest).code, kCodeContinue);
+  Link second(device.Port(), 300ms);
+  second.Write(kTest);
+  EXPECT_THROW(second.Read(), TcpError);  // waits in the queue while the first is open
+  first.reset();
+  second.Client().ReadTimeout = 2s;
+  EXPECT_EQ(second.Read().code, kCodeContinue);
+}
+
+TEST_F(EmulatorWire, StopsWhileAResponseIsPending) {
+  EmulatorUnderTest device(folder.path(), [](auto& o) { o.faults.delay = 60s; });
+  Link link(device.Port(), 200ms);
+  link.Write(kTest);
+  EXPECT_THROW(link.Read(), TcpError);
+  device.StopAndReadLog();  // returns at once, the delay notwithstanding
+  link.Client().ReadTimeout = 2s;
+  EXPECT_THROW(link.Read(), TcpError);  // the connection was closed
+}
+
+// ------------------------------------------------------------ command line
+
+TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
+  const emulator::CommandLine line = emulator::ParseCommandLine(
+      {"--folder", "/d", "--port=0", "--packet-size", "1032", "--verbose", "--delay", "5",
+       "--duplicate-packet", "2", "--silent-packet", "3", "--malformed-packet=4",
+       "--oversized-packet", "5", "--close-after", "6", "--refuse-download", "a b",
+       "--refuse-delete=", "--refuse-list", "c", "--seed", "4294967295", "--fault-rate", "0.25"});
+  const emulator::Options& o = line.options;
+  EXPECT_FALSE(line.help);
+  EXPECT_EQ(o.folder, "/d");
+  EXPECT_EQ(o.address, "127.0.0.1");
+  EXPECT_EQ(o.port, 0);
+  EXPECT_EQ(o.packetSize, 1032u);
+  EXPECT_TRUE(o.verbose);
+  EXPECT_EQ(o.faults.delay, 5ms);
+  EXPECT_EQ(std::vector<int>({o.faults.duplicatePacket, o.faults.silentPacket, o.faults.malformedPacket,
+                              o.faults.oversizedPacket, o.faults.closeAfter}),
+            std::vector<int>({2, 3, 4, 5, 6}));
+  EXPECT_EQ(o.faults.refuseDownload, "a b");
+  EXPECT_EQ(o.faults.refuseDelete, "");
+  EXPECT_EQ(o.faults.refuseList, "c");
+  EXPECT_EQ(o.faults.seed, 4294967295u);
+  EXPECT_EQ(o.faults.faultRate, 0.25);
+}
+
+TEST(EmulatorCommandLine, DefaultsServeThisMachineOnTheClientsPort) {
+  const emulator::Options o = emulator::ParseCommandLine({"--folder", "/d"}).options;
+  EXPECT_EQ(o.address, "127.0.0.1");
+  EXPECT_EQ(o.port, 8080);
+  EXPECT_EQ(o.packetSize, 1024u);
+  EXPECT_FALSE(o.faults.refuseList.has_value());
+  EXPECT_EQ(o.faults.faultRate, 0.0);
+}
+
+TEST(EmulatorCommandLine, RejectsWhatItCannotUse) {
+  const std::vector<std::vector<std::string>> rejected = {
+      {},                                          // no folder
+      {"--folder"},                                // no value
+      {"--folder", "/d", "--bogus"},
+      {"--folder", "/d", "--port", "65536"},
+      {"--folder", "/d", "--port", "-1"},
+      {"--folder", "/d", "--port", "80x"},
+      {"--folder", "/d", "--packet-size", "0"},
+      {"--folder", "/d", "--packet-size", "1033"},  // over the client's buffer
+      {"--folder", "/d", "--silent-packet", "0"},
+      {"--folder", "/d", "--duplicate-packet", "9997"},  // a fixed code, not a packet number
+      {"--folder", "/d", "--fault-rate", "1.5"},
+      {"--folder", "/d", "--address", "not-an-address"},
+  };
+  for (const auto& arguments : rejected) {
+    EXPECT_THROW(emulator::ParseCommandLine(arguments), emulator::OptionsError)
+        << testing::PrintToString(arguments);
+  }
+  EXPECT_TRUE(emulator::ParseCommandLine({"--help"}).help);  // needs no folder
+}
+
+}  // namespace
+}  // namespace kavos::test

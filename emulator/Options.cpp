@@ -117,7 +117,9 @@ leaves. Stop it with Ctrl+C.
 Listed are the regular files named "name.ext" (one dot, a 3-character
 extension); every other file is left out with a warning. A list entry is the
 name followed by the size in bytes in 10 characters. Names go on the wire as
-the folder's bytes; the emulator's own texts are in code page 1250.
+the folder's bytes; the emulator's own texts are in code page 1250. Files of
+any size are served, even over the client's limit of 1,000,000 bytes, up to
+9,996 packets (the highest packet number); a larger file is refused.
 
 Commands are read as the client writes them, without a terminator: a command
 is complete when the bytes received equal a command word. A file name (after

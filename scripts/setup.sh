@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libasio-dev libgtest-dev libgmock-dev
   fonts-dejavu-core
+  xvfb xdotool x11-utils imagemagick
 )
 
 missing=()

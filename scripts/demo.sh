@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Runs the client against the device emulator on this machine.
+#
+# Builds, fills demo/device/ with sample files, serves them on 127.0.0.1 with
+# the emulator (a free port), and opens the client from demo/client/: its own
+# copy of the executable, with its own inici.ini (ip=127.0.0.1, the
+# emulator's port, downloads into demo/downloads/) and downloaded.txt beside
+# it. Your own settings are never touched. Closing the window stops the
+# emulator. Every run starts afresh.
+#
+# Arguments are passed to the emulator, to show a fault:
+#   scripts/demo.sh --silent-packet 2
+#   scripts/demo.sh --refuse-delete "Mazání zakázáno"
+# (see build/kavos_emulator --help).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+  echo "demo.sh: no display to open the window on (DISPLAY is not set)." >&2
+  exit 1
+fi
+
+bash scripts/build.sh
+
+demo=$root/demo
+device=$demo/device
+client=$demo/client
+downloads=$demo/downloads
+rm -rf "$device" "$client" "$downloads"
+mkdir -p "$device" "$client" "$downloads"
+
+# ---- the device's files: text and CSV, one over 100 kB, one empty
+printf 'KAVOS disk: ukázková data\nSoubory lze načíst, stáhnout a smazat.\n' >"$device/readme.txt"
+printf 'Poznámky k měření\n- čidlo 1 kalibrováno\n- čidlo 2 vyměněno\n' >"$device/poznamky.txt"
+{
+  echo "cas;teplota_C"
+  for hour in $(seq 0 47); do printf '%02d:%02d;%d.%d\n' $((hour / 2)) $((hour % 2 * 30)) $((18 + hour % 7)) $((hour % 10)); done
+} >"$device/teplota.csv"
+{
+  echo "cas;vlhkost_pct"
+  for hour in $(seq 0 23); do printf '%02d:00;%d\n' "$hour" $((40 + hour * 7 % 30)); done
+} >"$device/vlhkost.csv"
+# About 110 kB: 109 packets of 1,024 bytes.
+for line in $(seq 1 3000); do printf 'zaznam %05d: stav OK, napeti 12.%d V\n' "$line" $((line % 10)); done >"$device/zaznam.txt"
+: >"$device/prazdny.txt"
+# Not of the form name.ext with a 3-character extension: left out, with a warning.
+printf 'interval=60\n' >"$device/nastaveni.conf"
+
+# ---- the emulator, on a port of its own choosing
+emulator_pid=""
+client_pid=""
+stop() {
+  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
+  if [ -n "$emulator_pid" ]; then
+    kill "$emulator_pid" 2>/dev/null || true
+    wait "$emulator_pid" 2>/dev/null || true
+  fi
+}
+trap stop EXIT
+trap 'exit 130' INT TERM
+
+build/kavos_emulator --folder "$device" --address 127.0.0.1 --port 0 --verbose "$@" >"$demo/emulator.out" &
+emulator_pid=$!
+port=""
+for _ in $(seq 1 100); do  # up to 10 s
+  port=$(sed -n 's/^port \([0-9][0-9]*\)$/\1/p' "$demo/emulator.out")
+  [ -n "$port" ] && break
+  kill -0 "$emulator_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  echo "demo.sh: the emulator did not start." >&2
+  exit 1
+fi
+
+# ---- the client, with settings of its own
+cp build/client_wifi_kavos "$client/"
+printf '[KAVOS]\r\nip=127.0.0.1\r\nport=%s\r\nDir=%s/\r\n' "$port" "$downloads" >"$client/inici.ini"
+
+echo "Emulator on 127.0.0.1:$port serving $device"
+echo "Client in $client, downloading into $downloads. Close the window to stop."
+"$client/client_wifi_kavos" &
+client_pid=$!
+wait "$client_pid" || true
+client_pid=""

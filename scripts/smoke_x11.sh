@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Smoke test of the real executable on a real X server: starts a private Xvfb,
+# the emulator on 127.0.0.1 over a few sample files, and the client from a
+# folder of its own (its own copy of the executable, inici.ini with
+# ip=127.0.0.1), then drives the window with xdotool as a user would: read the
+# disk, mark the files not yet downloaded, download. Passes when every file
+# arrived with the device's bytes and downloaded.txt names exactly them. One
+# file is registered beforehand, so it must stay unmarked and not come.
+# Leaves a screenshot of the window at the end in BUILD_DIR/smoke_x11.png.
+#
+# Usage: scripts/smoke_x11.sh [BUILD_DIR]   (default: build)
+# Exits 0 on success, 1 on failure, 77 (skipped) when no X server can be
+# started here.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+work=$build/smoke_x11
+screenshot=$build/smoke_x11.png
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*" >&2; [ -f "$work/emulator.log" ] && sed 's/^/  emulator: /' "$work/emulator.log" >&2; exit 1; }
+
+for tool in Xvfb xdotool xdpyinfo import; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"
+done
+[ -x "$build/client_wifi_kavos" ] && [ -x "$build/kavos_emulator" ] || fail "build $build first"
+
+xvfb_pid="" emulator_pid="" client_pid=""
+cleanup() {
+  for pid in "$client_pid" "$emulator_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  return 0
+}
+trap cleanup EXIT
+
+rm -rf "$work" "$screenshot"
+mkdir -p "$work/device" "$work/client" "$work/downloads"
+
+# ---- a private X server, on a display number it picks itself; no TCP
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+display=""
+for _ in $(seq 1 100); do  # up to 10 s
+  display=$(tr -dc '0-9' <"$work/display")
+  [ -n "$display" ] && xdpyinfo -display ":$display" >/dev/null 2>&1 && break
+  display=""
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$display" ] || skip "no X server could be started (Xvfb: $(tail -n 1 "$work/xvfb.log"))"
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+# ---- the device: three packets, one exact packet, one small file
+for line in $(seq 1 100); do printf 'line %03d of the smoke test\n' "$line"; done >"$work/device/alpha.txt"
+printf 'a;b\r\n1;2\r\n' >"$work/device/beta.csv"
+head -c 1024 /dev/urandom >"$work/device/gamma.dat"
+printf 'beta.csv\r\nalpha.txt\r\ngamma.dat\r\n' >"$work/expected_register"
+
+"$build/kavos_emulator" --folder "$work/device" --address 127.0.0.1 --port 0 --verbose \
+  >"$work/emulator.out" 2>"$work/emulator.log" &
+emulator_pid=$!
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's/^port \([0-9][0-9]*\)$/\1/p' "$work/emulator.out")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the emulator did not start"
+
+# ---- the client, with settings of its own
+cp "$build/client_wifi_kavos" "$work/client/"
+printf '[KAVOS]\r\nip=127.0.0.1\r\nport=%s\r\nDir=%s/\r\n' "$port" "$work/downloads" >"$work/client/inici.ini"
+printf 'beta.csv\r\n' >"$work/client/downloaded.txt"  # downloaded before: not marked
+"$work/client/client_wifi_kavos" >"$work/client.log" 2>&1 &
+client_pid=$!
+
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --onlyvisible --name "Client_WiFi_KAVOS" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  kill -0 "$client_pid" 2>/dev/null || fail "the client ended: $(cat "$work/client.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "the window did not appear"
+sleep 0.5  # let it settle where it was centred
+eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y of the client area
+# Clicks at a point of the client area.
+click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
+
+# Waits up to $1 tenths of a second for the condition in the other arguments.
+wait_for() {
+  local limit=$1
+  shift
+  for _ in $(seq 1 "$limit"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+listed() { grep -q 'NS_NEXT -> 9998' "$work/emulator.log"; }
+downloaded() { cmp -s "$work/client/downloaded.txt" "$work/expected_register"; }
+
+click 13 13  # SpeedButton1: read the disk
+wait_for 100 listed || fail "the disk was not read"
+sleep 0.3
+click 40 39  # ComboBox1: choose "Nestažené" by its first letter
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 50 "N"
+xdotool key Return
+sleep 0.3
+click 37 13  # SpeedButton2: download the marked files
+wait_for 150 downloaded
+sleep 0.5
+import -window root "$screenshot" 2>/dev/null || echo "(no screenshot: import failed)"
+
+downloaded || fail "downloaded.txt is $(od -c "$work/client/downloaded.txt" 2>/dev/null | head -n 3)"
+for name in alpha.txt gamma.dat; do
+  cmp -s "$work/device/$name" "$work/downloads/$name" || fail "$name did not arrive whole"
+done
+[ "$(ls -A "$work/downloads")" = $'alpha.txt\ngamma.dat' ] ||
+  fail "the download folder holds: $(ls -A "$work/downloads" | tr '\n' ' ')"
+echo "PASSED: read, marked the 2 files not yet downloaded and downloaded them through the window;" \
+  "screenshot in $screenshot"

@@ -1,0 +1,111 @@
+#include "BenchDevice.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "link/Protocol.h"
+
+namespace kavos::bench {
+namespace {
+
+constexpr std::size_t kPacketSize = 1024;
+
+bool ReadBytes(int fd, std::size_t n) {
+  char buffer[256];
+  while (n > 0) {
+    ssize_t got = ::recv(fd, buffer, std::min(n, sizeof buffer), 0);
+    if (got <= 0) return false;
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool SendResponse(int fd, uint16_t code, std::string_view payload,
+                  std::chrono::microseconds delay) {
+  if (delay.count() > 0) std::this_thread::sleep_for(delay);
+  char header[kHeaderSize];
+  std::string message(FormatHeader(static_cast<uint16_t>(payload.size()), code, header));
+  message.append(payload);
+  return ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) ==
+         static_cast<ssize_t>(message.size());
+}
+
+}  // namespace
+
+BenchDevice::BenchDevice(Work work) : work_(std::move(work)) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(listener_, 4) != 0) {
+    throw std::runtime_error("cannot listen on 127.0.0.1");
+  }
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { Serve(); });
+}
+
+BenchDevice::~BenchDevice() {
+  ::shutdown(listener_, SHUT_RDWR);
+  ::close(listener_);
+  thread_.join();
+}
+
+// Serves connections one after the other until the listener is closed.
+void BenchDevice::Serve() {
+  for (;;) {
+    int connection = ::accept(listener_, nullptr, nullptr);
+    if (connection < 0) return;
+    if (work_.files > 0) {
+      ServeFiles(connection);
+    } else {
+      ServeListing(connection);
+    }
+    ::close(connection);
+  }
+}
+
+void BenchDevice::ServeListing(int connection) {
+  if (!ReadBytes(connection, kListFirst.size())) return;
+  for (int i = 0; i < work_.entries; ++i) {
+    char entry[32];
+    int length = std::snprintf(entry, sizeof entry, "f%07d.txt%10d", i, 1000 + i);
+    if (!SendResponse(connection, kCodeContinue, {entry, static_cast<std::size_t>(length)},
+                      work_.delay) ||
+        !ReadBytes(connection, kListNext.size())) {
+      return;
+    }
+  }
+  SendResponse(connection, kCodeEnd, {}, work_.delay);
+}
+
+void BenchDevice::ServeFiles(int connection) {
+  const std::vector<char> packet(kPacketSize, 'k');
+  for (int file = 0; file < work_.files; ++file) {
+    if (!ReadBytes(connection, kDownloadAnnounce.size()) ||
+        !SendResponse(connection, kCodeContinue, {}, work_.delay) ||
+        !ReadBytes(connection, work_.fileName.size())) {
+      return;
+    }
+    uint16_t number = 1;
+    for (std::size_t sent = 0; sent < work_.fileSize; sent += kPacketSize, ++number) {
+      std::size_t size = std::min(kPacketSize, work_.fileSize - sent);
+      if (!SendResponse(connection, number, {packet.data(), size}, work_.delay) ||
+          !ReadBytes(connection, kPacketTaken.size())) {
+        return;
+      }
+    }
+    if (!SendResponse(connection, kCodeEnd, {}, work_.delay)) return;
+  }
+}
+
+}  // namespace kavos::bench

@@ -1,0 +1,39 @@
+// A fast device on 127.0.0.1 for benchmarks: it lists entries or serves files
+// of a given size in 1,024-byte packets, optionally pausing before each
+// response (a stand-in for a wireless round trip). One connection at a time,
+// on a thread of its own; it knows the client's command lengths in advance.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace kavos::bench {
+
+class BenchDevice {
+ public:
+  struct Work {
+    int entries = 0;           // a listing of this many entries, then the end
+    int files = 0;             // or this many downloads, each of:
+    std::size_t fileSize = 0;
+    std::string fileName = "file.bin";
+    std::chrono::microseconds delay{0};  // before each response
+  };
+
+  explicit BenchDevice(Work work);
+  ~BenchDevice();
+  uint16_t Port() const { return port_; }
+
+ private:
+  void Serve();
+  void ServeListing(int connection);
+  void ServeFiles(int connection);
+
+  Work work_;
+  int listener_ = -1;
+  uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace kavos::bench

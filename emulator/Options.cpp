@@ -50,6 +50,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
        [&](auto& option, auto& v) {
          o.packetSize = NumberArgument<std::size_t>(option, v, 1, kReceiveBufferSize);
        }},
+      {"--name-gap",
+       [&](auto& option, auto& v) {
+         o.nameGap = std::chrono::milliseconds(NumberArgument<int>(option, v, 1, 10000));
+       }},
       {"--delay",
        [&](auto& option, auto& v) {
          f.delay = std::chrono::milliseconds(NumberArgument<int>(option, v, 0, 600000));
@@ -111,6 +115,8 @@ leaves. Stop it with Ctrl+C.
   --port N              the port (default 8080); 0 takes any free port. The
                         port in use is printed at start as a line "port N".
   --packet-size N       bytes per data packet, 1 to 1032 (default 1024)
+  --name-gap MS         a file name is complete after MS milliseconds without
+                        further bytes (default 40)
   --verbose, -v         log every command and its response on stderr
   --help, -h            show this text
 
@@ -123,8 +129,8 @@ any size are served, even over the client's limit of 1,000,000 bytes, up to
 
 Commands are read as the client writes them, without a terminator: a command
 is complete when the bytes received equal a command word. A file name (after
-the go-ahead to "SS_NS" or "DL_NS") is complete after 40 ms without further
-bytes. A connection silent for 60 s is closed.
+the go-ahead to "SS_NS" or "DL_NS") is complete after the name gap without
+further bytes. A connection silent for 60 s is closed.
 
 Faults (each fixed packet fault happens once in every download: the first
 sending of that packet carries it, any later one is clean):

@@ -1,6 +1,7 @@
 // The emulator's settings and their command line.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -13,6 +14,10 @@
 namespace kavos::emulator {
 
 inline constexpr std::size_t kDefaultPacketSize = 1024;
+// How long a file name may pause before it counts as complete. The client
+// writes a name in one piece, so on a local or wireless link its pieces
+// follow each other within a few milliseconds.
+inline constexpr std::chrono::milliseconds kDefaultNameGap{40};
 // The client's default port, so only the address needs changing in its window.
 inline constexpr uint16_t kDefaultPort = 8080;
 
@@ -21,6 +26,7 @@ struct Options {
   std::string address = "127.0.0.1";
   uint16_t port = kDefaultPort;  // 0: any free port, reported at start
   std::size_t packetSize = kDefaultPacketSize;
+  std::chrono::milliseconds nameGap = kDefaultNameGap;
   bool verbose = false;
   FaultSettings faults;
 };

@@ -43,6 +43,7 @@ class Server {
   Folder folder_;
   Faults faults_;
   std::size_t packetSize_;
+  std::chrono::milliseconds nameGap_;
   std::shared_ptr<Session> session_;
   int connections_ = 0;
   bool stopped_ = false;

@@ -137,7 +137,7 @@ void Session::TakeCommands() {
 // The deadline is compared with the clock when the timer fires: a restart
 // may have moved it after this wait had already completed.
 void Session::StartQuietTimer() {
-  quietTimer_.expires_after(kQuietGap);
+  quietTimer_.expires_after(context_.nameGap);
   quietTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
     if (error || self->phase_ == Phase::Closed) return;
     if (self->quietTimer_.expiry() > asio::steady_timer::clock_type::now()) return;
@@ -207,8 +207,11 @@ void Session::Handle(std::string_view command) {
 bool Session::Announce(std::string_view command, Response response, Phase next) {
   Fault fault = PickFault(ResponseKind::Announce);
   std::optional<std::string> refusal = context_.faults.Refusal(command);
-  if (!refusal && fault == Fault::Refuse) refusal = "Příkaz odmítnut (náhodná porucha)";
-  if (fault == Fault::Refuse) fault = Fault::None;
+  if (!refusal && fault == Fault::Refuse) {
+    refusal = "Příkaz odmítnut (náhodná porucha)";
+  } else if (fault == Fault::Refuse) {
+    fault = Fault::None;  // the fixed refusal stands, and is no random fault
+  }
   if (refusal) {
     Respond({kCodeError, DeviceText(*refusal)}, fault, Phase::Command);
     return false;

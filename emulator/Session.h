@@ -5,7 +5,7 @@
 // The client writes bare words with no terminator. A command is complete when
 // the bytes received so far equal a command word; no word is the start of
 // another, so this never cuts one short. A file name, expected after the
-// go-ahead to "SS_NS" or "DL_NS", is whatever arrives until kQuietGap passes
+// go-ahead to "SS_NS" or "DL_NS", is whatever arrives until the name gap passes
 // without a further byte. Bytes that arrive while a response is being sent
 // are kept and read after it, so the exchange stays one command, one
 // response, however the client's writes are split or joined on the way.
@@ -31,10 +31,6 @@
 
 namespace kavos::emulator {
 
-// How long a file name may pause before it counts as complete. The client
-// writes a name in one piece, so on a local or wireless link the pieces of it
-// follow each other within a few milliseconds.
-inline constexpr std::chrono::milliseconds kQuietGap{40};
 // A connection that sends nothing for this long while a command is awaited is
 // closed, so a stuck client cannot hold the emulator for good.
 inline constexpr std::chrono::seconds kIdleLimit{60};
@@ -45,6 +41,7 @@ struct SessionContext {
   Faults& faults;
   Log& log;
   std::size_t packetSize;
+  std::chrono::milliseconds nameGap;  // quiet time that ends a file name
 };
 
 class Session : public std::enable_shared_from_this<Session> {

@@ -182,7 +182,8 @@ TEST_F(EmulatorWire, DeleteRemovesTheNamedFileOnly) {
 // Commands have no terminator: they are read as they arrive, split or joined.
 TEST_F(EmulatorWire, ReadsCommandsAndNamesInPiecesOrJoined) {
   WriteBytes(folder / "a.txt", "hello");
-  EmulatorUnderTest device(folder.path());
+  // A wide gap, so a busy machine cannot stretch the pause below beyond it.
+  EmulatorUnderTest device(folder.path(), [](auto& o) { o.nameGap = 300ms; });
   Link link(device.Port());
   link.Write("NS_");
   std::this_thread::sleep_for(20ms);
@@ -194,7 +195,7 @@ TEST_F(EmulatorWire, ReadsCommandsAndNamesInPiecesOrJoined) {
 
   ASSERT_EQ(link.Ask(kDownloadAnnounce), kGoAhead);
   link.Write("a.");
-  std::this_thread::sleep_for(5ms);  // well within the quiet gap that ends a name
+  std::this_thread::sleep_for(5ms);
   EXPECT_EQ(link.Ask("txt"), (Reply{1, "hello"}));
 
   link.Write("SS_NSa.txt");  // a name right behind its announcement
@@ -297,17 +298,19 @@ TEST_F(EmulatorWire, RefusalsAnswerTheirCommandWithTheTextInCodePage1250) {
 
 // The same seed gives the same faults, so a failing run can be repeated.
 TEST_F(EmulatorWire, RandomFaultsRepeatWithTheirSeed) {
-  WriteBytes(folder / "f.bin", Numbered(3000));
+  WriteBytes(folder / "f.bin", Numbered(1000));
   auto exchangesOfOneRun = [&] {
     EmulatorUnderTest device(folder.path(), [](auto& o) {
       o.packetSize = 100;
-      o.faults.seed = 7;
+      o.faults.seed = 1;  // a long run: many draws to repeat
       o.faults.faultRate = 0.5;
     });
     // Downloads as the client does: "SS1" after a good packet, "SS0" after a
     // failed read, until the end, a refusal or a closed connection.
     try {
-      Link link(device.Port(), 200ms);
+      // Only a silent packet may time out, never a slow response: that would
+      // change the exchange and so the faults drawn after it.
+      Link link(device.Port(), 500ms);
       std::string next(kDownloadAnnounce);
       for (int step = 0; step < 60; ++step) {
         try {
@@ -331,6 +334,7 @@ TEST_F(EmulatorWire, RandomFaultsRepeatWithTheirSeed) {
     return exchanges;
   };
   const std::string first = exchangesOfOneRun();
+  EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 10) << first;
   EXPECT_NE(first.find("[fault: "), std::string::npos) << first;
   EXPECT_EQ(exchangesOfOneRun(), first);
 }
@@ -363,7 +367,7 @@ TEST_F(EmulatorWire, StopsWhileAResponseIsPending) {
 
 TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
   const emulator::CommandLine line = emulator::ParseCommandLine(
-      {"--folder", "/d", "--port=0", "--packet-size", "1032", "--verbose", "--delay", "5",
+      {"--folder", "/d", "--port=0", "--packet-size", "1032", "--verbose", "--name-gap", "300", "--delay", "5",
        "--duplicate-packet", "2", "--silent-packet", "3", "--malformed-packet=4",
        "--oversized-packet", "5", "--close-after", "6", "--refuse-download", "a b",
        "--refuse-delete=", "--refuse-list", "c", "--seed", "4294967295", "--fault-rate", "0.25"});
@@ -374,6 +378,7 @@ TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
   EXPECT_EQ(o.port, 0);
   EXPECT_EQ(o.packetSize, 1032u);
   EXPECT_TRUE(o.verbose);
+  EXPECT_EQ(o.nameGap, 300ms);
   EXPECT_EQ(o.faults.delay, 5ms);
   EXPECT_EQ(std::vector<int>({o.faults.duplicatePacket, o.faults.silentPacket, o.faults.malformedPacket,
                               o.faults.oversizedPacket, o.faults.closeAfter}),
@@ -407,6 +412,7 @@ TEST(EmulatorCommandLine, RejectsWhatItCannotUse) {
       {"--folder", "/d", "--silent-packet", "0"},
       {"--folder", "/d", "--duplicate-packet", "9997"},  // a fixed code, not a packet number
       {"--folder", "/d", "--fault-rate", "1.5"},
+      {"--folder", "/d", "--name-gap", "0"},
       {"--folder", "/d", "--address", "not-an-address"},
   };
   for (const auto& arguments : rejected) {

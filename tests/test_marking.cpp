@@ -70,3 +70,27 @@ TEST_F(MarkingTest, TypedTextSelectsTheItemItBegins) {
 
 }  // namespace
 }  // namespace kavos::test
+
+namespace kavos::test {
+namespace {
+
+// Marks by hand: a click on an entry's check box or the space bar on the
+// selected entry turns its mark over; a click elsewhere only selects.
+TEST_F(MarkingTest, MarksByHand) {
+  AddEntries({"a.txt", "b.txt", "c.txt"});
+  form->show();
+  CheckListBox* list = form->CheckListBox1;
+  QWidget* rows = list->viewport();
+  QTest::mouseClick(rows, Qt::LeftButton, {}, list->CheckBoxRect(1).center());
+  EXPECT_EQ(Marks(), std::vector<bool>({false, true, false}));
+  QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(200, list->CheckBoxRect(2).center().y()));
+  EXPECT_EQ(list->CurrentRow(), 2);
+  EXPECT_EQ(Marks(), std::vector<bool>({false, true, false}));
+  QTest::keyClick(list, Qt::Key_Space);
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(Marks(), std::vector<bool>({false, false, true}));
+}
+
+}  // namespace
+}  // namespace kavos::test

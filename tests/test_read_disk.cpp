@@ -79,7 +79,7 @@ TEST_F(ReadDiskTest, EntriesKeepTheDevicesOrderAndBytes) {
   EXPECT_EQ(Entries(), std::vector<std::string>({"b.txt", "a.txt", "b.txt", "", "z.bin",
                                                  "\x8a\x9e.txt"}));
   EXPECT_EQ(Marks(), std::vector<bool>(6, false));
-  EXPECT_EQ(window.CheckListBox1->model()->index(5, 0).data().toString(), "Šž.txt");
+  EXPECT_EQ(window.CheckListBox1->Entries().DisplayText(5), "Šž.txt");
 }
 
 // Each ending of a read: its status, whether it marks the not-downloaded
@@ -173,7 +173,7 @@ TEST_F(ReadDiskTest, MarkingDuringAReadAppliesToTheEntriesSoFar) {
   device.Start();
   TForm1& window = CreateFormFor(device);
   FileListModel& list = window.CheckListBox1->Entries();
-  QObject::connect(&list, &FileListModel::rowsInserted, &window, [&] {
+  QObject::connect(&list, &FileListModel::Appended, &window, [&] {
     if (list.Count() == 2) QTimer::singleShot(0, &window, [&] { window.ComboBox1->setCurrentIndex(0); });
   });
   window.SpeedButton1->click();

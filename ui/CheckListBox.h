@@ -1,20 +1,23 @@
 // The file list: entries of 8-bit device text, each marked or unmarked, kept in
-// the order they were added. The text stays bytes; it is decoded only for show.
+// the order they were added, and the view that shows them with a check box
+// each. The text stays bytes; it is decoded only for show.
 #pragma once
 
-#include <QAbstractListModel>
-#include <QListView>
+#include <QAbstractScrollArea>
+#include <QObject>
+#include <QString>
+#include <QTimer>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kavos {
 
-class FileListModel : public QAbstractListModel {
+class FileListModel : public QObject {
   Q_OBJECT
 
  public:
-  using QAbstractListModel::QAbstractListModel;
+  using QObject::QObject;
 
   int Count() const { return static_cast<int>(entries_.size()); }
 
@@ -26,6 +29,7 @@ class FileListModel : public QAbstractListModel {
   // Each throws std::out_of_range for an index outside the list, as a look at
   // an entry of a list that was emptied meanwhile must fail.
   const std::string& Text(int index) const;
+  const QString& DisplayText(int index) const;
   bool Marked(int index) const;
   void SetMarked(int index, bool marked);
 
@@ -43,17 +47,18 @@ class FileListModel : public QAbstractListModel {
       if (first < 0) first = i;
       last = i;
     }
-    if (first >= 0) emit dataChanged(index(first), index(last), {Qt::CheckStateRole});
+    if (first >= 0) emit MarksChanged(first, last);
   }
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
+ signals:
+  void Appended(int index);
+  void Cleared();
+  void MarksChanged(int first, int last);
 
  private:
   struct Entry {
     std::string text;
+    QString display;  // decoded once, when the entry is added
     bool marked = false;
   };
   const Entry& At(int index) const;
@@ -61,16 +66,46 @@ class FileListModel : public QAbstractListModel {
   std::vector<Entry> entries_;
 };
 
-class CheckListBox : public QListView {
+// Shows the entries one per row, 20 pixels high. Appending an entry costs the
+// same however long the list is: only a row that becomes visible is painted,
+// and nothing is laid out again (a list or table view lays out and repaints
+// its whole viewport after every append, which made reading a long list slow).
+// A click on an entry's check box or the space bar on the selected entry turns
+// its mark over; a click elsewhere selects it.
+class CheckListBox : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
   explicit CheckListBox(QWidget* parent = nullptr);
-  FileListModel& Entries() { return model_; }
-  const FileListModel& Entries() const { return model_; }
+
+  FileListModel& Entries() { return entries_; }
+  const FileListModel& Entries() const { return entries_; }
+
+  int CurrentRow() const { return current_; }
+  // The rectangle of an entry's check box, in viewport coordinates.
+  QRect CheckBoxRect(int row) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
-  FileListModel model_;
+  int FirstVisibleRow() const;
+  int VisibleRows() const;
+  QRect RowRect(int row) const;
+  void UpdateRows(int first, int last);
+  void UpdateScrollRange();
+  void SetCurrent(int row);
+
+  FileListModel entries_;
+  int current_ = -1;
+  // Appends bring the scroll bar up to date at most every few tens of
+  // milliseconds: repainting it (and the frame behind it) after every entry
+  // would cost more than reading the entry.
+  QTimer scrollRangeUpdate_;
 };
 
 }  // namespace kavos

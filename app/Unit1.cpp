@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/Glyphs.h"
+#include "ui/PacketLabel.h"
 #include "ui/PrefixCompletion.h"
 #include "ui/TypingLimit.h"
 
@@ -142,6 +143,9 @@ void TForm1::BuildPanel1() {
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   Label2 = MakeLabel(Panel1, QStringLiteral("packet:0"), {520, 56});
+  // Room for the widest packet number, so that showing a number never resizes it.
+  Label2->setMinimumWidth(Label2->fontMetrics().horizontalAdvance(QStringLiteral("packet:65535")));
+  packetLabel_ = new PacketLabel(Label2);
 }
 
 void TForm1::BuildPanel2() {

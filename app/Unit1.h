@@ -27,6 +27,8 @@ class QToolButton;
 
 namespace kavos {
 
+class PacketLabel;
+
 class TForm1 : public QWidget {
   Q_OBJECT
 
@@ -130,6 +132,7 @@ class TForm1 : public QWidget {
   uint16_t IntervalValue() const;
 
   Dialogs& dialogs_;
+  PacketLabel* packetLabel_;
   bool creating_ = true;                 // reports wait until creation has finished
   QStringList pendingReports_;
   bool shownOnce_ = false;

@@ -5,6 +5,7 @@
 #include "app/EntryFileName.h"
 #include "app/Unit1.h"
 #include "link/Protocol.h"
+#include "ui/PacketLabel.h"
 #include "ui/Text.h"
 
 namespace kavos {
@@ -32,6 +33,7 @@ void TForm1::SpeedButton2Click() {
   } catch (const std::exception&) {
     SetStatus(QStringLiteral("Connection Error_2"));
   }
+  packetLabel_->Flush();
   IdTCPClient1.Disconnect();
   SetTimerOnWhenTicked();
 }
@@ -99,10 +101,7 @@ bool TForm1::AppendPacket() {
   return true;
 }
 
-void TForm1::ShowPacket(int code) {
-  Label2->setText(QStringLiteral("packet:%1").arg(code));
-  Label2->adjustSize();
-}
+void TForm1::ShowPacket(int code) { packetLabel_->Show(code); }
 
 bool TForm1::FailDownload() {
   SetStatus(QStringLiteral("Chyba při stahování souboru ") + FromDevice(State.CurrentName));

@@ -177,7 +177,7 @@ void Session::Handle(std::string_view command) {
     Respond({kCodeContinue, DeviceText("KAVOS emulator, " + std::to_string(files) + " souborů")},
             PickFault(ResponseKind::Other), Phase::Command);
   } else if (command == kListFirst) {
-    if (!Announce(command, {}, Phase::Command)) return;
+    Announce(command, {}, Phase::Command);
   } else if (command == kListNext) {
     if (!listing_) {
       Respond({kCodeError, DeviceText("NS_NEXT bez NS_ALL")}, PickFault(ResponseKind::Other), Phase::Command);
@@ -204,7 +204,7 @@ void Session::Handle(std::string_view command) {
   }
 }
 
-bool Session::Announce(std::string_view command, Response response, Phase next) {
+void Session::Announce(std::string_view command, Response response, Phase next) {
   Fault fault = PickFault(ResponseKind::Announce);
   std::optional<std::string> refusal = context_.faults.Refusal(command);
   if (!refusal && fault == Fault::Refuse) {
@@ -214,7 +214,7 @@ bool Session::Announce(std::string_view command, Response response, Phase next) 
   }
   if (refusal) {
     Respond({kCodeError, DeviceText(*refusal)}, fault, Phase::Command);
-    return false;
+    return;
   }
   if (command == kListFirst) {
     listing_ = context_.folder.Entries();
@@ -223,7 +223,6 @@ bool Session::Announce(std::string_view command, Response response, Phase next) 
   } else {
     Respond(std::move(response), fault, next);
   }
-  return true;
 }
 
 void Session::SendEntry(Fault fault) {

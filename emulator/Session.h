@@ -84,9 +84,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Handle(std::string_view command);
   void HandleName(const std::string& name);
-  // Answers "NS_ALL", "SS_NS" or "DL_NS": the refusal if one is due, else
-  // `response`; returns false when it refused.
-  bool Announce(std::string_view command, Response response, Phase next);
+  // Answers "NS_ALL" (with the first entry), "SS_NS" or "DL_NS" (with
+  // `response`), or refuses it when a refusal is due.
+  void Announce(std::string_view command, Response response, Phase next);
   void SendEntry(Fault fault);
   void SendCurrentPacket();
 

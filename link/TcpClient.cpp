@@ -89,7 +89,7 @@ void TcpClient::Write(std::string_view bytes) {
 void TcpClient::ReserveStore(std::size_t room) {
   if (store_.size() - storeEnd_ >= room) return;
   // Move the unread bytes to the front, then grow only if that is not enough.
-  std::memmove(store_.data(), store_.data() + storeBegin_, Stored());
+  if (Stored() > 0) std::memmove(store_.data(), store_.data() + storeBegin_, Stored());
   storeEnd_ -= storeBegin_;
   storeBegin_ = 0;
   if (store_.size() - storeEnd_ < room) store_.resize(storeEnd_ + room);

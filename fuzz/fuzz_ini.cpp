@@ -1,0 +1,179 @@
+// The settings file: any bytes as inici.ini, one key written in section KAVOS, and read back.
+//
+// Input: byte 0 holds options (bit 0: no file at all); byte 1 is the key's length; bytes 2..3
+// the value's length (little-endian); then the key, the value, and the rest is the file. A
+// length beyond the input takes what is there.
+//
+// Checked:
+// - a key or value that cannot be stored is refused before the file is touched: a value or key
+//   holding CR, LF or NUL, a key holding '=' or starting with ';' or '[' must be refused, and
+//   nothing else may be (blanks before a ';' or '[' may count as part of the start); a refusal
+//   leaves the file byte for byte as it was (or absent);
+// - after a write, the key reads back as the value (its first 2,047 bytes when longer), also
+//   when the section is named in another case;
+// - every line of the old file but the key's own line is still there, in order, with its line
+//   ending (a last line without one may gain one): the file changed in one place only, where
+//   at most one line went and at most two came (a new section's header and the key's line);
+// - no temporary file is left beside the file.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Errors.h"
+#include "fuzz/FuzzSupport.h"
+#include "records/IniFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxValueBytes = 2047;
+
+struct Line {
+  std::string_view text;
+  std::string_view ending;  // "\r\n", "\n", or nothing at the end of the file
+};
+
+std::vector<Line> Lines(std::string_view bytes) {
+  std::vector<Line> lines;
+  while (!bytes.empty()) {
+    const std::size_t lineFeed = bytes.find('\n');
+    if (lineFeed == std::string_view::npos) {
+      lines.push_back({bytes, {}});
+      break;
+    }
+    const std::size_t textEnd = (lineFeed > 0 && bytes[lineFeed - 1] == '\r') ? lineFeed - 1 : lineFeed;
+    lines.push_back({bytes.substr(0, textEnd), bytes.substr(textEnd, lineFeed + 1 - textEnd)});
+    bytes.remove_prefix(lineFeed + 1);
+  }
+  return lines;
+}
+
+// An old line is kept when its text is unchanged and so is its ending, if it had one.
+bool Kept(const Line& before, const Line& after) {
+  return before.text == after.text && (before.ending.empty() || before.ending == after.ending);
+}
+
+bool Holds(std::string_view text, std::string_view bytes) {
+  return text.find_first_of(bytes) != std::string_view::npos;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+bool StartsWithCommentOrSection(std::string_view text) {
+  return !text.empty() && (text.front() == ';' || text.front() == '[');
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string bytes;
+  char chunk[4096];
+  std::size_t read;
+  while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, read);
+  KAVOS_FUZZ_CHECK(std::ferror(file) == 0);
+  std::fclose(file);
+  return bytes;
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  KAVOS_FUZZ_CHECK(file != nullptr);
+  KAVOS_FUZZ_CHECK(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
+  KAVOS_FUZZ_CHECK(std::fclose(file) == 0);
+}
+
+void CheckOneLocalChange(std::string_view before, std::string_view after) {
+  const std::vector<Line> old = Lines(before);
+  const std::vector<Line> now = Lines(after);
+  std::size_t prefix = 0;
+  while (prefix < old.size() && prefix < now.size() && Kept(old[prefix], now[prefix])) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
+         Kept(old[old.size() - 1 - suffix], now[now.size() - 1 - suffix])) {
+    ++suffix;
+  }
+  const std::size_t gone = old.size() - prefix - suffix;
+  const std::size_t came = now.size() - prefix - suffix;
+  if (gone > 1 || came > 2) {
+    kavos::fuzz::PrintBytes("before", before);
+    kavos::fuzz::PrintBytes("after", after);
+  }
+  KAVOS_FUZZ_CHECK(gone <= 1);
+  KAVOS_FUZZ_CHECK(came <= 2);
+}
+
+void CheckOnlyTheFile(const fs::path& file) {
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    KAVOS_FUZZ_CHECK(entry.path() == file);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  constexpr std::size_t kPrefix = 4;
+  if (size < kPrefix) return 0;
+  const bool noFile = (data[0] & 1) != 0;
+  std::string_view rest(reinterpret_cast<const char*>(data) + kPrefix, size - kPrefix);
+  const std::string_view key = rest.substr(0, data[1]);
+  rest.remove_prefix(key.size());
+  const std::string_view value = rest.substr(0, data[2] | (data[3] << 8));
+  rest.remove_prefix(value.size());
+  const std::optional<std::string> before =
+      noFile ? std::nullopt : std::optional<std::string>(rest);
+
+  kavos::fuzz::ScratchFolder::Empty();
+  const fs::path file = kavos::fuzz::ScratchFolder::Path() / "inici.ini";
+  if (before) WriteFile(file, *before);
+
+  const std::string_view lineBreakOrNul("\r\n\0", 3);
+  const bool mustRefuse = Holds(value, lineBreakOrNul) || Holds(key, lineBreakOrNul) ||
+                          Holds(key, "=") || StartsWithCommentOrSection(key);
+  const bool mayRefuse = mustRefuse || StartsWithCommentOrSection(WithoutLeadingBlanks(key));
+
+  kavos::IniFile ini(file);
+  bool refused = false;
+  try {
+    ini.WriteString("KAVOS", key, value);
+  } catch (const kavos::IniWriteError&) {
+    refused = true;
+  }
+
+  if (refused != mustRefuse) {
+    kavos::fuzz::PrintBytes("key", key);
+    kavos::fuzz::PrintBytes("value", value);
+    std::fprintf(stderr, "WriteString %s\n", refused ? "refused" : "accepted");
+    KAVOS_FUZZ_CHECK(refused ? mayRefuse : !mustRefuse);
+  }
+  if (refused) {
+    KAVOS_FUZZ_CHECK(ReadFile(file) == before);
+    if (before) CheckOnlyTheFile(file);
+    return 0;
+  }
+
+  const std::optional<std::string> after = ReadFile(file);
+  KAVOS_FUZZ_CHECK(after.has_value());
+  CheckOnlyTheFile(file);
+  const std::string expected(value.substr(0, kMaxValueBytes));
+  // No stored value holds a CR, so this default is never mistaken for one.
+  for (const char* section : {"KAVOS", "kavos", " Kavos "}) {
+    const std::string read = ini.ReadString(section, key, "\r");
+    if (read != expected) {
+      kavos::fuzz::PrintBytes("key", key);
+      kavos::fuzz::PrintBytes("value", value);
+      kavos::fuzz::PrintBytes("read", read);
+      kavos::fuzz::PrintBytes("file", *after);
+    }
+    KAVOS_FUZZ_CHECK(read == expected);
+  }
+  CheckOneLocalChange(before.value_or(std::string()), *after);
+  return 0;
+}

@@ -1,5 +1,7 @@
 #include "app/Unit1.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -152,7 +154,9 @@ void TForm1::BuildPanel2() {
   Panel2 = MakePanel(Panel1);
   Panel2->setGeometry(112, 2, 160, 25);
   CheckBox1 = new QCheckBox(QStringLiteral("Automatické stahování"), Panel2);
-  CheckBox1->setGeometry(5, 4, 132, 17);
+  // The platform's sans font is wider than the one the sizes were chosen for:
+  // let the caption take the panel's free width rather than be cut.
+  CheckBox1->setGeometry(5, 4, std::clamp(CheckBox1->sizeHint().width(), 132, 160 - 5 - 2), 17);
   Label5 = MakeLabel(Panel2, QStringLiteral("Interval kontroly:"), {11, 25});
   Edit3 = MakeEdit(Panel2, QStringLiteral("60"), {93, 20, 28, 21}, 3);
   Label7 = MakeLabel(Panel2, QStringLiteral("minut."), {125, 25});

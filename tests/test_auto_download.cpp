@@ -10,8 +10,7 @@ class AutoDownloadTest : public FormTest {
   // A window whose device is out of reach, so an automatic run shows itself by
   // the read's "Connection Error_1" without waiting.
   TForm1& CreateUnreachable(const std::string& interval) {
-    uint16_t unusedPort;
-    { ScriptedDevice gone; unusedPort = gone.Port(); }
+    uint16_t unusedPort = UnusedLoopbackPort();
     WriteSettings(LoopbackSettings(unusedPort, "asm=" + interval + "\r\n"));
     return CreateForm();
   }

@@ -71,8 +71,7 @@ TEST_F(DeleteTest, NothingMarkedAsksNothingAndSendsNothing) {
 }
 
 TEST_F(DeleteTest, EmptyListDoesNothing) {
-  uint16_t unusedPort;
-  { ScriptedDevice gone; unusedPort = gone.Port(); }
+  uint16_t unusedPort = UnusedLoopbackPort();
   WriteSettings(LoopbackSettings(unusedPort));
   TForm1& window = CreateForm();
   window.StatusBar1->SetText("as before");
@@ -123,8 +122,7 @@ TEST_F(DeleteTest, EveryFailureFollowsItsRules) {
 }
 
 TEST_F(DeleteTest, UnreachableDeviceEndsInConnectionError3) {
-  uint16_t unusedPort;
-  { ScriptedDevice gone; unusedPort = gone.Port(); }
+  uint16_t unusedPort = UnusedLoopbackPort();
   WriteSettings(LoopbackSettings(unusedPort));
   TForm1& window = CreateForm();
   window.CheckBox1->setChecked(true);

@@ -198,8 +198,7 @@ TEST_F(DownloadTest, NothingMarkedConnectsAndCloses) {
 }
 
 TEST_F(DownloadTest, EmptyListDoesNothingAtAll) {
-  uint16_t unusedPort;
-  { ScriptedDevice gone; unusedPort = gone.Port(); }
+  uint16_t unusedPort = UnusedLoopbackPort();
   WriteSettings(LoopbackSettings(unusedPort));
   TForm1& window = CreateForm();
   window.CheckBox1->setChecked(true);

@@ -122,8 +122,7 @@ TEST_F(ReadDiskTest, EveryEndingFollowsItsRules) {
 }
 
 TEST_F(ReadDiskTest, UnreachableDeviceEndsInConnectionError1) {
-  uint16_t unusedPort;
-  { ScriptedDevice gone; unusedPort = gone.Port(); }
+  uint16_t unusedPort = UnusedLoopbackPort();
   WriteSettings(LoopbackSettings(unusedPort));
   TForm1& window = CreateForm();
   AddEntries({"old.txt"});

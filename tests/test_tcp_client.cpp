@@ -10,6 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::FullBacklogListener;
 using test::ScriptedDevice;
+using test::UnusedLoopbackPort;
 
 void Aim(TcpClient& client, uint16_t port) {
   client.Host = "127.0.0.1";
@@ -52,8 +53,7 @@ TEST(TcpClient, SecondConnectFailsAndKeepsTheOpenConnection) {
 }
 
 TEST(TcpClient, RefusedConnectLeavesNoConnection) {
-  uint16_t unusedPort;
-  { ScriptedDevice closedSoon; unusedPort = closedSoon.Port(); }
+  uint16_t unusedPort = UnusedLoopbackPort();
   TcpClient client;
   Aim(client, unusedPort);
   EXPECT_THROW(client.Connect(1s), TcpError);

@@ -175,8 +175,7 @@ TEST_F(ConnectionTest, FailuresShowTheirNumberedMessages) {
     EXPECT_EQ(form->StatusText(), "Connection Error_5");
   }
   {
-    uint16_t unusedPort;
-    { ScriptedDevice gone; unusedPort = gone.Port(); }
+    uint16_t unusedPort = UnusedLoopbackPort();
     WriteSettings(LoopbackSettings(unusedPort));
     CreateForm().SpeedButton4->click();
     EXPECT_EQ(form->StatusText(), "Connection Error_4");

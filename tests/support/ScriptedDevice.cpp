@@ -56,6 +56,12 @@ std::string RawHeader(const std::string& lengthField, const std::string& codeFie
   return lengthField + codeField;
 }
 
+uint16_t UnusedLoopbackPort() {
+  uint16_t port;
+  ::close(LoopbackListener(1, port));
+  return port;
+}
+
 ScriptedDevice::ScriptedDevice() { listener_ = LoopbackListener(8, port_); }
 
 ScriptedDevice::~ScriptedDevice() {

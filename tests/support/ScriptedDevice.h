@@ -20,6 +20,9 @@ std::string Response(int code, const std::string& payload = "");
 // A header whose fields are given as they stand on the wire.
 std::string RawHeader(const std::string& lengthField, const std::string& codeField);
 
+// A port on 127.0.0.1 that nothing listens on any more: a connect to it is refused.
+uint16_t UnusedLoopbackPort();
+
 class ScriptedDevice {
  public:
   ScriptedDevice();

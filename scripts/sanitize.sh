@@ -3,9 +3,11 @@
 # build-asan/ and runs every test through CTest. Exits non-zero when a test fails or when any
 # process (a test, a death-test child, a forked child) wrote a sanitizer report.
 #
-# Reports go to files in build-asan/sanitizer-reports/ rather than only to the failing test's
-# output, so a report from a child process whose exit status nobody looks at is not lost; every
-# report is printed at the end.
+# A report from a child process whose exit status nobody looks at must not be lost either:
+# AddressSanitizer and LeakSanitizer write their reports to files in build-asan/sanitizer-reports/,
+# and UndefinedBehaviorSanitizer, which ignores log_path when it shares the process with
+# AddressSanitizer (GCC's runtimes), prints them into the test's output, which CTest keeps in
+# Testing/Temporary/LastTest.log. Both are searched afterwards, and every report is printed.
 #
 # Usage: scripts/sanitize.sh [CTEST ARGUMENTS...]   e.g. scripts/sanitize.sh -R Download
 set -euo pipefail
@@ -23,7 +25,7 @@ rm -rf "$reports"
 mkdir -p "$reports"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$reports/asan"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
 status=0
@@ -36,7 +38,14 @@ if [ ${#found[@]} -gt 0 ]; then
     echo "==== sanitizer report ${report#"$build"/}"
     cat "$report"
   done
-  echo "sanitize.sh: ${#found[@]} sanitizer report(s), see above." >&2
+  echo "sanitize.sh: ${#found[@]} sanitizer report file(s), see above." >&2
+  [ "$status" -eq 0 ] && status=1
+fi
+output=$build/Testing/Temporary/LastTest.log
+if grep -qE ': runtime error: |ERROR: (Address|Leak)Sanitizer' "$output" 2>/dev/null; then
+  echo "==== reports in the tests' output ($output)"
+  grep -nE -A 12 ': runtime error: |ERROR: (Address|Leak)Sanitizer' "$output" | head -n 300
+  echo "sanitize.sh: sanitizer reports in the tests' output, see above." >&2
   [ "$status" -eq 0 ] && status=1
 fi
 [ "$status" -eq 0 ] && echo "sanitize.sh: every test passed with no sanitizer report."

@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include "common/Errors.h"
+#include "support/TempDir.h"
 
 namespace kavos {
 namespace {
@@ -26,17 +27,6 @@ constexpr int kDiskFull = 101;
 
 class ByteFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kavos-byte-files-" + std::to_string(std::random_device{}()));
-    ASSERT_TRUE(fs::create_directory(dir_));
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   static void WriteBytes(const fs::path& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), bytes.size());
   }
@@ -47,7 +37,8 @@ class ByteFilesTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  test::TempDir temp_;  // removed with everything in it afterwards
+  fs::path dir_ = temp_.path();
 };
 
 std::string BinaryBytes(std::size_t size) {

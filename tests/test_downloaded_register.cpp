@@ -15,6 +15,7 @@
 
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
+#include "support/TempDir.h"
 
 namespace kavos {
 namespace {
@@ -25,17 +26,6 @@ using Names = std::vector<std::string>;
 
 class DownloadedRegisterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("kavos-downloaded-" + std::to_string(std::random_device{}()));
-    ASSERT_TRUE(fs::create_directory(dir_));
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   // Puts `content` at the register path, or removes the file for std::nullopt.
   void SetFile(const std::optional<std::string>& content) const {
     fs::remove(file());
@@ -50,7 +40,8 @@ class DownloadedRegisterTest : public ::testing::Test {
 
   fs::path file() const { return dir_ / "downloaded.txt"; }
 
-  fs::path dir_;
+  test::TempDir temp_;  // removed with everything in it afterwards
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(DownloadedRegisterTest, LoadSplitsTheFileIntoNames) {

@@ -10,6 +10,7 @@
 
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
+#include "support/TempDir.h"
 
 namespace kavos {
 namespace {
@@ -18,16 +19,6 @@ namespace fs = std::filesystem;
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kavos-ini-" + std::to_string(std::random_device{}()));
-    ASSERT_TRUE(fs::create_directory(dir_));
-  }
-
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   // Puts `content` at the settings path, or removes the file for std::nullopt.
   void SetFile(const std::optional<std::string>& content) const {
     fs::remove(path());
@@ -36,7 +27,8 @@ class IniFileTest : public ::testing::Test {
 
   fs::path path() const { return dir_ / "settings.ini"; }
 
-  fs::path dir_;
+  test::TempDir temp_;  // removed with everything in it afterwards
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(IniFileTest, WriteChangesOnlyTheKeysLine) {

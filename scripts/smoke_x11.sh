@@ -38,20 +38,23 @@ rm -rf "$work" "$screenshot"
 mkdir -p "$work/device" "$work/client" "$work/downloads"
 
 # ---- a private X server, on a display number it picks itself; no TCP
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-display=""
-for _ in $(seq 1 100); do  # up to 10 s
-  display=$(tr -dc '0-9' <"$work/display")
-  [ -n "$display" ] && xdpyinfo -display ":$display" >/dev/null 2>&1 && break
+start_x_server() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
   display=""
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$display" ] || skip "no X server could be started (Xvfb: $(tail -n 1 "$work/xvfb.log"))"
-export DISPLAY=":$display"
+  for _ in $(seq 1 100); do  # up to 10 s
+    display=$(tr -dc '0-9' <"$work/display")
+    [ -n "$display" ] && xdpyinfo -display ":$display" >/dev/null 2>&1 && break
+    display=""
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] || skip "no X server could be started (Xvfb: $(tail -n 1 "$work/xvfb.log"))"
+  export DISPLAY=":$display"
+}
+start_x_server
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
@@ -76,14 +79,30 @@ done
 cp "$build/client_wifi_kavos" "$work/client/"
 printf '[KAVOS]\r\nip=127.0.0.1\r\nport=%s\r\nDir=%s/\r\n' "$port" "$work/downloads" >"$work/client/inici.ini"
 printf 'beta.csv\r\n' >"$work/client/downloaded.txt"  # downloaded before: not marked
-"$work/client/client_wifi_kavos" >"$work/client.log" 2>&1 &
-client_pid=$!
+start_client() {
+  "$work/client/client_wifi_kavos" >"$work/client.log" 2>&1 &
+  client_pid=$!
+}
+start_client
 
+# A client that could not reach the X server it was given (seen once on a busy
+# machine) gets a fresh server and one more try; any other end is a failure.
 window=""
-for _ in $(seq 1 100); do
+restarts=0
+for _ in $(seq 1 150); do
   window=$(xdotool search --onlyvisible --name "Client_WiFi_KAVOS" 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
-  kill -0 "$client_pid" 2>/dev/null || fail "the client ended: $(cat "$work/client.log")"
+  if ! kill -0 "$client_pid" 2>/dev/null; then
+    if grep -q "could not connect to display" "$work/client.log" && [ "$restarts" -lt 1 ]; then
+      restarts=$((restarts + 1))
+      echo "note: the client could not connect to $DISPLAY (our Xvfb $(kill -0 "$xvfb_pid" 2>/dev/null && echo alive || echo gone)); starting a fresh X server"
+      kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+      start_x_server
+      start_client
+      continue
+    fi
+    fail "the client ended: $(cat "$work/client.log")"
+  fi
   sleep 0.1
 done
 [ -n "$window" ] || fail "the window did not appear"

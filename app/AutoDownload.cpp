@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "app/Unit1.h"
-#include "link/IntegerFromText.h"
+#include "operations/Countdown.h"
 #include "ui/Text.h"
 
 namespace kavos {
@@ -18,7 +18,7 @@ constexpr int kPanel2HeightWithInterval = 47;
 }  // namespace
 
 uint16_t TForm1::IntervalValue() const {
-  return static_cast<uint16_t>(IntegerFromText(ToLocal(Edit3->text())));
+  return IntervalFromText(ToLocal(Edit3->text()));
 }
 
 void TForm1::CheckBox1Click() {
@@ -36,8 +36,7 @@ void TForm1::CheckBox1Click() {
 void TForm1::Edit3Change() { State.MinutesLeft = IntervalValue(); }
 
 void TForm1::Timer1Timer() {
-  State.MinutesLeft = static_cast<uint16_t>(State.MinutesLeft - 1);
-  if (State.MinutesLeft != 0) return;
+  if (!CountDownOneTick(State.MinutesLeft)) return;
   Timer1.SetEnabled(false);
   State.MinutesLeft = IntervalValue();
   // Run exactly as presses of the two buttons. An error that leaves the read

@@ -1,7 +1,6 @@
 // Marking list entries: all, none, or those whose files are not yet downloaded.
 #include <QComboBox>
 
-#include "app/EntryFileName.h"
 #include "app/Unit1.h"
 
 namespace kavos {
@@ -25,13 +24,6 @@ void TForm1::ComboBox1Change() {
   }
 }
 
-// Each entry ends marked exactly when its file name is not in the register,
-// whatever its mark was before. Names are derived into a variable of their own,
-// so the CurrentName of an operation in progress stays as it is.
-void TForm1::Oznaceni_nestazenych_souboru() {
-  CheckListBox1->Entries().MarkEach([this](const std::string& text) {
-    return !State.Downloaded.IsDownloaded(EntryFileName(text));
-  });
-}
+void TForm1::Oznaceni_nestazenych_souboru() { engine_->MarkNotDownloaded(); }
 
 }  // namespace kavos

@@ -1,32 +1,19 @@
-// The state that outlives a handler: what the last response left, the file
-// being assembled, the download directory, the register and the countdown.
-// One instance lives for the whole run of the window.
+// The state that outlives a handler: the engine's (responses, the file being
+// assembled, the download directory, the register, the countdown) and the
+// settings file's path. One instance lives for the whole run of the window.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <string>
-#include <vector>
 
-#include "link/ResponseReader.h"
-#include "records/DownloadedRegister.h"
+#include "operations/EngineState.h"
 
 namespace kavos {
 
-// Room for one downloaded file.
-inline constexpr std::size_t kFileBufferSize = 1'000'000;
-
-struct SharedState : ResponseState {
+struct SharedState : EngineState {
   explicit SharedState(const std::filesystem::path& baseDir)
-      : IniPath(baseDir / "inici.ini"), Downloaded(baseDir / "downloaded.txt") {}
+      : EngineState(baseDir / "downloaded.txt"), IniPath(baseDir / "inici.ini") {}
 
-  std::string CurrentName;                          // file being downloaded or deleted
-  std::vector<char> FileBuffer = std::vector<char>(kFileBufferSize);
-  uint32_t FileLength = 0;                          // bytes of FileBuffer in use
   std::filesystem::path IniPath;
-  std::string DownloadDir;                          // in the platform's file-name bytes
-  DownloadedRegister Downloaded;
-  uint16_t MinutesLeft = 0;                         // ticks until the next automatic run
 };
 
 }  // namespace kavos

@@ -13,6 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/FileListEntries.h"
+#include "app/WindowHost.h"
+#include "operations/ListHeight.h"
+#include "ui/BusyCursor.h"
 #include "ui/Glyphs.h"
 #include "ui/PacketLabel.h"
 #include "ui/PrefixCompletion.h"
@@ -23,7 +27,6 @@ namespace {
 
 constexpr int kClientWidth = 592;
 constexpr int kPanel1Height = 73;
-constexpr int kInitialListHeight = 105;
 constexpr int kStatusHeight = 19;
 
 QFont SansFont(int pixelSize) {
@@ -69,6 +72,12 @@ QFrame* MakePanel(QWidget* parent) {
 TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* parent)
     : QWidget(parent), Timer1(std::chrono::minutes(1)), State(baseDir), dialogs_(dialogs) {
   BuildControls();
+  listEntries_ = std::make_unique<FileListEntries>(CheckListBox1->Entries());
+  host_ = std::make_unique<WindowHost>(*this, *packetLabel_);
+  engine_ = std::make_unique<Engine>(IdTCPClient1, State, *listEntries_, *host_);
+  // While an operation holds a connection the window may not answer for up to
+  // seconds at a time: the busy cursor says so.
+  IdTCPClient1.OnOpenChanged = [](bool open) { ShowBusyCursor(open); };
   ConnectHandlers();
   FormCreate();
 }
@@ -95,7 +104,7 @@ void TForm1::BuildControls() {
   bands->setSpacing(0);
   bands->setSizeConstraint(QLayout::SetFixedSize);
   Panel1->setFixedSize(kClientWidth, kPanel1Height);
-  CheckListBox1->setFixedSize(kClientWidth, kInitialListHeight);
+  CheckListBox1->setFixedSize(kClientWidth, kListHeightAtStart);
   StatusBar1->setFixedSize(kClientWidth, kStatusHeight);
   bands->addWidget(Panel1);
   bands->addWidget(CheckListBox1);
@@ -231,17 +240,6 @@ void TForm1::showEvent(QShowEvent* event) {
   QRect frame = frameGeometry();
   frame.moveCenter(screen()->availableGeometry().center());
   move(frame.topLeft());
-}
-
-void TForm1::SetListHeight(int height) {
-  CheckListBox1->setFixedHeight(height);
-  layout()->activate();
-}
-
-void TForm1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
-
-void TForm1::SetTimerOnWhenTicked() {
-  if (CheckBox1->isChecked()) Timer1.SetEnabled(true);
 }
 
 }  // namespace kavos

@@ -1,18 +1,21 @@
 // The main window: every control, every handler and the routines they share.
 //
-// The handlers are defined in the folder of the subsystem they belong to: the
-// receive routines in link/, the settings and the connection target in
-// records/, the device operations in operations/, marking and automatic
-// download here in app/.
+// The handlers are thin: the device operations run in the engine (operations/),
+// which reports through WindowHost; the handlers hand it the window's list and
+// state and add what only the window has (the settings fields, the delete
+// confirmation, the directory chooser). Definitions: Unit1.cpp (controls,
+// creation, close), DeviceHandlers.cpp, WindowSettings.cpp, Marking.cpp and
+// AutoDownload.cpp.
 #pragma once
 
 #include <QWidget>
-#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/SharedState.h"
 #include "link/TcpClient.h"
+#include "operations/Engine.h"
 #include "ui/CheckListBox.h"
 #include "ui/Dialogs.h"
 #include "ui/StatusLine.h"
@@ -27,7 +30,9 @@ class QToolButton;
 
 namespace kavos {
 
+class FileListEntries;
 class PacketLabel;
+class WindowHost;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -39,35 +44,36 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   // Controls, in the order the window declares them.
-  CheckListBox* CheckListBox1;
-  QFrame* Panel1;
-  QLabel* Label6;
-  QLineEdit* Edit1;
-  QLineEdit* Edit2;
-  QLabel* Label3;
-  TcpClient IdTCPClient1;
-  QLabel* Label4;
-  QComboBox* ComboBox1;
-  QToolButton* SpeedButton1;
-  QToolButton* SpeedButton2;
-  QToolButton* SpeedButton3;
-  QToolButton* SpeedButton4;
-  QLabel* Label1;
-  QToolButton* SpeedButton5;
-  SwitchTimer Timer1;
-  StatusLine* StatusBar1;
-  QFrame* Panel2;
-  QCheckBox* CheckBox1;
-  QLabel* Label5;
-  QLineEdit* Edit3;
-  QLabel* Label7;
-  QLabel* Image1;
-  QLabel* Label2;
+  CheckListBox* CheckListBox1;  // the file list: device entries, each marked or not
+  QFrame* Panel1;               // the top band: buttons, fields and labels
+  QLabel* Label6;               // "IP:"
+  QLineEdit* Edit1;             // the device's address
+  QLineEdit* Edit2;             // the device's port
+  QLabel* Label3;               // "Port:"
+  TcpClient IdTCPClient1;       // the connection to the device
+  QLabel* Label4;               // "Disk KAVOS:"
+  QComboBox* ComboBox1;         // marking: all, none, not downloaded
+  QToolButton* SpeedButton1;    // read the device's list
+  QToolButton* SpeedButton2;    // download the marked files
+  QToolButton* SpeedButton3;    // delete the marked files on the device
+  QToolButton* SpeedButton4;    // test the connection
+  QLabel* Label1;               // the download directory
+  QToolButton* SpeedButton5;    // choose the download directory
+  SwitchTimer Timer1;           // the minute tick of the automatic download
+  StatusLine* StatusBar1;       // the status line
+  QFrame* Panel2;               // the automatic-download box and its interval row
+  QCheckBox* CheckBox1;         // automatic download on or off
+  QLabel* Label5;               // "Interval kontroly:"
+  QLineEdit* Edit3;             // the interval in minutes
+  QLabel* Label7;               // "minut."
+  QLabel* Image1;               // the decorative emblem
+  QLabel* Label2;               // the packet label: the last packet taken
 
   SharedState State;
 
-  // Every operation connects with this time-out; tests may shorten it.
-  std::chrono::milliseconds ConnectTimeout{3000};
+  // The device operations, over IdTCPClient1, State and the file list; tests
+  // may shorten its connect time-out.
+  Engine& DeviceEngine() { return *engine_; }
 
   // Handlers and shared routines.
   void FormCreate();
@@ -111,28 +117,15 @@ class TForm1 : public QWidget {
   void ApplyConnectionTarget();
   void ShowDownloadDir();
 
-  // Parts of a download run and of a delete; each returns false when the
-  // operation must end.
-  bool DownloadEntry(const std::string& entry, bool& anyStarted);
-  bool ReceivePackets();
-  bool AppendPacket();
-  void ShowPacket(int code);
-  bool FailDownload();
-  bool DeleteEntry();
-  bool FailDelete(const QString& status, bool timerOn);
-
-  // The list's height, in steps of 22 pixels; the window follows it.
-  void SetListHeight(int height);
-  void ChangeListHeight(int delta) { SetListHeight(CheckListBox1->height() + delta); }
-  // Lets the window handle every event that is waiting.
-  void ProcessPendingEvents();
   void SetStatus(const QString& text) { StatusBar1->SetText(text); }
-  void SetTimerOnWhenTicked();
   // The interval field's value: its number's low 16 bits.
   uint16_t IntervalValue() const;
 
   Dialogs& dialogs_;
   PacketLabel* packetLabel_;
+  std::unique_ptr<FileListEntries> listEntries_;
+  std::unique_ptr<WindowHost> host_;
+  std::unique_ptr<Engine> engine_;
   bool creating_ = true;                 // reports wait until creation has finished
   QStringList pendingReports_;
   bool shownOnce_ = false;

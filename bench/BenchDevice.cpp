@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/Protocol.h"
+#include "support/LoopbackListener.h"
 
 namespace kavos::bench {
 namespace {
@@ -40,17 +41,7 @@ bool SendResponse(int fd, uint16_t code, std::string_view payload,
 }  // namespace
 
 BenchDevice::BenchDevice(Work work) : work_(std::move(work)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::listen(listener_, 4) != 0) {
-    throw std::runtime_error("cannot listen on 127.0.0.1");
-  }
-  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  listener_ = test::ListenOnLoopback(4, port_);
   thread_ = std::thread([this] { Serve(); });
 }
 

@@ -16,7 +16,7 @@
 #include <unordered_set>
 
 #include "BenchDevice.h"
-#include "app/EntryFileName.h"
+#include "link/EntryFileName.h"
 #include "app/Unit1.h"
 #include "link/Protocol.h"
 #include "link/ResponseReader.h"

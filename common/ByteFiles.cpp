@@ -11,6 +11,7 @@
 #include "common/Errors.h"
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
 #include <unistd.h>
 #define KAVOS_HAVE_FSYNC 1
 #endif
@@ -112,6 +113,23 @@ void FlushToDisk(std::FILE* file) {
 #endif
 }
 
+// A rename is durable only once the directory that holds the name is on disk too; until then a
+// power cut can bring back the old entry. Platforms without directory handles (Windows) commit
+// the rename with the file system's own journal and have nothing to flush here.
+void FlushDirectory(const std::filesystem::path& directory) {
+#ifdef KAVOS_HAVE_FSYNC
+  errno = 0;
+  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) ThrowLastError();
+  const int result = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  if (result != 0) throw InOutError::FromErrno(err != 0 ? err : EIO);
+#else
+  (void)directory;
+#endif
+}
+
 // fclose can report a deferred write error, so its result counts.
 void Close(FileHandle file) {
   errno = 0;
@@ -157,6 +175,24 @@ void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view
     file.reset();  // close before removing, which some platforms require
     RemoveQuietly(temporaryPath);
     throw;
+  }
+  FlushDirectory(target.parent_path());
+}
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& directory,
+                               std::filesystem::file_time_type::duration minimumAge) {
+  std::error_code error;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::directory_iterator entries(directory.empty() ? "." : directory, error);
+  // Advanced with an error code: the range form throws when a step fails.
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::filesystem::directory_entry& entry = *entries;
+    if (!IsTemporaryFileName(entry.path().filename().string())) continue;
+    std::error_code ignored;
+    if (entry.is_symlink(ignored) || !entry.is_regular_file(ignored)) continue;
+    const auto written = entry.last_write_time(ignored);
+    if (ignored || now - written < minimumAge) continue;
+    RemoveQuietly(entry.path());
   }
 }
 

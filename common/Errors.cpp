@@ -7,12 +7,12 @@ namespace {
 
 std::string InOutMessage(int code) {
   switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
+    case kFileNotFound: return "File not found";
+    case kInvalidFileName: return "Invalid filename";
+    case kTooManyOpenFiles: return "Too many open files";
+    case kFileAccessDenied: return "File access denied";
+    case kReadBeyondEndOfFile: return "Read beyond end of file";
+    case kDiskFull: return "Disk full";
     default: return "I/O error " + std::to_string(code);
   }
 }
@@ -27,20 +27,20 @@ InOutError::InOutError(int code) : std::runtime_error(InOutMessage(code)), code_
 InOutError InOutError::FromErrno(int err) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR: return InOutError(2);
+    case ENOTDIR: return InOutError(kFileNotFound);
     case EINVAL:
     case ENAMETOOLONG:
-    case EILSEQ: return InOutError(3);
+    case EILSEQ: return InOutError(kInvalidFileName);
     case EMFILE:
-    case ENFILE: return InOutError(4);
+    case ENFILE: return InOutError(kTooManyOpenFiles);
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case EEXIST: return InOutError(5);
+    case EEXIST: return InOutError(kFileAccessDenied);
     case ENOSPC:
     case EFBIG:
-    case EDQUOT: return InOutError(101);
+    case EDQUOT: return InOutError(kDiskFull);
     default: return InOutError(err);
   }
 }

@@ -15,9 +15,18 @@ class ConversionError : public std::runtime_error {
   explicit ConversionError(std::string_view text);
 };
 
-// A local file operation that failed. `code` follows the classic runtime's
-// numbering (2 file not found, 3 invalid filename, 5 access denied, 101 disk
-// full, ...), because that is what the message text is chosen by.
+// The classic runtime's numbering of local file failures; the message text of
+// an InOutError is chosen by it. Any other number is shown as "I/O error N".
+enum IoCode : int {
+  kFileNotFound = 2,
+  kInvalidFileName = 3,
+  kTooManyOpenFiles = 4,
+  kFileAccessDenied = 5,
+  kReadBeyondEndOfFile = 100,
+  kDiskFull = 101,
+};
+
+// A local file operation that failed, with its IoCode (or another number).
 class InOutError : public std::runtime_error {
  public:
   explicit InOutError(int code);

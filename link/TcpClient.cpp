@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "asio/connect.hpp"
 #include "asio/ip/address_v4.hpp"
@@ -69,6 +70,8 @@ void TcpClient::Connect(std::chrono::milliseconds timeout) {
     Disconnect();
     throw TcpError(result.message());
   }
+  announcedOpen_ = true;
+  if (OnOpenChanged) OnOpenChanged(true);
 }
 
 void TcpClient::Disconnect() {
@@ -76,6 +79,8 @@ void TcpClient::Disconnect() {
   asio::error_code ignored;
   socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   socket_.close(ignored);
+  // A connect that failed closes a socket that was never announced as open.
+  if (std::exchange(announcedOpen_, false) && OnOpenChanged) OnOpenChanged(false);
 }
 
 void TcpClient::Write(std::string_view bytes) {

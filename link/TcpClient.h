@@ -7,17 +7,18 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "asio/io_context.hpp"
 #include "asio/ip/tcp.hpp"
-#include "link/ByteSource.h"
+#include "link/Connection.h"
 
 namespace kavos {
 
-class TcpClient : public ByteSource {
+class TcpClient : public Connection {
  public:
   TcpClient();
   ~TcpClient() override;
@@ -31,19 +32,24 @@ class TcpClient : public ByteSource {
   int Port = 0;
   std::chrono::milliseconds ReadTimeout{5000};
 
+  // Called with true when a connection opens and with false when it closes,
+  // whoever closes it (a Disconnect, or a read that meets the peer's close),
+  // so a program can show that a connection is held.
+  std::function<void(bool open)> OnOpenChanged;
+
   // Resolves Host (not counted in the time-out), then connects. Throws
   // TcpError "Already connected." when a connection is open (it stays open),
   // and on resolution failure, refusal or time-out (no connection is then open).
-  void Connect(std::chrono::milliseconds timeout);
+  void Connect(std::chrono::milliseconds timeout) override;
 
   // Closes the connection; does nothing when none is open.
-  void Disconnect();
+  void Disconnect() override;
 
   bool Connected() const;
 
   // Hands every byte to the socket before returning. Throws when no
   // connection is open or the socket fails.
-  void Write(std::string_view bytes);
+  void Write(std::string_view bytes) override;
 
   void ReadExact(char* dest, std::size_t n) override;
   std::string ReadString(std::size_t n);
@@ -62,6 +68,7 @@ class TcpClient : public ByteSource {
   std::vector<char> store_;
   std::size_t storeBegin_ = 0;
   std::size_t storeEnd_ = 0;
+  bool announcedOpen_ = false;  // OnOpenChanged(true) was called for this connection
 };
 
 }  // namespace kavos

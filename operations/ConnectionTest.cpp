@@ -1,22 +1,20 @@
 // The connection test: send "TEST" and show the device's answer.
-#include "app/Unit1.h"
 #include "link/Protocol.h"
-#include "ui/Text.h"
+#include "operations/Engine.h"
 
 namespace kavos {
 
-void TForm1::SpeedButton4Click() {
-  TCP_start();  // its errors reach the error report
+void Engine::TestConnection() {
   try {
-    IdTCPClient1.Connect(ConnectTimeout);
-    IdTCPClient1.Write(kTest);
-    Prijmi_odpoved_KAVOS_text();
-    // A failed receive has left "Connection Error_5" standing.
-    if (State.ResponseOk) SetStatus(FromDevice(State.ResponseText));
-    IdTCPClient1.Disconnect();
+    connection_.Connect(ConnectTimeout);
+    connection_.Write(kTest);
+    ReceiveText();
+    // A failed receive has left connection error 5 standing.
+    if (state_.ResponseOk) Show(StatusKind::kDeviceText, state_.ResponseText);
+    connection_.Disconnect();
   } catch (const std::exception&) {
-    SetStatus(QStringLiteral("Connection Error_4"));
-    IdTCPClient1.Disconnect();
+    Show(StatusKind::kConnectionError, {}, kTestingError);
+    connection_.Disconnect();
   }
 }
 

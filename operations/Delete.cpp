@@ -1,17 +1,11 @@
 // Deleting the files of the marked entries on the device.
-#include <QCheckBox>
-#include <unordered_set>
-
-#include "app/EntryFileName.h"
-#include "app/Unit1.h"
+#include "link/EntryFileName.h"
 #include "link/Protocol.h"
-#include "ui/Text.h"
+#include "operations/Engine.h"
 
 namespace kavos {
-namespace {
 
-// The file names of the entries marked now.
-std::unordered_set<std::string> MarkedNames(const FileListModel& list) {
+std::unordered_set<std::string> MarkedFileNames(const EntryList& list) {
   std::unordered_set<std::string> names;
   for (int i = 0; i < list.Count(); ++i) {
     if (list.Marked(i)) names.insert(EntryFileName(list.Text(i)));
@@ -19,66 +13,53 @@ std::unordered_set<std::string> MarkedNames(const FileListModel& list) {
   return names;
 }
 
-}  // namespace
-
-void TForm1::SpeedButton3Click() {
-  FileListModel& list = CheckListBox1->Entries();
-  if (list.Count() == 0) return;
-  const int markedCount = list.MarkedCount();
-  // Timer ticks go on under the confirmation, and an automatic download may
-  // read the list anew meanwhile: only files marked when the user was asked
-  // may be deleted.
-  const std::unordered_set<std::string> confirmed = MarkedNames(list);
-  if (markedCount != 0 &&
-      !dialogs_.ConfirmDelete(
-          QStringLiteral("Opravdu souhlasíte s vymazáním vybraných (%1) souborů?").arg(markedCount))) {
-    return;
-  }
-
+bool Engine::DeleteMarked(const std::unordered_set<std::string>& confirmed) {
   bool anyStarted = false;
   try {
-    IdTCPClient1.Connect(ConnectTimeout);
-    const int entryCount = list.Count();
+    connection_.Connect(ConnectTimeout);
+    const int entryCount = list_.Count();
     for (int index = 0; index < entryCount; ++index) {
-      if (!list.Marked(index)) continue;
-      std::string name = EntryFileName(list.Text(index));
+      if (!list_.Marked(index)) continue;
+      std::string name = EntryFileName(list_.Text(index));
+      // Marked after the user was asked (a tick may have read the list anew meanwhile).
       if (!confirmed.contains(name)) continue;
-      State.CurrentName = std::move(name);
+      state_.CurrentName = std::move(name);
       anyStarted = true;
-      if (!DeleteEntry()) return;
+      if (!DeleteEntry()) return false;
     }
   } catch (const std::exception&) {
-    SetStatus(QStringLiteral("Connection Error_3"));
-    IdTCPClient1.Disconnect();
-    return;
+    Show(StatusKind::kConnectionError, {}, kDeletingError);
+    connection_.Disconnect();
+    return false;
   }
-  IdTCPClient1.Disconnect();
-  if (!anyStarted) return;
-  SetStatus(QStringLiteral("Všechny označené soubory smazány OK."));
-  // Outside the delete's error handling: the read handles its own failures.
-  SpeedButton1Click();
+  connection_.Disconnect();
+  if (!anyStarted) return false;
+  Show(StatusKind::kAllDeleted);
+  return true;
 }
 
 // Deletes the file CurrentName; false when the delete must end, with the
 // connection closed.
-bool TForm1::DeleteEntry() {
-  const QString failed = QStringLiteral("Chyba při mazání souboru ") + FromDevice(State.CurrentName);
-  SetStatus(QStringLiteral("Probíhá mazání souboru ") + FromDevice(State.CurrentName));
-  IdTCPClient1.Write(kDeleteAnnounce);
-  Prijmi_odpoved_KAVOS_text();
-  if (!State.ResponseOk) return FailDelete(failed, true);
-  if (State.ResponseCode == kCodeError) return FailDelete(FromDevice(State.ResponseText), false);
-  if (State.ResponseCode != kCodeContinue) return true;  // the device skips this file
-  IdTCPClient1.Write(State.CurrentName);
-  Prijmi_odpoved_KAVOS_text();
-  if (!State.ResponseOk || State.ResponseCode == kCodeError) return FailDelete(failed, true);
+bool Engine::DeleteEntry() {
+  const Status failed{StatusKind::kDeleteFailed, state_.CurrentName};
+  Show(StatusKind::kDeleting, state_.CurrentName);
+  connection_.Write(kDeleteAnnounce);
+  ReceiveText();
+  if (!state_.ResponseOk) return FailDelete(failed, true);
+  if (state_.ResponseCode == kCodeError) {
+    return FailDelete({StatusKind::kDeviceText, state_.ResponseText}, false);
+  }
+  if (state_.ResponseCode != kCodeContinue) return true;  // the device skips this file
+  connection_.Write(state_.CurrentName);
+  ReceiveText();
+  if (!state_.ResponseOk || state_.ResponseCode == kCodeError) return FailDelete(failed, true);
   return true;
 }
 
-bool TForm1::FailDelete(const QString& status, bool timerOn) {
-  SetStatus(status);
-  IdTCPClient1.Disconnect();
-  if (timerOn) SetTimerOnWhenTicked();
+bool Engine::FailDelete(Status status, bool timerOn) {
+  host_.ShowStatus(status);
+  connection_.Disconnect();
+  if (timerOn) SwitchTimerOnWhenAutomatic();
   return false;
 }
 

@@ -10,7 +10,6 @@
 namespace kavos {
 namespace {
 
-constexpr int kFileNotFound = 2;
 constexpr char kEndOfText = 26;  // Ctrl-Z, the old end-of-file mark of text files
 
 // Splits the register file into names. Kept tolerant because the file may have been written
@@ -67,6 +66,8 @@ DownloadedRegister::DownloadedRegister(std::filesystem::path file) : file_(std::
 void DownloadedRegister::Load() {
   Clear();
   unreadableFileCode_.reset();
+  // Leftovers of a run killed while it replaced the register (or the settings file beside it).
+  RemoveStaleTemporaryFiles(file_.parent_path());
   std::string bytes;
   try {
     bytes = ReadFileBytes(file_);

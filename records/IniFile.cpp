@@ -206,7 +206,6 @@ std::string WithValueSet(std::string_view content, std::string_view section, std
 // A missing file is an empty settings file (the write creates it); any other read failure must
 // stop the write, or the rewrite would drop the user's settings.
 std::string ReadUnlessMissing(const std::filesystem::path& path) {
-  constexpr int kFileNotFound = 2;
   try {
     return ReadFileBytes(path);
   } catch (const InOutError& error) {

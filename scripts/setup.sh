@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libasio-dev libgtest-dev libgmock-dev
   fonts-dejavu-core
   xvfb xdotool x11-utils imagemagick
+  strace
 )
 
 missing=()

@@ -21,9 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFileNotFound = 2;
-constexpr int kAccessDenied = 5;
-constexpr int kDiskFull = 101;
 
 class ByteFilesTest : public ::testing::Test {
  protected:
@@ -96,7 +93,7 @@ TEST_F(ByteFilesTest, FailedReplaceThrowsAndLeavesNoTemporaryFile) {
   };
   const Case cases[] = {
       {"target's directory is missing", dir_ / "missing" / "target", kFileNotFound},
-      {"a directory stands at the target", dir_ / "directory", kAccessDenied},
+      {"a directory stands at the target", dir_ / "directory", kFileAccessDenied},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,7 +162,7 @@ TEST_F(ByteFilesTest, ReadFailureThrowsInOutError) {
   };
   const Case cases[] = {
       {"missing file", dir_ / "missing", kFileNotFound},
-      {"a directory", dir_ / "directory", kAccessDenied},
+      {"a directory", dir_ / "directory", kFileAccessDenied},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

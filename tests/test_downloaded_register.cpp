@@ -185,7 +185,7 @@ int AddUnderFileSizeLimitThenWithout(const fs::path& file) {
     downloaded.Add("c");
     return 2;
   } catch (const InOutError& error) {
-    if (error.code() != 101) return 3;
+    if (error.code() != kDiskFull) return 3;
   }
   if (!downloaded.IsDownloaded("c")) return 4;
   if (ReadFileBytes(file) != "a\r\nb\r\n") return 5;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/EntryFileName.h"
+#include "link/EntryFileName.h"
 
 namespace kavos {
 namespace {

@@ -1,5 +1,6 @@
-// The two receive routines against a scripted device on loopback.
-#include "support/FormFixture.h"
+// The two receive routines against a scripted device on loopback, through the
+// engine alone.
+#include "support/EngineFixture.h"
 
 namespace kavos::test {
 namespace {
@@ -7,26 +8,25 @@ namespace {
 using namespace std::chrono_literals;
 using namespace std::string_literals;
 
-class ReceiveTest : public FormTest {
+class ReceiveTest : public EngineTest {
  protected:
-  // Starts `device` and connects the window's client to it.
-  void ConnectTo(ScriptedDevice& device) {
-    device.Start();
-    CreateFormFor(device);
-    form->IdTCPClient1.Connect(1s);
+  // The status the last failed receive left.
+  std::size_t ErrorPlace() const {
+    EXPECT_EQ(host.Last().kind, StatusKind::kConnectionError);
+    return host.Last().count;
   }
-  SharedState& state() { return form->State; }
 };
 
 TEST_F(ReceiveTest, TextResponseByteByByte) {
   ScriptedDevice device;
   device.Accept().SendInPieces(Response(9997, "ahoj.txt"), 1, 5ms);
   ConnectTo(device);
-  form->Prijmi_odpoved_KAVOS_text();
-  EXPECT_TRUE(state().ResponseOk);
-  EXPECT_EQ(state().ResponseCode, 9997);
-  EXPECT_EQ(state().ResponseLength, 8);
-  EXPECT_EQ(state().ResponseText, "ahoj.txt");
+  engine.ReceiveText();
+  EXPECT_TRUE(state.ResponseOk);
+  EXPECT_EQ(state.ResponseCode, 9997);
+  EXPECT_EQ(state.ResponseLength, 8);
+  EXPECT_EQ(state.ResponseText, "ahoj.txt");
+  EXPECT_EQ(host.eventPoints, 1);  // the host's events run once the response is whole
 }
 
 // Pauses shorter than the time-out are waited out; each brings a fresh wait.
@@ -34,19 +34,19 @@ TEST_F(ReceiveTest, ResponseSplitAcrossPausesShorterThanTheTimeOut) {
   ScriptedDevice device;
   device.Accept().Send("0004").Pause(100ms).Send("9998").Pause(100ms).Send("ab").Pause(100ms).Send("cd");
   ConnectTo(device);
-  form->Prijmi_odpoved_KAVOS_text();
-  EXPECT_TRUE(state().ResponseOk);
-  EXPECT_EQ(state().ResponseText, "abcd");
+  engine.ReceiveText();
+  EXPECT_TRUE(state.ResponseOk);
+  EXPECT_EQ(state.ResponseText, "abcd");
 }
 
 TEST_F(ReceiveTest, HeaderAloneIsACompleteResponse) {
   ScriptedDevice device;
   device.Accept().Send("00009997");
   ConnectTo(device);
-  state().ResponseText = "old";
-  form->Prijmi_odpoved_KAVOS_text();
-  EXPECT_TRUE(state().ResponseOk);
-  EXPECT_EQ(state().ResponseText, "");
+  state.ResponseText = "old";
+  engine.ReceiveText();
+  EXPECT_TRUE(state.ResponseOk);
+  EXPECT_EQ(state.ResponseText, "");
 }
 
 // A silent device fails the text receive: "Connection Error_5", connection closed,
@@ -55,36 +55,37 @@ TEST_F(ReceiveTest, SilencePastTheTimeOutFailsTheTextReceive) {
   ScriptedDevice device;
   device.Accept().Send("00059997").Pause(900ms);
   ConnectTo(device);
-  state().ResponseText = "before";
-  form->Prijmi_odpoved_KAVOS_text();
-  EXPECT_FALSE(state().ResponseOk);
-  EXPECT_EQ(state().ResponseLength, 5);
-  EXPECT_EQ(state().ResponseCode, 9997);
-  EXPECT_EQ(state().ResponseText, "before");
-  EXPECT_EQ(form->StatusText(), "Connection Error_5");
-  EXPECT_FALSE(form->IdTCPClient1.Connected());
+  state.ResponseText = "before";
+  engine.ReceiveText();
+  EXPECT_FALSE(state.ResponseOk);
+  EXPECT_EQ(state.ResponseLength, 5);
+  EXPECT_EQ(state.ResponseCode, 9997);
+  EXPECT_EQ(state.ResponseText, "before");
+  EXPECT_EQ(ErrorPlace(), 5u);
+  EXPECT_FALSE(client.Connected());
+  EXPECT_EQ(host.eventPoints, 0);
 }
 
 TEST_F(ReceiveTest, DeviceClosingAfterACompleteResponse) {
   ScriptedDevice device;
   device.Accept().Send(Response(9998, "konec")).Close();
   ConnectTo(device);
-  form->Prijmi_odpoved_KAVOS_text();
-  EXPECT_TRUE(state().ResponseOk);
-  EXPECT_EQ(state().ResponseText, "konec");
-  form->Prijmi_odpoved_KAVOS_text();
-  EXPECT_FALSE(state().ResponseOk);
+  engine.ReceiveText();
+  EXPECT_TRUE(state.ResponseOk);
+  EXPECT_EQ(state.ResponseText, "konec");
+  engine.ReceiveText();
+  EXPECT_FALSE(state.ResponseOk);
 }
 
 TEST_F(ReceiveTest, ExtraBytesAreTheNextResponse) {
   ScriptedDevice device;
   device.Accept().Send(Response(9997, "a.txt") + Response(9998));
   ConnectTo(device);
-  form->Prijmi_odpoved_KAVOS_text();
-  EXPECT_EQ(state().ResponseText, "a.txt");
-  form->Prijmi_odpoved_KAVOS_text();
-  EXPECT_TRUE(state().ResponseOk);
-  EXPECT_EQ(state().ResponseCode, 9998);
+  engine.ReceiveText();
+  EXPECT_EQ(state.ResponseText, "a.txt");
+  engine.ReceiveText();
+  EXPECT_TRUE(state.ResponseOk);
+  EXPECT_EQ(state.ResponseCode, 9998);
 }
 
 TEST_F(ReceiveTest, HeaderFieldForms) {
@@ -102,12 +103,12 @@ TEST_F(ReceiveTest, HeaderFieldForms) {
     ScriptedDevice device;
     device.Accept().Send(c.header + std::string(c.ok ? c.length : 0, 'p'));
     ConnectTo(device);
-    form->Prijmi_odpoved_KAVOS_text();
-    EXPECT_EQ(state().ResponseOk, c.ok) << c.header;
+    engine.ReceiveText();
+    EXPECT_EQ(state.ResponseOk, c.ok) << c.header;
     if (c.ok) {
-      EXPECT_EQ(state().ResponseLength, c.length) << c.header;
+      EXPECT_EQ(state.ResponseLength, c.length) << c.header;
     }
-    form->IdTCPClient1.Disconnect();
+    client.Disconnect();
   }
 }
 
@@ -115,14 +116,14 @@ TEST_F(ReceiveTest, DataResponseFillsTheBufferFromItsStart) {
   ScriptedDevice device;
   device.Accept().Send(Response(1, "xyz") + Response(2));
   ConnectTo(device);
-  state().ReceiveBuffer.fill('.');
-  form->Prijmi_odpoved_KAVOS_data();
-  EXPECT_TRUE(state().ResponseOk);
-  EXPECT_EQ(std::string(state().ReceiveBuffer.data(), 5), "xyz..");
-  form->Prijmi_odpoved_KAVOS_data();  // length 0 leaves the buffer unchanged
-  EXPECT_TRUE(state().ResponseOk);
-  EXPECT_EQ(state().ResponseCode, 2);
-  EXPECT_EQ(std::string(state().ReceiveBuffer.data(), 5), "xyz..");
+  state.ReceiveBuffer.fill('.');
+  engine.ReceiveData();
+  EXPECT_TRUE(state.ResponseOk);
+  EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 5), "xyz..");
+  engine.ReceiveData();  // length 0 leaves the buffer unchanged
+  EXPECT_TRUE(state.ResponseOk);
+  EXPECT_EQ(state.ResponseCode, 2);
+  EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 5), "xyz..");
 }
 
 // A failed data receive leaves the connection open; a rejected header has been
@@ -131,13 +132,13 @@ TEST_F(ReceiveTest, RejectedDataHeaderKeepsTheConnection) {
   ScriptedDevice device;
   device.Accept().Send("00x1" "0001" + Response(3, "ok"));
   ConnectTo(device);
-  form->Prijmi_odpoved_KAVOS_data();
-  EXPECT_FALSE(state().ResponseOk);
-  EXPECT_EQ(form->StatusText(), "Connection Error_6");
-  EXPECT_TRUE(form->IdTCPClient1.Connected());
-  form->Prijmi_odpoved_KAVOS_data();
-  EXPECT_TRUE(state().ResponseOk);
-  EXPECT_EQ(state().ResponseCode, 3);
+  engine.ReceiveData();
+  EXPECT_FALSE(state.ResponseOk);
+  EXPECT_EQ(ErrorPlace(), 6u);
+  EXPECT_TRUE(client.Connected());
+  engine.ReceiveData();
+  EXPECT_TRUE(state.ResponseOk);
+  EXPECT_EQ(state.ResponseCode, 3);
 }
 
 // A data response longer than the buffer fails without writing past it, and
@@ -147,15 +148,15 @@ TEST_F(ReceiveTest, OversizedDataResponseIsDroppedWhole) {
   ScriptedDevice device;
   device.Accept().Send(Response(1, big) + Response(2, "next"));
   ConnectTo(device);
-  state().ReceiveBuffer.fill('.');
-  form->Prijmi_odpoved_KAVOS_data();
-  EXPECT_FALSE(state().ResponseOk);
-  EXPECT_EQ(form->StatusText(), "Connection Error_6");
-  EXPECT_EQ(std::string(state().ReceiveBuffer.data(), 4), "....");
-  form->Prijmi_odpoved_KAVOS_data();
-  EXPECT_TRUE(state().ResponseOk);
-  EXPECT_EQ(state().ResponseCode, 2);
-  EXPECT_EQ(std::string(state().ReceiveBuffer.data(), 4), "next");
+  state.ReceiveBuffer.fill('.');
+  engine.ReceiveData();
+  EXPECT_FALSE(state.ResponseOk);
+  EXPECT_EQ(ErrorPlace(), 6u);
+  EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 4), "....");
+  engine.ReceiveData();
+  EXPECT_TRUE(state.ResponseOk);
+  EXPECT_EQ(state.ResponseCode, 2);
+  EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 4), "next");
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(ConnectionTest, FailuresShowTheirNumberedMessages) {
   {
     FullBacklogListener full;
     WriteSettings(LoopbackSettings(full.Port()));
-    CreateForm().ConnectTimeout = 200ms;
+    CreateForm().DeviceEngine().ConnectTimeout = 200ms;
     form->SpeedButton4->click();
     EXPECT_EQ(form->StatusText(), "Connection Error_4");
   }

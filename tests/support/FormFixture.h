@@ -56,7 +56,7 @@ class FormTest : public testing::Test {
   TForm1& CreateForm() {
     form = std::make_unique<TForm1>(dialogs, dir.path());
     form->IdTCPClient1.ReadTimeout = std::chrono::milliseconds(400);
-    form->ConnectTimeout = std::chrono::milliseconds(1000);
+    form->DeviceEngine().ConnectTimeout = std::chrono::milliseconds(1000);
     return *form;
   }
 

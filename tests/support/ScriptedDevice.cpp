@@ -1,5 +1,7 @@
 #include "support/ScriptedDevice.h"
 
+#include "support/LoopbackListener.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -15,24 +17,6 @@ namespace {
 
 // No step waits longer than this for the client: a broken test ends, never hangs.
 constexpr int kStepLimitMs = 15000;
-
-int LoopbackListener(int backlog, uint16_t& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, backlog) != 0) {
-    throw std::runtime_error("cannot listen on 127.0.0.1");
-  }
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  port = ntohs(address.sin_port);
-  return fd;
-}
 
 }  // namespace
 
@@ -58,11 +42,11 @@ std::string RawHeader(const std::string& lengthField, const std::string& codeFie
 
 uint16_t UnusedLoopbackPort() {
   uint16_t port;
-  ::close(LoopbackListener(1, port));
+  ::close(ListenOnLoopback(1, port));
   return port;
 }
 
-ScriptedDevice::ScriptedDevice() { listener_ = LoopbackListener(8, port_); }
+ScriptedDevice::ScriptedDevice() { listener_ = ListenOnLoopback(8, port_); }
 
 ScriptedDevice::~ScriptedDevice() {
   stopping_ = true;
@@ -186,7 +170,7 @@ bool ScriptedDevice::ScriptCompleted() {
 }
 
 FullBacklogListener::FullBacklogListener() {
-  listener_ = LoopbackListener(0, port_);
+  listener_ = ListenOnLoopback(0, port_);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

@@ -1,4 +1,4 @@
-#include "app/EntryFileName.h"
+#include "link/EntryFileName.h"
 
 namespace kavos {
 

@@ -1,5 +1,5 @@
-// Reading the settings at creation, applying the connection target, and
-// choosing the download directory.
+// Reading the settings at creation, applying the connection target, choosing
+// the download directory, and saving at close.
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>

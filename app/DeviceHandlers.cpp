@@ -1,0 +1,50 @@
+// The handlers of the four device buttons and the routines they share, each
+// handing the work to the engine. Reading and the connection test first apply
+// the address fields (TCP_start, outside the operation's own error handling,
+// so its errors reach the error report); the delete first asks the user.
+#include "app/FileListEntries.h"
+#include "app/Unit1.h"
+#include "ui/PacketLabel.h"
+
+namespace kavos {
+
+void TForm1::Prijmi_odpoved_KAVOS_text() { engine_->ReceiveText(); }
+
+void TForm1::Prijmi_odpoved_KAVOS_data() { engine_->ReceiveData(); }
+
+void TForm1::Ulozeni_souboru() { engine_->StoreFile(); }
+
+void TForm1::SpeedButton1Click() {
+  Timer1.SetEnabled(false);
+  TCP_start();  // on failure the timer stays off
+  engine_->ReadList();
+}
+
+void TForm1::SpeedButton2Click() {
+  engine_->DownloadMarked();
+  packetLabel_->Flush();  // the label ends on the last packet taken
+}
+
+void TForm1::SpeedButton3Click() {
+  const FileListModel& list = CheckListBox1->Entries();
+  if (list.Count() == 0) return;
+  const int markedCount = list.MarkedCount();
+  // Timer ticks go on under the confirmation, and an automatic download may
+  // read the list anew meanwhile: only files marked when the user was asked
+  // may be deleted.
+  const std::unordered_set<std::string> confirmed = MarkedFileNames(*listEntries_);
+  if (markedCount != 0 &&
+      !dialogs_.ConfirmDelete(
+          QStringLiteral("Opravdu souhlasíte s vymazáním vybraných (%1) souborů?").arg(markedCount))) {
+    return;
+  }
+  // The read anew runs outside the delete's error handling, exactly as a press of its button.
+  if (engine_->DeleteMarked(confirmed)) SpeedButton1Click();
+}
+
+void TForm1::SpeedButton4Click() {
+  TCP_start();
+  engine_->TestConnection();
+}
+
+}  // namespace kavos

@@ -1,0 +1,34 @@
+#include "app/WindowHost.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLayout>
+
+#include "app/StatusTexts.h"
+#include "app/Unit1.h"
+#include "ui/PacketLabel.h"
+
+namespace kavos {
+
+void WindowHost::ShowStatus(const Status& status) { form_.StatusBar1->SetText(StatusText(status)); }
+
+void WindowHost::ShowPacket(uint16_t packet) { packetLabel_.Show(packet); }
+
+// The window fits its height to the list, so the status line follows the
+// list's lower edge.
+void WindowHost::SetListHeight(int height) {
+  form_.CheckListBox1->setFixedHeight(height);
+  form_.layout()->activate();
+}
+
+void WindowHost::ChangeListHeight(int delta) {
+  SetListHeight(form_.CheckListBox1->height() + delta);
+}
+
+bool WindowHost::AutomaticDownloadOn() const { return form_.CheckBox1->isChecked(); }
+
+void WindowHost::SwitchTimer(bool on) { form_.Timer1.SetEnabled(on); }
+
+void WindowHost::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace kavos

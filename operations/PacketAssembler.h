@@ -1,0 +1,51 @@
+// Takes the data responses of one file's transfer, one at a time, and builds
+// the file in the shared file buffer. Pure: no connection, no clock; the
+// download run reads each response, hands it here, and sends what the verdict
+// asks for.
+//
+// The rules: a packet numbered as expected is appended; the packet just before
+// it (packet 0 while 1 is expected counts as that) replaces the bytes of its
+// first copy; any other number, and the device's error code, fail the file;
+// the end code completes it. Each file may fail four reads; every failure but
+// the fourth is reported to the device, and a taken packet gives nothing back.
+// A file that would grow beyond the buffer fails like an unexpected packet.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace kavos {
+
+enum class PacketVerdict {
+  kTaken,     // placed in the file: acknowledge it and read on
+  kAskAgain,  // the read failed and the budget lasts: report the failure and read on
+  kFileEnd,   // the file is complete; a payload of the end response is not appended
+  kFailed,    // the transfer of this file has failed
+};
+
+inline constexpr int kReadsPerFile = 4;
+
+class PacketAssembler {
+ public:
+  // Starts a file: nothing of it in `buffer` yet (`length` := 0), packet 1
+  // expected, four reads that may fail. `buffer`'s size is the largest file.
+  PacketAssembler(std::vector<char>& buffer, uint32_t& length);
+
+  // A data response that arrived whole: its code and its payload.
+  PacketVerdict Take(uint16_t code, std::string_view payload);
+
+  // A data response that did not arrive.
+  PacketVerdict FailedRead();
+
+ private:
+  bool Place(uint32_t at, std::string_view payload);
+
+  std::vector<char>& buffer_;
+  uint32_t& length_;
+  uint32_t savedLength_ = 0;  // length before the last new packet, where a repeat goes
+  uint16_t expectedPacket_ = 1;
+  int readsLeft_ = kReadsPerFile;
+};
+
+}  // namespace kavos

@@ -1,0 +1,7 @@
+// Runs the tests of everything below the window: plain C++, no QApplication.
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv) {
+  testing::InitGoogleMock(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -35,7 +35,8 @@ void TForm1::SpeedButton3Click() {
   const std::unordered_set<std::string> confirmed = MarkedFileNames(*listEntries_);
   if (markedCount != 0 &&
       !dialogs_.ConfirmDelete(
-          QStringLiteral("Opravdu souhlasíte s vymazáním vybraných (%1) souborů?").arg(markedCount))) {
+          QStringLiteral("Opravdu souhlasíte s vymazáním vybraných (%1) souborů?")
+              .arg(markedCount))) {
     return;
   }
   // The read anew runs outside the delete's error handling, exactly as a press of its button.

@@ -62,14 +62,9 @@ bool Engine::ReceiveFile() {
         host_.ShowPacket(state_.ResponseCode);
         connection_.Write(kPacketTaken);
         break;
-      case PacketVerdict::kAskAgain:
-        connection_.Write(kPacketFailed);
-        break;
-      case PacketVerdict::kFileEnd:
-        StoreFile();
-        return true;
-      case PacketVerdict::kFailed:
-        return FailDownload();
+      case PacketVerdict::kAskAgain: connection_.Write(kPacketFailed); break;
+      case PacketVerdict::kFileEnd: StoreFile(); return true;
+      case PacketVerdict::kFailed: return FailDownload();
     }
   }
 }

@@ -10,17 +10,17 @@
 namespace kavos {
 
 enum class StatusKind {
-  kReading,           // a read of the list has started
-  kReadDone,          // the list ended; `count` entries were added
-  kReadFailed,        // a response of the listing did not arrive
-  kDeviceText,        // the device's own text: its refusal, or its answer to the test
-  kDownloading,       // the file `bytes` is being downloaded
-  kDownloadFailed,    // the download of `bytes` failed
-  kAllDownloaded,     // every marked entry has been dealt with
-  kDeleting,          // the file `bytes` is being deleted
-  kDeleteFailed,      // the delete of `bytes` failed
-  kAllDeleted,        // every marked entry has been dealt with
-  kConnectionError,   // an exception ended an operation, or a receive failed: `count` says where
+  kReading,          // a read of the list has started
+  kReadDone,         // the list ended; `count` entries were added
+  kReadFailed,       // a response of the listing did not arrive
+  kDeviceText,       // the device's own text: its refusal, or its answer to the test
+  kDownloading,      // the file `bytes` is being downloaded
+  kDownloadFailed,   // the download of `bytes` failed
+  kAllDownloaded,    // every marked entry has been dealt with
+  kDeleting,         // the file `bytes` is being deleted
+  kDeleteFailed,     // the delete of `bytes` failed
+  kAllDeleted,       // every marked entry has been dealt with
+  kConnectionError,  // an exception ended an operation, or a receive failed: `count` says where
 };
 
 // The places a connection error is reported from, numbered as the status line shows them.

@@ -16,6 +16,9 @@ namespace kavos::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// One byte more than the client's receive buffer holds.
+constexpr std::size_t kOversizedLength = kReceiveBufferSize + 1;
 using namespace std::chrono_literals;
 
 struct Reply {
@@ -122,7 +125,7 @@ TEST_P(PacketSizes, FileComesInNumberedPacketsThenTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Emulator, PacketSizes,
                          testing::Values(PacketCase{1024, 2500}, PacketCase{1024, 1024},
-                                         PacketCase{1032, 1033}, PacketCase{1, 3},
+                                         PacketCase{kReceiveBufferSize, kOversizedLength}, PacketCase{1, 3},
                                          PacketCase{1024, 0}),
                          [](const auto& info) {
                            return std::to_string(info.param.packetSize) + "_" +
@@ -241,8 +244,9 @@ const SpoiledPacket kSpoiledPackets[] = {
      }},
     {"Oversized", [](auto& o) { o.faults.oversizedPacket = 2; },
      [](Link& link) {
-       EXPECT_EQ(link.ReadRaw(kHeaderSize), "10330002");
-       EXPECT_EQ(link.ReadRaw(1033), Numbered(200).substr(100) + std::string(933, '#'));
+       EXPECT_EQ(link.ReadRaw(kHeaderSize), std::to_string(kOversizedLength) + "0002");
+       EXPECT_EQ(link.ReadRaw(kOversizedLength),
+                 Numbered(200).substr(100) + std::string(kOversizedLength - 100, '#'));
      }},
 };
 
@@ -367,7 +371,7 @@ TEST_F(EmulatorWire, StopsWhileAResponseIsPending) {
 
 TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
   const emulator::CommandLine line = emulator::ParseCommandLine(
-      {"--folder", "/d", "--port=0", "--packet-size", "1032", "--verbose", "--name-gap", "300", "--delay", "5",
+      {"--folder", "/d", "--port=0", "--packet-size", std::to_string(kReceiveBufferSize), "--verbose", "--name-gap", "300", "--delay", "5",
        "--duplicate-packet", "2", "--silent-packet", "3", "--malformed-packet=4",
        "--oversized-packet", "5", "--close-after", "6", "--refuse-download", "a b",
        "--refuse-delete=", "--refuse-list", "c", "--seed", "4294967295", "--fault-rate", "0.25"});
@@ -376,7 +380,7 @@ TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
   EXPECT_EQ(o.folder, "/d");
   EXPECT_EQ(o.address, "127.0.0.1");
   EXPECT_EQ(o.port, 0);
-  EXPECT_EQ(o.packetSize, 1032u);
+  EXPECT_EQ(o.packetSize, kReceiveBufferSize);
   EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.nameGap, 300ms);
   EXPECT_EQ(o.faults.delay, 5ms);
@@ -408,7 +412,7 @@ TEST(EmulatorCommandLine, RejectsWhatItCannotUse) {
       {"--folder", "/d", "--port", "-1"},
       {"--folder", "/d", "--port", "80x"},
       {"--folder", "/d", "--packet-size", "0"},
-      {"--folder", "/d", "--packet-size", "1033"},  // over the client's buffer
+      {"--folder", "/d", "--packet-size", std::to_string(kOversizedLength)},  // over the client's buffer
       {"--folder", "/d", "--silent-packet", "0"},
       {"--folder", "/d", "--duplicate-packet", "9997"},  // a fixed code, not a packet number
       {"--folder", "/d", "--fault-rate", "1.5"},

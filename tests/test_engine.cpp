@@ -26,8 +26,8 @@ class EngineOperations : public EngineTest {
 TEST_F(EngineOperations, ReadsTheListAndMarksWhatIsNotDownloaded) {
   ScriptedDevice device;
   device.Accept().Expect("NS_ALL");
-  const char* entries[] = {"a.txt        10", "b.txt        20", "c.txt        30", "d.txt", "e.txt",
-                           "f.txt"};
+  const char* entries[] = {"a.txt        10", "b.txt        20", "c.txt        30",
+                           "d.txt",           "e.txt",           "f.txt"};
   for (const char* entry : entries) device.Send(Response(9997, entry)).Expect("NS_NEXT");
   device.Send(Response(9998));
   PointAt(device);

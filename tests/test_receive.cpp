@@ -144,7 +144,7 @@ TEST_F(ReceiveTest, RejectedDataHeaderKeepsTheConnection) {
 // A data response longer than the buffer fails without writing past it, and
 // its payload is dropped so the stream stays in step.
 TEST_F(ReceiveTest, OversizedDataResponseIsDroppedWhole) {
-  const std::string big(2000, 'B');
+  const std::string big(kReceiveBufferSize + 1, 'B');
   ScriptedDevice device;
   device.Accept().Send(Response(1, big) + Response(2, "next"));
   ConnectTo(device);

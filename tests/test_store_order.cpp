@@ -28,7 +28,8 @@ struct Call {
 std::vector<Call> ReadTrace(const std::filesystem::path& log) {
   static const std::regex open(R"re(openat\([^,]+, "([^"]+)".*\) = (\d+))re");
   static const std::regex sync(R"re(f(?:data)?sync\((\d+)\) += 0)re");
-  static const std::regex rename(R"re(rename(?:at2?)?\((?:[^,]+, )?"([^"]+)", (?:[^,]+, )?"([^"]+)")re");
+  static const std::regex rename(
+      R"re(rename(?:at2?)?\((?:[^,]+, )?"([^"]+)", (?:[^,]+, )?"([^"]+)")re");
   std::map<std::string, std::string> openPaths;
   std::vector<Call> calls;
   std::ifstream in(log);
@@ -62,8 +63,9 @@ TEST(StoreOrder, FileAndItsFolderReachTheDiskBeforeTheRegisterNamesIt) {
   std::filesystem::create_directories(dir / "dl");
   std::filesystem::create_directories(dir / "reg");
   const auto log = dir / "trace.log";
-  const std::string command = "strace -f -qq -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o '" +
-                              log.string() + "' '" KAVOS_STORE_PROBE "' '" + dir.path().string() + "'";
+  const std::string command =
+      "strace -f -qq -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o '" +
+      log.string() + "' '" KAVOS_STORE_PROBE "' '" + dir.path().string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   ASSERT_EQ(ReadBytes(dir / "dl" / "file.bin"), "the file's bytes");
   ASSERT_EQ(ReadBytes(dir / "reg" / "downloaded.txt"), "file.bin\r\n");

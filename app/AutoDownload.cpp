@@ -7,7 +7,7 @@
 
 #include "app/Unit1.h"
 #include "operations/Countdown.h"
-#include "ui/Text.h"
+#include "ui/FieldBytes.h"
 
 namespace kavos {
 namespace {
@@ -18,7 +18,7 @@ constexpr int kPanel2HeightWithInterval = 47;
 }  // namespace
 
 uint16_t TForm1::IntervalValue() const {
-  return IntervalFromText(ToLocal(Edit3->text()));
+  return IntervalFromText(FieldBytes(Edit3));
 }
 
 void TForm1::CheckBox1Click() {

@@ -9,6 +9,7 @@
 #include "link/IntegerFromText.h"
 #include "records/IniFile.h"
 #include "records/Settings.h"
+#include "ui/FieldBytes.h"
 #include "ui/Text.h"
 
 namespace kavos {
@@ -22,15 +23,15 @@ void WriteSetting(const TForm1& form, std::string_view key, std::string_view val
   IniFile(form.State.IniPath).WriteString(kSettingsSection, key, value);
 }
 
-int32_t FieldInteger(const QLineEdit* field) { return IntegerFromText(ToLocal(field->text())); }
+int32_t FieldInteger(const QLineEdit* field) { return IntegerFromText(FieldBytes(field)); }
 
 }  // namespace
 
 void TForm1::ReadSettings() {
-  Edit1->setText(FromLocal(ReadSetting(*this, kKeyAddress, "192.168.8.222")));
-  Edit2->setText(FromLocal(ReadSetting(*this, kKeyPort, "8080")));
+  FillField(Edit1, ReadSetting(*this, kKeyAddress, "192.168.8.222"));
+  FillField(Edit2, ReadSetting(*this, kKeyPort, "8080"));
   // Runs Edit3Change only when the stored interval differs from the field's "60".
-  Edit3->setText(FromLocal(ReadSetting(*this, kKeyInterval, "60")));
+  FillField(Edit3, ReadSetting(*this, kKeyInterval, "60"));
   State.DownloadDir = ReadSetting(*this, kKeyDownloadDir, "");
   // Ticking the box runs CheckBox1Click, which starts the automatic download.
   if (ReadSetting(*this, kKeyAutoDownload, "off") == "on") CheckBox1->setChecked(true);
@@ -45,17 +46,17 @@ void TForm1::ShowDownloadDir() {
 }
 
 void TForm1::ApplyConnectionTarget() {
-  IdTCPClient1.Host = ToLocal(Edit1->text());
+  IdTCPClient1.Host = FieldBytes(Edit1);
   IdTCPClient1.Port = FieldInteger(Edit2);
 }
 
 void TForm1::TCP_start() {
-  std::string host = ToLocal(Edit1->text());
+  std::string host = FieldBytes(Edit1);
   // The port text is converted only when the addresses agree; numbers are
   // compared, so a leading zero alone changes nothing.
   if (IdTCPClient1.Host == host && FieldInteger(Edit2) == IdTCPClient1.Port) return;
   WriteSetting(*this, kKeyAddress, host);
-  WriteSetting(*this, kKeyPort, ToLocal(Edit2->text()));
+  WriteSetting(*this, kKeyPort, FieldBytes(Edit2));
   IdTCPClient1.Host = host;
   IdTCPClient1.Port = FieldInteger(Edit2);
 }
@@ -74,7 +75,7 @@ void TForm1::SpeedButton5Click() {
 }
 
 void TForm1::FormClose() {
-  WriteSetting(*this, kKeyInterval, ToLocal(Edit3->text()));
+  WriteSetting(*this, kKeyInterval, FieldBytes(Edit3));
   WriteSetting(*this, kKeyAutoDownload, CheckBox1->isChecked() ? "on" : "off");
 }
 

@@ -1,9 +1,11 @@
-// Benchmarks of the client's own cost, each printed as a ratio against a bare
-// loop measured in the same run:
-//  - marking 65,535 entries as not downloaded against a register of 65,535 names;
-//  - reading a list of 10,000 entries through the window against the bare exchange;
-//  - downloading 20 files of 1,000,000 bytes through the window against a bare
-//    stop-and-wait loop, on plain loopback and with 1 ms before each response.
+// Benchmarks of the client's own cost, each printed as a ratio against a floor
+// measured in the same run:
+//  - marking 65,535 entries as not downloaded against a register of 65,535 names
+//    (floor: bare hash look-ups);
+//  - reading a list of entries, and downloading 20 files of 1,000,000 bytes,
+//    through the window and through the engine alone, against the same exchange
+//    on plain sockets (SocketFloor.h), on plain loopback and with 1 ms before
+//    each response.
 // Every device is on 127.0.0.1.
 #include <QApplication>
 #include <QCheckBox>
@@ -16,10 +18,9 @@
 #include <unordered_set>
 
 #include "BenchDevice.h"
+#include "SocketFloor.h"
 #include "link/EntryFileName.h"
 #include "app/Unit1.h"
-#include "link/Protocol.h"
-#include "link/ResponseReader.h"
 
 namespace kavos::bench {
 namespace {
@@ -104,65 +105,48 @@ void BenchMarking() {
   if (static_cast<int>(marked) != list.MarkedCount()) std::printf("  MISMATCH in marks\n");
 }
 
-// The listing exchange without the window: connect, "NS_ALL", entries until the end.
-int BareListing(uint16_t port) {
-  TcpClient client;
-  client.Host = "127.0.0.1";
-  client.Port = port;
-  client.Connect(3s);
-  ResponseState state;
-  client.Write(kListFirst);
-  int entries = 0;
-  for (;;) {
-    ReadTextResponse(client, state);
-    if (state.ResponseCode != kCodeContinue) break;
-    ++entries;
-    client.Write(kListNext);
+// The engine alone: the real TCP client, a plain list, a host that shows nothing.
+struct EngineAlone {
+  explicit EngineAlone(const Folder& folder, uint16_t port) : state(folder.path() / "downloaded.txt") {
+    client.Host = "127.0.0.1";
+    client.Port = port;
+    state.DownloadDir = (folder.path() / "dl").string() + "/";
+    state.Downloaded.Load();
   }
-  client.Disconnect();
-  return entries;
+  TcpClient client;
+  EngineState state;
+  VectorEntryList list;
+  QuietHost host;
+  Engine engine{client, state, list, host};
+};
+
+// The smallest of `rounds` runs of each, taken in turn so that both see the same machine.
+template <class First, class Second>
+std::pair<double, double> BestOfAlternating(int rounds, First&& first, Second&& second) {
+  double a = 1e9, b = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    a = std::min(a, Timed(first));
+    b = std::min(b, Timed(second));
+  }
+  return {a, b};
 }
 
-void BenchReading() {
-  constexpr int kEntries = 10000;
-  BenchDevice device({.entries = kEntries});
+void BenchReading(int entries, std::chrono::microseconds delay) {
+  BenchDevice device({.entries = entries, .delay = delay});
   Folder folder;
   folder.WriteSettings(device.Port());
   NoDialogs dialogs;
   TForm1 form(dialogs, folder.path());
   form.show();
-  double bare = Timed([&] { BareListing(device.Port()); });
-  double window = Timed([&] { form.SpeedButton1Click(); });
-  bare = std::min(bare, Timed([&] { BareListing(device.Port()); }));
-  window = std::min(window, Timed([&] { form.SpeedButton1Click(); }));
-  std::printf("reading %d entries: window %.1f us per entry, bare %.1f us per entry, ratio %.2f  [%s]\n",
-              kEntries, window / kEntries * 1e6, bare / kEntries * 1e6, window / bare,
+  EngineAlone alone(folder, device.Port());
+  const auto [floor, window] = BestOfAlternating(
+      2, [&] { FloorListing(device.Port()); }, [&] { form.SpeedButton1Click(); });
+  const double engine = Timed([&] { alone.engine.ReadList(); });
+  std::printf("reading %d entries, %lld us before each response: per entry floor %.1f us, "
+              "engine %.1f us (ratio %.3f), window %.1f us (ratio %.3f)  [%s]\n",
+              entries, static_cast<long long>(delay.count()), floor / entries * 1e6,
+              engine / entries * 1e6, engine / floor, window / entries * 1e6, window / floor,
               qPrintable(form.StatusText()));
-}
-
-// The download exchange without the window: the same stop-and-wait, copying
-// each payload into one buffer, storing nothing.
-void BareDownload(uint16_t port, int files, const std::string& name) {
-  TcpClient client;
-  client.Host = "127.0.0.1";
-  client.Port = port;
-  client.Connect(3s);
-  ResponseState state;
-  std::vector<char> file(1'000'000);
-  for (int i = 0; i < files; ++i) {
-    client.Write(kDownloadAnnounce);
-    ReadTextResponse(client, state);
-    client.Write(name);
-    std::size_t length = 0;
-    for (;;) {
-      ReadDataResponse(client, state);
-      if (state.ResponseCode == kCodeEnd) break;
-      std::copy_n(state.ReceiveBuffer.data(), state.ResponseLength, file.data() + length);
-      length += state.ResponseLength;
-      client.Write(kPacketTaken);
-    }
-  }
-  client.Disconnect();
 }
 
 void BenchDownloading(std::chrono::microseconds delay) {
@@ -174,16 +158,26 @@ void BenchDownloading(std::chrono::microseconds delay) {
   NoDialogs dialogs;
   TForm1 form(dialogs, folder.path());
   form.show();
-  for (int i = 0; i < kFiles; ++i) form.CheckListBox1->Entries().Append("file.bin");
+  EngineAlone alone(folder, device.Port());
+  for (int i = 0; i < kFiles; ++i) {
+    form.CheckListBox1->Entries().Append("file.bin");
+    alone.list.Append("file.bin");
+  }
   form.CheckListBox1->Entries().MarkEach([](const std::string&) { return true; });
+  alone.list.MarkEach([](const std::string&) { return true; });
+  const std::filesystem::path floorFolder = folder.path() / "floor";
+  std::filesystem::create_directory(floorFolder);
 
-  double bare = Timed([&] { BareDownload(device.Port(), kFiles, "file.bin"); });
-  double window = Timed([&] { form.SpeedButton2Click(); });
+  const auto [floor, window] = BestOfAlternating(
+      2, [&] { FloorDownload(device.Port(), kFiles, "file.bin", floorFolder); },
+      [&] { form.SpeedButton2Click(); });
+  const double engine = Timed([&] { alone.engine.DownloadMarked(); });
   const double megabytes = kFiles * kSize / 1e6;
-  std::printf("downloading %d x %zu bytes, %lld us before each response: window %.1f MB/s, "
-              "bare %.1f MB/s, time ratio %.2f  [%s]\n",
-              kFiles, kSize, static_cast<long long>(delay.count()), megabytes / window,
-              megabytes / bare, window / bare, qPrintable(form.StatusText()));
+  std::printf("downloading %d x %zu bytes, %lld us before each response: floor %.1f MB/s, "
+              "engine %.1f MB/s (time ratio %.3f), window %.1f MB/s (time ratio %.3f)  [%s]\n",
+              kFiles, kSize, static_cast<long long>(delay.count()), megabytes / floor,
+              megabytes / engine, engine / floor, megabytes / window, window / floor,
+              qPrintable(form.StatusText()));
 }
 
 }  // namespace
@@ -196,7 +190,10 @@ int main(int argc, char* argv[]) {
   const QByteArray only = qgetenv("KAVOS_BENCH");
   auto wanted = [&only](const char* part) { return only.isEmpty() || only == part; };
   if (wanted("marking")) kavos::bench::BenchMarking();
-  if (wanted("read")) kavos::bench::BenchReading();
+  if (wanted("read")) {
+    kavos::bench::BenchReading(10000, std::chrono::microseconds(0));
+    kavos::bench::BenchReading(2000, std::chrono::microseconds(1000));
+  }
   if (wanted("download")) {
     kavos::bench::BenchDownloading(std::chrono::microseconds(0));
     kavos::bench::BenchDownloading(std::chrono::microseconds(1000));

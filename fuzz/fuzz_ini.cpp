@@ -10,12 +10,18 @@
 //   nothing else may be (blanks before a ';' or '[' may count as part of the start); a refusal
 //   leaves the file byte for byte as it was (or absent);
 // - after a write, the key reads back as the value (its first 2,047 bytes when longer), also
-//   when the section is named in another case;
+//   when the section is named in another case. The file around it is any bytes, so this holds
+//   under every reading rule: lines ending in CR LF, LF or a lone CR, text after a section
+//   header's ']', lines without '=', values in double or single quotes;
+// - every other key of the section reads as it did before the write (a few common names are
+//   probed), so an added line never merges with its neighbours or ends the section early;
 // - every line of the old file but the key's own line is still there, in order, with its line
 //   ending (a last line without one may gain one): the file changed in one place only, where
-//   at most one line went and at most two came (a new section's header and the key's line);
+//   at most the key's own line went and one came in its place when the key was there, or else
+//   no line went and at most two came (a new section's header and the key's line);
 // - no temporary file is left beside the file.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -35,20 +41,20 @@ constexpr std::size_t kMaxValueBytes = 2047;
 
 struct Line {
   std::string_view text;
-  std::string_view ending;  // "\r\n", "\n", or nothing at the end of the file
+  std::string_view ending;  // "\r\n", "\n", "\r", or nothing at the end of the file
 };
 
 std::vector<Line> Lines(std::string_view bytes) {
   std::vector<Line> lines;
   while (!bytes.empty()) {
-    const std::size_t lineFeed = bytes.find('\n');
-    if (lineFeed == std::string_view::npos) {
+    const std::size_t textEnd = bytes.find_first_of("\r\n");
+    if (textEnd == std::string_view::npos) {
       lines.push_back({bytes, {}});
       break;
     }
-    const std::size_t textEnd = (lineFeed > 0 && bytes[lineFeed - 1] == '\r') ? lineFeed - 1 : lineFeed;
-    lines.push_back({bytes.substr(0, textEnd), bytes.substr(textEnd, lineFeed + 1 - textEnd)});
-    bytes.remove_prefix(lineFeed + 1);
+    const std::size_t endingSize = bytes.substr(textEnd, 2) == "\r\n" ? 2 : 1;
+    lines.push_back({bytes.substr(0, textEnd), bytes.substr(textEnd, endingSize)});
+    bytes.remove_prefix(textEnd + endingSize);
   }
   return lines;
 }
@@ -65,6 +71,28 @@ bool Holds(std::string_view text, std::string_view bytes) {
 std::string_view WithoutLeadingBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   return text;
+}
+
+std::string_view WithoutBlanks(std::string_view text) {
+  text = WithoutLeadingBlanks(text);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Keys a hand-edited settings file is likely to hold, read before and after each write.
+constexpr std::string_view kProbedKeys[] = {"ip", "port", "asm", "Dir", "as", "k"};
+
+std::vector<std::string> ReadProbedKeys(const kavos::IniFile& ini) {
+  std::vector<std::string> values;
+  for (std::string_view key : kProbedKeys) values.push_back(ini.ReadString("KAVOS", key, "\r"));
+  return values;
 }
 
 bool StartsWithCommentOrSection(std::string_view text) {
@@ -90,7 +118,7 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   KAVOS_FUZZ_CHECK(std::fclose(file) == 0);
 }
 
-void CheckOneLocalChange(std::string_view before, std::string_view after) {
+void CheckOneLocalChange(std::string_view before, std::string_view after, bool keyWasThere) {
   const std::vector<Line> old = Lines(before);
   const std::vector<Line> now = Lines(after);
   std::size_t prefix = 0;
@@ -102,12 +130,13 @@ void CheckOneLocalChange(std::string_view before, std::string_view after) {
   }
   const std::size_t gone = old.size() - prefix - suffix;
   const std::size_t came = now.size() - prefix - suffix;
-  if (gone > 1 || came > 2) {
+  // A value written again as it stood leaves even the key's own line as it was.
+  const bool expected = keyWasThere ? (gone <= 1 && came == gone) : (gone == 0 && came <= 2);
+  if (!expected) {
     kavos::fuzz::PrintBytes("before", before);
     kavos::fuzz::PrintBytes("after", after);
   }
-  KAVOS_FUZZ_CHECK(gone <= 1);
-  KAVOS_FUZZ_CHECK(came <= 2);
+  KAVOS_FUZZ_CHECK(expected);
 }
 
 void CheckOnlyTheFile(const fs::path& file) {
@@ -140,6 +169,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const bool mayRefuse = mustRefuse || StartsWithCommentOrSection(WithoutLeadingBlanks(key));
 
   kavos::IniFile ini(file);
+  const std::vector<std::string> probedBefore = ReadProbedKeys(ini);
+  // No value read from a file holds a CR (it ends a line), so this default means "not there".
+  const bool keyWasThere = ini.ReadString("KAVOS", key, "\r") != "\r";
   bool refused = false;
   try {
     ini.WriteString("KAVOS", key, value);
@@ -174,6 +206,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     KAVOS_FUZZ_CHECK(read == expected);
   }
-  CheckOneLocalChange(before.value_or(std::string()), *after);
+  const std::vector<std::string> probedAfter = ReadProbedKeys(ini);
+  for (std::size_t i = 0; i < std::size(kProbedKeys); ++i) {
+    if (SameName(kProbedKeys[i], WithoutBlanks(key))) continue;
+    if (probedAfter[i] != probedBefore[i]) {
+      kavos::fuzz::PrintBytes("key", key);
+      kavos::fuzz::PrintBytes("probed key", kProbedKeys[i]);
+      kavos::fuzz::PrintBytes("file before", before.value_or(std::string()));
+      kavos::fuzz::PrintBytes("file after", *after);
+    }
+    KAVOS_FUZZ_CHECK(probedAfter[i] == probedBefore[i]);
+  }
+  CheckOneLocalChange(before.value_or(std::string()), *after, keyWasThere);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "records/IniFile.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,12 +13,13 @@ namespace {
 
 constexpr std::size_t kMaxValueBytes = 2047;
 constexpr std::string_view kNewLine = "\r\n";
+constexpr std::string_view kLoneCr = "\r";
 
 // One line of the file as byte offsets into its text, so an edit can splice new bytes in and
 // leave every other byte exactly as it was.
 struct Line {
   std::size_t begin;
-  std::size_t textEnd;  // where CR LF, LF or the end of the file starts
+  std::size_t textEnd;  // where CR LF, LF, a lone CR or the end of the file starts
   std::size_t end;      // just past the line ending
 
   bool HasEnding() const { return textEnd != end; }
@@ -32,6 +34,7 @@ struct SectionLines {
 struct KeyLine {
   std::string_view name;
   std::string_view value;  // everything after the first '=', untrimmed
+  std::size_t valueBegin;  // offset in the line's text of the value's first non-blank byte
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -53,45 +56,61 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// Enclosed in one pair of like quotes, double or single.
 bool IsQuoted(std::string_view value) {
-  return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+  return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
 }
 
 bool HoldsLineBreakOrNul(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// A line ends at CR LF, at LF, or at a CR alone (as files from old Mac editors do).
 std::vector<Line> SplitLines(std::string_view content) {
   std::vector<Line> lines;
   std::size_t begin = 0;
   while (begin < content.size()) {
-    const std::size_t lineFeed = content.find('\n', begin);
-    if (lineFeed == std::string_view::npos) {
+    const std::size_t textEnd = content.find_first_of("\r\n", begin);
+    if (textEnd == std::string_view::npos) {
       lines.push_back({begin, content.size(), content.size()});
       break;
     }
-    const bool crBeforeLf = lineFeed > begin && content[lineFeed - 1] == '\r';
-    lines.push_back({begin, crBeforeLf ? lineFeed - 1 : lineFeed, lineFeed + 1});
-    begin = lineFeed + 1;
+    const bool crLf = content.substr(textEnd, 2) == kNewLine;
+    const std::size_t end = textEnd + (crLf ? 2 : 1);
+    lines.push_back({begin, textEnd, end});
+    begin = end;
   }
   return lines;
+}
+
+std::string_view EndingOf(std::string_view content, const Line& line) {
+  return content.substr(line.textEnd, line.end - line.textEnd);
 }
 
 std::string_view TextOf(std::string_view content, const Line& line) {
   return content.substr(line.begin, line.textEnd - line.begin);
 }
 
+// A header is a line starting with '[' that holds a ']'; the name runs to the line's last ']',
+// and whatever follows it (blanks, a comment) is ignored.
 std::optional<std::string_view> SectionNameOf(std::string_view lineText) {
   const std::string_view trimmed = Trim(lineText);
-  if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return std::nullopt;
-  return Trim(trimmed.substr(1, trimmed.size() - 2));
+  if (!trimmed.starts_with('[')) return std::nullopt;
+  const std::size_t close = trimmed.rfind(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(trimmed.substr(1, close - 1));
 }
 
+// A key line holds a '='; a line without one (a bare name) is not a key.
 std::optional<KeyLine> KeyLineOf(std::string_view lineText) {
   if (Trim(lineText).starts_with(';')) return std::nullopt;
   const std::size_t equals = lineText.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
-  return KeyLine{Trim(lineText.substr(0, equals)), lineText.substr(equals + 1)};
+  const std::size_t valueBegin = std::min(lineText.find_first_not_of(" \t", equals + 1),
+                                          lineText.size());
+  return KeyLine{Trim(lineText.substr(0, equals)), lineText.substr(equals + 1), valueBegin};
 }
 
 std::optional<SectionLines> FindSection(std::string_view content, const std::vector<Line>& lines,
@@ -168,39 +187,57 @@ std::string Splice(std::string_view content, std::size_t from, std::size_t to,
   return result;
 }
 
-// `content` with `newLine` (given without its ending) added after `line`. A line at the very
-// end of the file may lack a line ending; it gets one so the new line starts a line of its own.
-std::string InsertAfter(std::string_view content, const Line& line, std::string_view newLine) {
-  std::string insertion = line.HasEnding() ? std::string() : std::string(kNewLine);
+// The line end of a line added below `lines[index]`. A file whose lines end in a lone CR gets
+// more of them, so it stays one kind of file for the editor that made it; any other file gets
+// CR LF. The line above decides, or the one above that when it is the last line and has no end.
+// A lone CR is never followed by LF, so an added line ending in CR cannot merge with what follows.
+std::string_view AddedLineEnding(std::string_view content, const std::vector<Line>& lines,
+                                 std::size_t index) {
+  if (!lines[index].HasEnding() && index > 0) --index;
+  return EndingOf(content, lines[index]) == kLoneCr ? kLoneCr : kNewLine;
+}
+
+// `content` with `newLine` (given without its ending) added below `lines[index]`. A line at the
+// very end of the file may lack a line ending; it gets one so the new line starts a line of its
+// own.
+std::string InsertAfter(std::string_view content, const std::vector<Line>& lines,
+                        std::size_t index, std::string_view newLine) {
+  const Line& line = lines[index];
+  const std::string_view ending = AddedLineEnding(content, lines, index);
+  std::string insertion = line.HasEnding() ? std::string() : std::string(ending);
   insertion += newLine;
-  insertion += kNewLine;
+  insertion += ending;
   return Splice(content, line.end, line.end, insertion);
 }
 
-std::string AppendSection(std::string_view content, std::string_view section,
-                          std::string_view newLine) {
-  std::string result(content);
-  if (!result.empty() && result.back() != '\n') result += kNewLine;
-  result += '[';
-  result += Trim(section);
-  result += ']';
-  result += kNewLine;
-  result += newLine;
-  result += kNewLine;
-  return result;
+// `content` with a new section holding `newLine` at its end.
+std::string AppendSection(std::string_view content, const std::vector<Line>& lines,
+                          std::string_view section, std::string_view newLine) {
+  const std::string_view ending =
+      lines.empty() ? kNewLine : AddedLineEnding(content, lines, lines.size() - 1);
+  std::string added = '[' + std::string(Trim(section)) + ']';
+  added += ending;
+  added += newLine;
+  if (lines.empty()) return added + std::string(ending);
+  return InsertAfter(content, lines, lines.size() - 1, added);
 }
 
+// A key that is there gets its new value in place: the line keeps its own spelling of the name,
+// the blanks around '=' and its line end; the old value and any blanks after it are replaced.
+// A key that is not there is added, spelled as the caller gives it.
 std::string WithValueSet(std::string_view content, std::string_view section, std::string_view key,
                          std::string_view value) {
-  const std::string newLine = std::string(Trim(key)) + '=' + ValueAsWritten(value);
+  const std::string written = ValueAsWritten(value);
   const std::vector<Line> lines = SplitLines(content);
+  const std::string newLine = std::string(Trim(key)) + '=' + written;
   const auto sectionLines = FindSection(content, lines, section);
-  if (!sectionLines) return AppendSection(content, section, newLine);
+  if (!sectionLines) return AppendSection(content, lines, section, newLine);
   if (const auto keyIndex = FindKey(content, lines, *sectionLines, key)) {
     const Line& line = lines[*keyIndex];
-    return Splice(content, line.begin, line.textEnd, newLine);  // keeps the line's own ending
+    const std::size_t valueBegin = line.begin + KeyLineOf(TextOf(content, line))->valueBegin;
+    return Splice(content, valueBegin, line.textEnd, written);
   }
-  return InsertAfter(content, lines[LastKeyOrHeader(content, lines, *sectionLines)], newLine);
+  return InsertAfter(content, lines, LastKeyOrHeader(content, lines, *sectionLines), newLine);
 }
 
 // A missing file is an empty settings file (the write creates it); any other read failure must

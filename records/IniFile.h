@@ -1,11 +1,15 @@
-// The client's settings file: a classic INI file read and written key by key.
+// The client's settings file: a classic INI file read and written key by key, the way the
+// platform's private-profile routines treat a file edited by hand.
 //
-//   [Section]        names compare case-insensitively (ASCII), ignoring blanks around them
+//   [Section] ; note   a line starting with '[' that holds a ']'; the name runs to the line's
+//                      last ']' and what follows it is ignored
 //   ; comment
-//   Key=Value        the value is trimmed; one pair of enclosing double quotes is removed
+//   Key=Value          the value is trimmed, then one pair of enclosing quotes is removed,
+//                      double or single alike; a line without '=' is no key
 //
-// Lines end in CR LF or LF. Nothing is cached: every call goes to the file on disk, so edits
-// made by the user between calls are seen and kept. Values are bytes, never converted.
+// Names compare case-insensitively (ASCII), ignoring blanks around them. Lines end in CR LF, LF
+// or a lone CR. Nothing is cached: every call goes to the file on disk, so edits made by the
+// user between calls are seen and kept. Values are bytes, never converted.
 #pragma once
 
 #include <filesystem>
@@ -26,10 +30,14 @@ class IniFile {
                          std::string_view defaultValue) const;
 
   // Gives `key` the value `value`, changing only that key's line (or adding one line, or a new
-  // section at the end of the file) and keeping every other byte of the file. The file is
-  // replaced in one step, so a failure leaves it as it was. Any value of up to 2,047 bytes that
-  // this stores reads back unchanged (values with blanks at either end, or enclosed in double
-  // quotes, are written inside one more pair of quotes).
+  // section at the end of the file) and keeping every other byte of the file. A key that is
+  // there keeps its own spelling of the name, the blanks around '=' and its line end; only the
+  // value (with any blanks after it) is replaced.
+  // A key that is added is spelled as `key` (without blanks at its ends), below the section's
+  // last key; added lines end in a lone CR where the line above them does, else in CR LF. The
+  // file is replaced in one step, so a failure leaves it as it was. Any value of up to 2,047
+  // bytes that this stores reads back unchanged (values with blanks at either end, or enclosed
+  // in a pair of like quotes, double or single, are written inside one more pair of quotes).
   // Throws IniWriteError(path) on failure, and also, before touching the file, for a value
   // holding CR, LF or NUL, or for a name that cannot be written as one (line breaks, NUL, a
   // key holding '=' or starting with ';' or '[').

@@ -10,6 +10,7 @@
 
 #include "link/ResponseReader.h"
 #include "records/DownloadedRegister.h"
+#include "records/RecordsFolder.h"
 
 namespace kavos {
 
@@ -17,13 +18,19 @@ namespace kavos {
 inline constexpr std::size_t kFileBufferSize = 1'000'000;
 
 struct SharedState : ResponseState {
+  // The records go beside the program when its folder can be written, else per user.
   explicit SharedState(const std::filesystem::path& baseDir)
-      : IniPath(baseDir / "inici.ini"), Downloaded(baseDir / "downloaded.txt") {}
+      : SharedState(ChooseRecordsFolder(baseDir, PerUserFolder())) {}
+  explicit SharedState(const RecordsFolder& records)
+      : IniPath(records.SettingsFile()),
+        IniDefaultsPath(records.defaultSettings),
+        Downloaded(records.RegisterFile()) {}
 
   std::string CurrentName;                          // file being downloaded or deleted
   std::vector<char> FileBuffer = std::vector<char>(kFileBufferSize);
   uint32_t FileLength = 0;                          // bytes of FileBuffer in use
   std::filesystem::path IniPath;
+  std::filesystem::path IniDefaultsPath;            // read while IniPath does not exist; may be empty
   std::string DownloadDir;                          // in the platform's file-name bytes
   DownloadedRegister Downloaded;
   uint16_t MinutesLeft = 0;                         // ticks until the next automatic run

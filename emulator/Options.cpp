@@ -117,7 +117,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string HelpText(std::string_view program) {
   std::string text = "Usage: " + std::string(program) + " --folder DIR [options]\n";
-  text += "       " + std::string(program) + " [options] -- DIR\n";
+  text += "  or:  " + std::string(program) + " [options] -- DIR\n";
   text += R"(
 Emulates the KAVOS disk over TCP: the files directly in DIR are the disk's
 files. Serves one connection at a time, and goes on serving after a client

@@ -1,13 +1,37 @@
-// Program entry: the application, its title, and the one main window.
+// Program entry: the command line, the application, its title and icon, and
+// the one main window.
 #include <QApplication>
+#include <filesystem>
+#include <iostream>
 
+#include "app/CommandLine.h"
 #include "app/Unit1.h"
+#include "ui/Glyphs.h"
 #include "ui/Text.h"
 
 int main(int argc, char* argv[]) {
+  const std::string program =
+      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "kavos-client";
+  // Answered before Qt starts, so they need no display.
+  if (auto exitCode = kavos::HandleCommandLine(
+          program, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout,
+          std::cerr)) {
+    return *exitCode;
+  }
+  if (auto missing = kavos::MissingDisplay()) {
+    std::cerr << program << ": " << *missing << "\n";
+    return kavos::kExitNoWindow;
+  }
+
+  std::optional<kavos::PlatformStartGuard> guard(std::in_place, program);
   QApplication application(argc, argv);
+  guard.reset();
   // The title is the caption of the error report and names the program.
   QApplication::setApplicationName(QStringLiteral("Client_WiFi_KAVOS"));
+  QApplication::setApplicationVersion(QStringLiteral(KAVOS_VERSION));
+  // Ties the windows to the installed desktop entry, which names the icon too.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kavos-client"));
+  QApplication::setWindowIcon(kavos::EmblemIcon());
 
   kavos::WidgetDialogs dialogs;
   kavos::TForm1 form(dialogs, kavos::ToLocal(QApplication::applicationDirPath()));

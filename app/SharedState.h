@@ -1,19 +1,26 @@
 // The state that outlives a handler: the engine's (responses, the file being
 // assembled, the download directory, the register, the countdown) and the
-// settings file's path. One instance lives for the whole run of the window.
+// settings file's paths. One instance lives for the whole run of the window.
 #pragma once
 
 #include <filesystem>
 
 #include "operations/EngineState.h"
+#include "records/RecordsFolder.h"
 
 namespace kavos {
 
 struct SharedState : EngineState {
+  // The records go beside the program when its folder can be written, else per user.
   explicit SharedState(const std::filesystem::path& baseDir)
-      : EngineState(baseDir / "downloaded.txt"), IniPath(baseDir / "inici.ini") {}
+      : SharedState(ChooseRecordsFolder(baseDir, PerUserFolder())) {}
+  explicit SharedState(const RecordsFolder& records)
+      : EngineState(records.RegisterFile()),
+        IniPath(records.SettingsFile()),
+        IniDefaultsPath(records.defaultSettings) {}
 
   std::filesystem::path IniPath;
+  std::filesystem::path IniDefaultsPath;  // read while IniPath does not exist; may be empty
 };
 
 }  // namespace kavos

@@ -50,7 +50,7 @@ QLineEdit* MakeEdit(QWidget* parent, const QString& text, QRect geometry, int ma
   return edit;
 }
 
-QToolButton* MakeSpeedButton(QWidget* parent, const QPixmap& glyph, const QString& hint,
+QToolButton* MakeSpeedButton(QWidget* parent, const QIcon& glyph, const QString& hint,
                              QRect geometry) {
   auto* button = new QToolButton(parent);
   button->setGeometry(geometry);
@@ -85,7 +85,7 @@ TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* 
 TForm1::~TForm1() = default;
 
 void TForm1::BuildControls() {
-  setWindowTitle(QStringLiteral("Client_WiFi_KAVOS 1.0."));
+  setWindowTitle(QStringLiteral("Client_WiFi_KAVOS " KAVOS_VERSION "."));
   setFont(SansFont(11));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);

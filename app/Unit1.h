@@ -38,8 +38,9 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // `baseDir` holds inici.ini and downloaded.txt: the executable's folder in
-  // the program, a folder of the test's own in tests. Creation runs FormCreate.
+  // `baseDir` is the executable's folder in the program, a folder of the
+  // test's own in tests: inici.ini and downloaded.txt live there when it can
+  // be written, else per user (records/RecordsFolder.h). Creation runs FormCreate.
   TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* parent = nullptr);
   ~TForm1() override;
 

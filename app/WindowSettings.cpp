@@ -9,6 +9,7 @@
 #include "link/IntegerFromText.h"
 #include "records/IniFile.h"
 #include "records/Settings.h"
+#include "records/SettingsStore.h"
 #include "ui/FieldBytes.h"
 #include "ui/Text.h"
 
@@ -16,11 +17,11 @@ namespace kavos {
 namespace {
 
 std::string ReadSetting(const TForm1& form, std::string_view key, std::string_view fallback) {
-  return IniFile(form.State.IniPath).ReadString(kSettingsSection, key, fallback);
+  return SettingsStore(form.State.IniPath, form.State.IniDefaultsPath).Read(key, fallback);
 }
 
 void WriteSetting(const TForm1& form, std::string_view key, std::string_view value) {
-  IniFile(form.State.IniPath).WriteString(kSettingsSection, key, value);
+  SettingsStore(form.State.IniPath, form.State.IniDefaultsPath).Write(key, value);
 }
 
 int32_t FieldInteger(const QLineEdit* field) { return IntegerFromText(FieldBytes(field)); }

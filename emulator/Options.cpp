@@ -34,10 +34,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   Options& o = line.options;
   FaultSettings& f = o.faults;
+  bool folderGiven = false;
+  auto setFolder = [&](const std::string& folder) {
+    if (folderGiven) throw OptionsError("more than one folder: '" + folder + "'");
+    o.folder = folder;
+    folderGiven = true;
+  };
   using Setter = std::function<void(const std::string& option, const std::string& value)>;
   // Options that take a value.
   const std::map<std::string, Setter, std::less<>> valued = {
-      {"--folder", [&](auto&, auto& v) { o.folder = v; }},
+      {"--folder", [&](auto&, auto& v) { setFolder(v); }},
       {"--address",
        [&](auto& option, auto& v) {
          asio::error_code error;
@@ -74,8 +80,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (argument == "--") {
+      if (arguments.size() - i > 2) throw OptionsError("unexpected argument '" + arguments[i + 2] + "'");
+      if (i + 1 < arguments.size()) setFolder(arguments[i + 1]);
+      break;
+    }
     if (argument == "--help" || argument == "-h") {
       line.help = true;
+      continue;
+    }
+    if (argument == "--version") {
+      line.version = true;
       continue;
     }
     if (argument == "--verbose" || argument == "-v") {
@@ -96,12 +111,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
     setter->second(option, value);
   }
-  if (!line.help && o.folder.empty()) throw OptionsError("--folder DIR is required");
+  if (!line.help && !line.version && !folderGiven) throw OptionsError("--folder DIR is required");
   return line;
 }
 
 std::string HelpText(std::string_view program) {
   std::string text = "Usage: " + std::string(program) + " --folder DIR [options]\n";
+  text += "  or:  " + std::string(program) + " [options] -- DIR\n";
   text += R"(
 Emulates the KAVOS disk over TCP: the files directly in DIR are the disk's
 files. Serves one connection at a time, and goes on serving after a client
@@ -119,6 +135,8 @@ leaves. Stop it with Ctrl+C.
                         further bytes (default 40)
   --verbose, -v         log every command and its response on stderr
   --help, -h            show this text
+  --version             show the version
+  --                    end of the options: the folder follows
 
 Listed are the regular files named "name.ext" (one dot, a 3-character
 extension); every other file is left out with a warning. A list entry is the
@@ -154,6 +172,10 @@ sending of that packet carries it, any later one is clean):
                           shown in the log), to repeat a run
 )";
   return text;
+}
+
+std::string VersionText(std::string_view program) {
+  return std::string(program) + " " KAVOS_VERSION "\n";
 }
 
 }  // namespace kavos::emulator

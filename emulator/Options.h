@@ -39,15 +39,21 @@ class OptionsError : public std::runtime_error {
 
 struct CommandLine {
   Options options;
-  bool help = false;  // --help: show HelpText and do nothing else
+  bool help = false;     // --help: show HelpText and do nothing else
+  bool version = false;  // --version: show VersionText and do nothing else
 };
 
 // Reads the arguments that follow the program name. Every option takes its
-// value as the next argument or after "=" ("--port 0", "--port=0"). Throws
-// OptionsError for an unknown option, a missing or bad value, or a missing
-// --folder (unless --help is given).
+// value as the next argument or after "=" ("--port 0", "--port=0"). "--" ends
+// the options: one argument may follow it, the folder, so that a folder whose
+// name starts with "-" can be given. Throws OptionsError for an unknown
+// option, a missing or bad value, more than one folder, or a missing folder
+// (unless --help or --version is given).
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string HelpText(std::string_view program);
+
+// One line: the program's name and version.
+std::string VersionText(std::string_view program);
 
 }  // namespace kavos::emulator

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     std::cout << HelpText(program);
     return 0;
   }
+  if (line.version) {
+    std::cout << VersionText(program);
+    return 0;
+  }
   const Options& options = line.options;
   std::error_code folderError;
   if (!std::filesystem::is_directory(options.folder, folderError)) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the client against the device emulator on this machine.
 #
-# Builds, fills demo/device/ with sample files, serves them on 127.0.0.1 with
-# the emulator (a free port), and opens the client from demo/client/: its own
+# Builds the client and the emulator (not the tests), fills demo/device/ with
+# sample files, serves them on 127.0.0.1 with the emulator (port 8080 when it
+# is free, else another four-digit port, so the Port field shows it whole),
+# and opens the client from demo/client/: its own
 # copy of the executable, with its own inici.ini (ip=127.0.0.1, the
 # emulator's port, downloads into demo/downloads/) and downloaded.txt beside
 # it. Your own settings are never touched. Closing the window stops the
@@ -21,7 +23,9 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
   exit 1
 fi
 
-bash scripts/build.sh
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --build build --target client_wifi_kavos kavos_emulator
 
 demo=$root/demo
 device=$demo/device
@@ -47,11 +51,13 @@ for line in $(seq 1 3000); do printf 'zaznam %05d: stav OK, napeti 12.%d V\n' "$
 # Not of the form name.ext with a 3-character extension: left out, with a warning.
 printf 'interval=60\n' >"$device/nastaveni.conf"
 
-# ---- the emulator, on a port of its own choosing
+# ---- the emulator, on the first free port from 8080 on (four digits)
 emulator_pid=""
 client_pid=""
+log_pid=""
 stop() {
   [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
+  [ -n "$log_pid" ] && kill "$log_pid" 2>/dev/null || true
   if [ -n "$emulator_pid" ]; then
     kill "$emulator_pid" 2>/dev/null || true
     wait "$emulator_pid" 2>/dev/null || true
@@ -60,19 +66,27 @@ stop() {
 trap stop EXIT
 trap 'exit 130' INT TERM
 
-build/kavos_emulator --folder "$device" --address 127.0.0.1 --port 0 --verbose "$@" >"$demo/emulator.out" &
-emulator_pid=$!
 port=""
-for _ in $(seq 1 100); do  # up to 10 s
-  port=$(sed -n 's/^port \([0-9][0-9]*\)$/\1/p' "$demo/emulator.out")
+for candidate in $(seq 8080 8099); do
+  build/kavos_emulator --folder "$device" --address 127.0.0.1 --port "$candidate" --verbose "$@" \
+    >"$demo/emulator.out" 2>"$demo/emulator.log" &
+  emulator_pid=$!
+  for _ in $(seq 1 100); do  # up to 10 s
+    port=$(sed -n 's/^port \([0-9][0-9]*\)$/\1/p' "$demo/emulator.out")
+    [ -n "$port" ] && break
+    kill -0 "$emulator_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -n "$port" ] && break
-  kill -0 "$emulator_pid" 2>/dev/null || break
-  sleep 0.1
+  wait "$emulator_pid" 2>/dev/null  # the port is taken: try the next
+  emulator_pid=""
 done
 if [ -z "$port" ]; then
-  echo "demo.sh: the emulator did not start." >&2
+  echo "demo.sh: the emulator did not start: $(tail -n 1 "$demo/emulator.log")" >&2
   exit 1
 fi
+tail -f "$demo/emulator.log" >&2 &
+log_pid=$!
 
 # ---- the client, with settings of its own
 cp build/client_wifi_kavos "$client/"

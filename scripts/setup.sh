@@ -5,10 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libasio-dev libgtest-dev libgmock-dev
+  qt6-base-dev qt6-svg-dev libasio-dev libgtest-dev libgmock-dev
   fonts-dejavu-core
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick libx11-dev
   strace
+  # packaging: icons, manual pages, the .deb and its checks
+  librsvg2-bin help2man dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()

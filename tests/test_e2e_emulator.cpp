@@ -418,12 +418,24 @@ TEST(EmulatorCommandLine, RejectsWhatItCannotUse) {
       {"--folder", "/d", "--fault-rate", "1.5"},
       {"--folder", "/d", "--name-gap", "0"},
       {"--folder", "/d", "--address", "not-an-address"},
+      {"--folder", "/d", "--", "/e"},              // two folders
+      {"--", "/d", "/e"},
+      {"--"},                                      // the folder still missing
   };
   for (const auto& arguments : rejected) {
     EXPECT_THROW(emulator::ParseCommandLine(arguments), emulator::OptionsError)
         << testing::PrintToString(arguments);
   }
   EXPECT_TRUE(emulator::ParseCommandLine({"--help"}).help);  // needs no folder
+}
+
+TEST(EmulatorCommandLine, VersionNeedsNoFolderAndDoubleDashEndsTheOptions) {
+  EXPECT_TRUE(emulator::ParseCommandLine({"--version"}).version);
+  EXPECT_EQ(emulator::VersionText("kavos-emulator"), "kavos-emulator 1.0\n");
+  const emulator::CommandLine line = emulator::ParseCommandLine({"--port", "0", "--", "--help"});
+  EXPECT_FALSE(line.help);
+  EXPECT_EQ(line.options.folder, "--help");
+  EXPECT_EQ(line.options.port, 0);
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "app/CommandLine.h"
+
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace kavos {
+namespace {
+
+constexpr std::string_view kVersionLine = "Client_WiFi_KAVOS " KAVOS_VERSION;
+
+void PrintHelp(std::string_view program, std::ostream& out) {
+  out << "Usage: " << program << " [--help | --version]\n"
+      << R"(
+Client_WiFi_KAVOS: the desktop client for the KAVOS disk, a file-holding
+device reached over TCP. Its window reads the list of files on the device,
+downloads the marked files into a folder of your choice, deletes marked files
+on the device, tests the connection, and can download new files every N
+minutes. The device's address and port are typed into the window.
+
+The settings (inici.ini) and the register of downloaded names
+(downloaded.txt) are kept beside the executable when its folder can be
+written. Otherwise they are kept in $XDG_CONFIG_HOME/kavos-client/
+(~/.config/kavos-client/ when XDG_CONFIG_HOME is not set); until a setting is
+saved there, the settings are read from an inici.ini beside the executable,
+if there is one.
+
+  --help     show this text and end
+  --version  show the version and end
+
+Exit status: 0 when the window was closed, 1 when no window could be opened
+(no display), 2 for an argument that is not understood.
+)";
+}
+
+}  // namespace
+
+std::optional<int> HandleCommandLine(std::string_view program,
+                                     const std::vector<std::string>& arguments,
+                                     std::ostream& out, std::ostream& err) {
+  bool help = false;
+  bool version = false;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") {
+      help = true;
+    } else if (argument == "--version") {
+      version = true;
+    } else {
+      err << program << ": unknown argument '" << argument << "' (try " << program
+          << " --help)\n";
+      return kExitBadArguments;
+    }
+  }
+  if (help) {
+    PrintHelp(program, out);
+    return 0;
+  }
+  if (version) {
+    out << kVersionLine << "\n";
+    return 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> MissingDisplay(const char* display, const char* waylandDisplay,
+                                          const char* qpaPlatform) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+  if (!set(display) && !set(waylandDisplay) && !set(qpaPlatform)) {
+    return "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+  }
+#else
+  (void)display, (void)waylandDisplay, (void)qpaPlatform;
+#endif
+  return std::nullopt;
+}
+
+std::optional<std::string> MissingDisplay() {
+  return MissingDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                        std::getenv("QT_QPA_PLATFORM"));
+}
+
+namespace {
+
+// The guard's state: there is one application object, so at most one guard.
+struct HeldMessage {
+  QtMsgType type;
+  QString category;
+  QString text;
+};
+std::string guardProgram;
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler previousHandler = nullptr;
+
+bool IsPlatformCategory(const char* category) {
+  return category != nullptr && std::strncmp(category, "qt.qpa", 6) == 0;
+}
+
+}  // namespace
+
+PlatformStartGuard::PlatformStartGuard(std::string program) {
+  guardProgram = std::move(program);
+  heldMessages.clear();
+  previousHandler = qInstallMessageHandler(&PlatformStartGuard::Handle);
+}
+
+PlatformStartGuard::~PlatformStartGuard() {
+  qInstallMessageHandler(previousHandler);
+  // Passed on as they came, under their own categories.
+  for (const HeldMessage& held : heldMessages) {
+    const QByteArray category = held.category.toUtf8();
+    QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+    qt_message_output(held.type, context, held.text);
+  }
+  heldMessages.clear();
+}
+
+void PlatformStartGuard::Handle(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message) {
+  if (type == QtFatalMsg) {
+    // The platform's own first message names the cause (a display that cannot
+    // be reached, a plugin that is missing); Qt's closing text does not.
+    QString reason = heldMessages.empty() ? message.section(QLatin1Char('\n'), 0, 0)
+                                          : heldMessages.front().text;
+    std::fprintf(stderr, "%s: cannot open the window: %s\n", guardProgram.c_str(),
+                 reason.trimmed().toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::_Exit(kExitNoWindow);
+  }
+  if (IsPlatformCategory(context.category)) {
+    heldMessages.push_back({type, QString::fromUtf8(context.category), message});
+    return;
+  }
+  previousHandler(type, context, message);  // Qt hands back its default handler when none was set
+}
+
+}  // namespace kavos

@@ -1,0 +1,39 @@
+// The settings of the section "KAVOS", key by key, over one settings file and, optionally,
+// a file of default settings that stands in for it while it does not exist.
+//
+// Each call is one fresh access to the files on disk, as IniFile's are: nothing is cached.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kavos {
+
+class SettingsStore {
+ public:
+  // `defaultsFile` may be empty: there are no defaults.
+  explicit SettingsStore(std::filesystem::path file, std::filesystem::path defaultsFile = {});
+
+  // The key's value, read from the settings file, or from the defaults file while the
+  // settings file does not exist; `fallback` when the file read has no such key or cannot be
+  // read. Never creates a file.
+  std::string Read(std::string_view key, std::string_view fallback) const;
+
+  // Gives the key the value in the settings file (IniFile::WriteString). While that file does
+  // not exist and the defaults file does, the settings file is first created holding every
+  // byte of the defaults file, and the write is applied to it; the defaults file is never
+  // changed. Throws IniWriteError naming the settings file on failure, and then leaves no
+  // settings file behind that it created.
+  void Write(std::string_view key, std::string_view value);
+
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  bool UsesDefaults() const;
+
+  std::filesystem::path file_;
+  std::filesystem::path defaultsFile_;
+};
+
+}  // namespace kavos

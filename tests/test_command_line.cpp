@@ -1,0 +1,99 @@
+// The client's command line and its start without a display, run as a user would: the built
+// executable as a child process, its exit code, and what it wrote.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace kavos::test {
+namespace {
+
+struct ClientRun {
+  int exitCode = -1;
+  QProcess::ExitStatus status = QProcess::CrashExit;
+  QString out;
+  QString err;
+};
+
+// Runs the client with `arguments`, in this environment without any display setting but the
+// ones given.
+ClientRun RunClient(const QStringList& arguments, const QStringList& display = {}) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  for (const QString& setting : display) {
+    environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+  }
+  QProcess client;
+  client.setProcessEnvironment(environment);
+  client.start(QStringLiteral(KAVOS_CLIENT_EXECUTABLE), arguments);
+  ClientRun run;
+  if (!client.waitForFinished(20000)) {
+    client.kill();
+    client.waitForFinished();
+    return run;
+  }
+  run.exitCode = client.exitCode();
+  run.status = client.exitStatus();
+  run.out = QString::fromLocal8Bit(client.readAllStandardOutput());
+  run.err = QString::fromLocal8Bit(client.readAllStandardError());
+  return run;
+}
+
+TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
+  const ClientRun help = RunClient({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.startsWith("Usage: client_wifi_kavos [--help | --version]\n")) << help.out.toStdString();
+  EXPECT_TRUE(help.out.contains("--version")) << help.out.toStdString();
+  EXPECT_EQ(help.err, "");
+
+  const ClientRun version = RunClient({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "Client_WiFi_KAVOS 1.0\n");  // the caption's version
+  EXPECT_EQ(version.err, "");
+}
+
+TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLineWithExitCode2) {
+  const struct {
+    QStringList arguments;
+    QString refused;
+  } cases[] = {
+      {{"--verbose"}, "--verbose"},
+      {{"inici.ini"}, "inici.ini"},
+      {{"--help", "extra"}, "extra"},  // a refused argument wins over --help
+      {{"-platform", "offscreen"}, "-platform"},
+      {{""}, ""},
+  };
+  for (const auto& c : cases) {
+    const ClientRun run = RunClient(c.arguments, {"QT_QPA_PLATFORM=offscreen"});
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "client_wifi_kavos: unknown argument '" + c.refused +
+                           "' (try client_wifi_kavos --help)\n");
+  }
+}
+
+TEST(CommandLine, WithoutAWorkingDisplayOneLineNamesTheCauseAndTheExitCodeIs1) {
+  const struct {
+    QStringList display;
+    QString message;
+  } cases[] = {
+      {{}, "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)"},
+      {{"DISPLAY=:64999", "QT_QPA_PLATFORM=xcb"},
+       "cannot open the window: could not connect to display :64999"},
+      {{"QT_QPA_PLATFORM=nosuchplatform"}, "cannot open the window:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display.join(' ').toStdString());
+    const ClientRun run = RunClient({}, c.display);
+    EXPECT_EQ(run.status, QProcess::NormalExit) << "no abort, no core dump";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("client_wifi_kavos: " + c.message)) << run.err.toStdString();
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace kavos::test

@@ -1,0 +1,132 @@
+// Where the records live: beside the program when its folder can be written, else per user,
+// with the program's inici.ini as defaults until the user's own settings file exists.
+#include <gtest/gtest.h>
+
+#include "common/ByteFiles.h"
+#include "common/Errors.h"
+#include "records/RecordsFolder.h"
+#include "records/SettingsStore.h"
+#include "support/TempDir.h"
+
+namespace kavos::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An administrator's settings with lines the program never writes, which a per-user copy
+// must keep.
+constexpr const char* kAdminSettings =
+    "; set up by the administrator\r\n[KAVOS]\r\nip=127.0.0.1\r\nport=8081\r\n[Other]\r\nx=1\r\n";
+
+class SettingsStoreTest : public testing::Test {
+ protected:
+  TempDir program;
+  TempDir user;
+  fs::path defaults = program / "inici.ini";
+  fs::path own = user / "inici.ini";
+  SettingsStore store{own, defaults};
+};
+
+TEST_F(SettingsStoreTest, ReadsTheDefaultsWhileTheUserHasNoSettingsAndCreatesNothing) {
+  WriteBytes(defaults, kAdminSettings);
+  EXPECT_EQ(store.Read("ip", "192.168.8.222"), "127.0.0.1");
+  EXPECT_EQ(store.Read("asm", "60"), "60");
+  EXPECT_FALSE(fs::exists(own));
+
+  fs::remove(defaults);
+  EXPECT_EQ(store.Read("ip", "192.168.8.222"), "192.168.8.222");
+  EXPECT_FALSE(fs::exists(own));
+}
+
+TEST_F(SettingsStoreTest, FirstWriteCopiesEveryLineOfTheDefaultsThenAppliesTheWrite) {
+  WriteBytes(defaults, kAdminSettings);
+  store.Write("port", "8080");
+  store.Write("asm", "15");
+  EXPECT_EQ(ReadBytes(own),
+            "; set up by the administrator\r\n[KAVOS]\r\nip=127.0.0.1\r\nport=8080\r\nasm=15\r\n"
+            "[Other]\r\nx=1\r\n");
+  EXPECT_EQ(ReadBytes(defaults), kAdminSettings);
+
+  // From now on the user's file is the settings: the defaults no longer stand in for a key.
+  WriteBytes(defaults, "[KAVOS]\r\nip=10.0.0.1\r\nDir=/srv/\r\n");
+  EXPECT_EQ(store.Read("ip", "192.168.8.222"), "127.0.0.1");
+  EXPECT_EQ(store.Read("Dir", ""), "");
+}
+
+TEST_F(SettingsStoreTest, WithoutDefaultsTheFirstWriteStartsAFreshFile) {
+  store.Write("as", "off");
+  EXPECT_EQ(ReadBytes(own), "[KAVOS]\r\nas=off\r\n");
+  EXPECT_FALSE(fs::exists(defaults));
+}
+
+TEST_F(SettingsStoreTest, FailedFirstWriteNamesTheUsersFileAndLeavesNoCopy) {
+  WriteBytes(defaults, kAdminSettings);
+  // A value the settings file cannot hold is refused after the copy would have been made.
+  try {
+    store.Write("Dir", "two\r\nlines");
+    FAIL() << "the write went through";
+  } catch (const IniWriteError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + own.string());
+  }
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_EQ(store.Read("ip", ""), "127.0.0.1");
+
+  // A user's folder that cannot be made: nothing is written anywhere.
+  WriteBytes(user / "blocked", "");
+  SettingsStore blocked(user / "blocked" / "inici.ini", defaults);
+  EXPECT_THROW(blocked.Write("asm", "60"), IniWriteError);
+  EXPECT_EQ(ReadBytes(defaults), kAdminSettings);
+}
+
+TEST(RecordsFolder, StaysBesideAProgramFolderThatCanBeWrittenAndLeavesNothingThere) {
+  TempDir program;
+  TempDir user;
+  const RecordsFolder records = ChooseRecordsFolder(program.path(), user / "kavos-client");
+  EXPECT_EQ(records.SettingsFile(), program / "inici.ini");
+  EXPECT_EQ(records.RegisterFile(), program / "downloaded.txt");
+  EXPECT_TRUE(records.defaultSettings.empty());
+  EXPECT_TRUE(fs::is_empty(program.path()));
+  EXPECT_FALSE(fs::exists(user / "kavos-client"));
+}
+
+TEST(RecordsFolder, GoesPerUserWhereNoFileCanBeCreatedBesideTheProgram) {
+  TempDir scratch;
+  WriteBytes(scratch / "file", "");
+  // /proc refuses new files even to root, who passes every permission bit.
+  for (const fs::path& program : {fs::path("/proc"), scratch / "file", scratch / "missing"}) {
+    SCOPED_TRACE(program.string());
+    const fs::path perUser = scratch / "config" / "kavos-client";
+    fs::remove_all(scratch / "config");
+    const RecordsFolder records = ChooseRecordsFolder(program, perUser);
+    EXPECT_EQ(records.SettingsFile(), perUser / "inici.ini");
+    EXPECT_EQ(records.RegisterFile(), perUser / "downloaded.txt");
+    EXPECT_EQ(records.defaultSettings, program / "inici.ini");
+    EXPECT_TRUE(fs::is_directory(perUser));
+    EXPECT_TRUE(fs::is_empty(perUser));
+  }
+  // With no per-user folder to go to, the records stay where they were.
+  EXPECT_EQ(ChooseRecordsFolder("/proc", {}).folder, fs::path("/proc"));
+}
+
+TEST(RecordsFolder, PerUserFolderFollowsXdgConfigHomeElseHome) {
+  struct Case {
+    const char* name;
+    const char* xdgConfigHome;
+    const char* home;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"xdg wins", "/cfg", "/home/u", "/cfg/kavos-client"},
+      {"xdg unset", nullptr, "/home/u", "/home/u/.config/kavos-client"},
+      {"xdg empty", "", "/home/u", "/home/u/.config/kavos-client"},
+      {"xdg relative is ignored", "cfg", "/home/u", "/home/u/.config/kavos-client"},
+      {"no home at all", nullptr, nullptr, fs::path()},
+      {"relative home", nullptr, "home", fs::path()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PerUserFolder(c.xdgConfigHome, c.home), c.expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kavos::test

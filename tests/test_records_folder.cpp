@@ -29,12 +29,12 @@ class SettingsStoreTest : public testing::Test {
 
 TEST_F(SettingsStoreTest, ReadsTheDefaultsWhileTheUserHasNoSettingsAndCreatesNothing) {
   WriteBytes(defaults, kAdminSettings);
-  EXPECT_EQ(store.Read("ip", "192.168.8.222"), "127.0.0.1");
+  EXPECT_EQ(store.Read("ip", "no value"), "127.0.0.1");
   EXPECT_EQ(store.Read("asm", "60"), "60");
   EXPECT_FALSE(fs::exists(own));
 
   fs::remove(defaults);
-  EXPECT_EQ(store.Read("ip", "192.168.8.222"), "192.168.8.222");
+  EXPECT_EQ(store.Read("ip", "no value"), "no value");
   EXPECT_FALSE(fs::exists(own));
 }
 
@@ -48,8 +48,8 @@ TEST_F(SettingsStoreTest, FirstWriteCopiesEveryLineOfTheDefaultsThenAppliesTheWr
   EXPECT_EQ(ReadBytes(defaults), kAdminSettings);
 
   // From now on the user's file is the settings: the defaults no longer stand in for a key.
-  WriteBytes(defaults, "[KAVOS]\r\nip=10.0.0.1\r\nDir=/srv/\r\n");
-  EXPECT_EQ(store.Read("ip", "192.168.8.222"), "127.0.0.1");
+  WriteBytes(defaults, "[KAVOS]\r\nip=127.0.0.1\r\nport=9999\r\nDir=/srv/\r\n");
+  EXPECT_EQ(store.Read("port", ""), "8080");
   EXPECT_EQ(store.Read("Dir", ""), "");
 }
 

@@ -9,6 +9,11 @@
 namespace kavos {
 namespace {
 
+std::function<void(QAccessibleEvent&)>& Listener() {
+  static std::function<void(QAccessibleEvent&)> listener;
+  return listener;
+}
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className == QLatin1String(CheckListBox::staticMetaObject.className())) {
     return new CheckListBoxAccessible(static_cast<CheckListBox*>(object));
@@ -27,6 +32,17 @@ void InstallAccessibleFactory() {
     return true;
   }();
   (void)installed;
+}
+
+bool AnnouncementsWanted() { return Listener() || QAccessible::isActive(); }
+
+void Announce(QAccessibleEvent& event) {
+  if (Listener()) Listener()(event);
+  QAccessible::updateAccessibility(&event);
+}
+
+void SetAnnouncementListener(std::function<void(QAccessibleEvent&)> listener) {
+  Listener() = std::move(listener);
 }
 
 }  // namespace kavos

@@ -199,19 +199,19 @@ void CheckListBox::SetCurrent(int row) {
 }
 
 void CheckListBox::AnnounceAppended(int row) {
-  if (!QAccessible::isActive()) return;
+  if (!AnnouncementsWanted()) return;
   QAccessibleEvent created(this, QAccessible::ObjectCreated);
   created.setChild(row);
-  QAccessible::updateAccessibility(&created);
+  Announce(created);
 }
 
 void CheckListBox::AnnounceMarks(int first, int last) {
-  if (!QAccessible::isActive()) return;
+  if (!AnnouncementsWanted()) return;
   if (last - first >= kMarksAnnouncedOneByOne) {
     QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::DataChanged);
     changed.setFirstRow(first);
     changed.setLastRow(last);
-    QAccessible::updateAccessibility(&changed);
+    Announce(changed);
     return;
   }
   QAccessible::State checked;
@@ -219,21 +219,21 @@ void CheckListBox::AnnounceMarks(int first, int last) {
   for (int row = first; row <= last; ++row) {
     QAccessibleStateChangeEvent changed(this, checked);
     changed.setChild(row);
-    QAccessible::updateAccessibility(&changed);
+    Announce(changed);
   }
 }
 
 void CheckListBox::AnnounceCleared() {
-  if (!QAccessible::isActive()) return;
+  if (!AnnouncementsWanted()) return;
   QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-  QAccessible::updateAccessibility(&reset);
+  Announce(reset);
 }
 
 void CheckListBox::AnnounceCurrent() {
-  if (!QAccessible::isActive() || !hasFocus() || current_ < 0) return;
+  if (!AnnouncementsWanted() || !hasFocus() || current_ < 0) return;
   QAccessibleEvent focus(this, QAccessible::Focus);
   focus.setChild(current_);
-  QAccessible::updateAccessibility(&focus);
+  Announce(focus);
 }
 
 void CheckListBox::mousePressEvent(QMouseEvent* event) {

@@ -17,8 +17,12 @@
 #include "app/WindowHost.h"
 #include "operations/ListHeight.h"
 #include "ui/BusyCursor.h"
+#include "ui/ButtonShortcut.h"
+#include "ui/DecorativePicture.h"
+#include "ui/Fonts.h"
 #include "ui/Glyphs.h"
 #include "ui/PacketLabel.h"
+#include "ui/PathLabel.h"
 #include "ui/PrefixCompletion.h"
 #include "ui/TypingLimit.h"
 
@@ -28,13 +32,9 @@ namespace {
 constexpr int kClientWidth = 592;
 constexpr int kPanel1Height = 73;
 constexpr int kStatusHeight = 19;
-
-QFont SansFont(int pixelSize) {
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixelSize);
-  return font;
-}
+constexpr int kLabel1Left = 128;
+constexpr int kLabel2Left = 520;
+constexpr int kLabelGap = 4;  // least room between the folder label and the packet label
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint at) {
   auto* label = new QLabel(text, parent);
@@ -67,6 +67,28 @@ QFrame* MakePanel(QWidget* parent) {
   return panel;
 }
 
+// Conventional keys that no field uses for editing; they work from anywhere
+// in the window, as the buttons themselves take no focus.
+void AddShortcuts(TForm1& form) {
+  AddButtonShortcut(&form, form.SpeedButton1, QKeySequence(Qt::Key_F5));
+  AddButtonShortcut(&form, form.SpeedButton2, QKeySequence(Qt::CTRL | Qt::Key_S));
+  AddButtonShortcut(&form, form.SpeedButton3, QKeySequence(Qt::Key_F8));
+  AddButtonShortcut(&form, form.SpeedButton4, QKeySequence(Qt::CTRL | Qt::Key_T));
+  AddButtonShortcut(&form, form.SpeedButton5, QKeySequence(Qt::CTRL | Qt::Key_O));
+}
+
+// Names for a screen reader: the fields are named by their labels, the
+// buttons by their hints (AddButtonShortcut).
+void NameControls(TForm1& form) {
+  form.CheckListBox1->setAccessibleName(QStringLiteral("Soubory na disku KAVOS"));
+  form.Label6->setBuddy(form.Edit1);
+  form.Label3->setBuddy(form.Edit2);
+  form.Label5->setBuddy(form.Edit3);
+  form.Edit3->setAccessibleDescription(QStringLiteral("minut"));
+  form.ComboBox1->setAccessibleName(QStringLiteral("Označení"));
+  form.ComboBox1->setAccessibleDescription(QStringLiteral("Všechny, Žádné, Nestažené"));
+}
+
 }  // namespace
 
 TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* parent)
@@ -86,12 +108,12 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildControls() {
   setWindowTitle(QStringLiteral("Client_WiFi_KAVOS " KAVOS_VERSION "."));
-  setFont(SansFont(11));
+  setFont(WindowFont(11));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
   CheckListBox1 = new CheckListBox(this);
-  CheckListBox1->setFont(SansFont(16));
+  CheckListBox1->setFont(WindowFont(16));
   Panel1 = MakePanel(this);
   StatusBar1 = new StatusLine(this);
   BuildPanel1();
@@ -111,6 +133,8 @@ void TForm1::BuildControls() {
   bands->addWidget(StatusBar1);
   bands->activate();
   SetTabOrder();
+  AddShortcuts(*this);
+  NameControls(*this);
 }
 
 void TForm1::BuildPanel1() {
@@ -119,12 +143,14 @@ void TForm1::BuildPanel1() {
   Label3 = MakeLabel(Panel1, QStringLiteral("Port:"), {512, 5});
   Edit2 = MakeEdit(Panel1, QStringLiteral("8080"), {542, 4, 35, 21}, 4);
   for (QLabel* label : {Label6, Label3}) {
-    label->setFont(SansFont(13));
+    label->setFont(WindowFont(13));
     label->adjustSize();
   }
+  for (QLineEdit* edit : {Edit1, Edit2}) edit->setFont(NarrowFont(11));
   Label4 = MakeLabel(Panel1, QStringLiteral("Disk KAVOS:"), {8, 57});
 
   ComboBox1 = new QComboBox(Panel1);
+  ComboBox1->setFont(NarrowFont(11));
   ComboBox1->setGeometry(2, 29, 81, 21);
   ComboBox1->setEditable(true);
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
@@ -145,15 +171,20 @@ void TForm1::BuildPanel1() {
   SpeedButton5 = MakeSpeedButton(Panel1, FolderGlyph(),
                                  QStringLiteral("Adresář pro ukládání stažených souborů"),
                                  {108, 52, 16, 16});
-  Label1 = MakeLabel(Panel1, QStringLiteral("cesta"), {128, 54});
+  // The download folder's label grows with its path up to the packet label;
+  // a longer path is shortened in the middle on the screen.
+  Label1 = new PathLabel(QStringLiteral("cesta"), Panel1);
+  Label1->move(kLabel1Left, 54);
+  Label1->setMaximumWidth(kLabel2Left - kLabelGap - kLabel1Left);
+  Label1->adjustSize();
 
-  Image1 = new QLabel(Panel1);
+  Image1 = new DecorativePicture(Panel1);
   Image1->setGeometry(280, 2, 110, 50);
   Image1->setAttribute(Qt::WA_TranslucentBackground);
   Image1->setPixmap(Emblem());
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Label2 = MakeLabel(Panel1, QStringLiteral("packet:0"), {520, 56});
+  Label2 = MakeLabel(Panel1, QStringLiteral("packet:0"), {kLabel2Left, 56});
   // Room for the widest packet number, so that showing a number never resizes it.
   Label2->setMinimumWidth(Label2->fontMetrics().horizontalAdvance(QStringLiteral("packet:65535")));
   packetLabel_ = new PacketLabel(Label2);
@@ -162,10 +193,9 @@ void TForm1::BuildPanel1() {
 void TForm1::BuildPanel2() {
   Panel2 = MakePanel(Panel1);
   Panel2->setGeometry(112, 2, 160, 25);
+  Panel2->setFont(NarrowFont(11));
   CheckBox1 = new QCheckBox(QStringLiteral("Automatické stahování"), Panel2);
-  // The platform's sans font is wider than the one the sizes were chosen for:
-  // let the caption take the panel's free width rather than be cut.
-  CheckBox1->setGeometry(5, 4, std::clamp(CheckBox1->sizeHint().width(), 132, 160 - 5 - 2), 17);
+  CheckBox1->setGeometry(5, 4, 132, 17);
   Label5 = MakeLabel(Panel2, QStringLiteral("Interval kontroly:"), {11, 25});
   Edit3 = MakeEdit(Panel2, QStringLiteral("60"), {93, 20, 28, 21}, 3);
   Label7 = MakeLabel(Panel2, QStringLiteral("minut."), {125, 25});

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libasio-dev libgtest-dev libgmock-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation
   xvfb xdotool x11-utils imagemagick libx11-dev
   strace
   # packaging: icons, manual pages, the .deb and its checks

@@ -64,6 +64,8 @@ TEST(StoreOrder, FileAndItsFolderReachTheDiskBeforeTheRegisterNamesIt) {
   std::filesystem::create_directories(dir / "reg");
   const auto log = dir / "trace.log";
   const std::string command =
+      // LeakSanitizer cannot work under ptrace: the sanitizer build's probe runs without it.
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
       "strace -f -qq -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o '" +
       log.string() + "' '" KAVOS_STORE_PROBE "' '" + dir.path().string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -1,5 +1,6 @@
 #include "ui/CheckListBox.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <QStyleOptionViewItem>
 #include <stdexcept>
 
+#include "ui/Accessibility.h"
 #include "ui/Text.h"
 
 namespace kavos {
@@ -17,6 +19,20 @@ constexpr int kEntryHeight = 20;
 constexpr int kCheckBoxSize = 13;
 constexpr int kCheckBoxLeft = 3;
 constexpr int kTextLeft = kCheckBoxLeft + kCheckBoxSize + 5;
+constexpr int kSizeRightMargin = 6;
+constexpr int kSizeGap = 12;  // least room between a file name and its size
+constexpr int kExtensionSize = 3;
+// A change of more marks than this is announced as one change of the list.
+constexpr int kMarksAnnouncedOneByOne = 256;
+
+// The file name (up to its first dot and the three characters after it) and
+// the further text behind it without its padding blanks.
+std::pair<QStringView, QStringView> SplitEntry(const QString& text) {
+  const qsizetype dot = text.indexOf(u'.');
+  if (dot < 0 || dot + 1 + kExtensionSize >= text.size()) return {text, {}};
+  const QStringView whole(text);
+  return {whole.left(dot + 1 + kExtensionSize), whole.mid(dot + 1 + kExtensionSize).trimmed()};
+}
 
 }  // namespace
 
@@ -57,6 +73,7 @@ int FileListModel::MarkedCount() const {
 }
 
 CheckListBox::CheckListBox(QWidget* parent) : QAbstractScrollArea(parent), entries_(this) {
+  InstallAccessibleFactory();
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setBackgroundRole(QPalette::Base);
@@ -67,25 +84,48 @@ CheckListBox::CheckListBox(QWidget* parent) : QAbstractScrollArea(parent), entri
   connect(&entries_, &FileListModel::Appended, this, [this](int row) {
     if (!scrollRangeUpdate_.isActive()) scrollRangeUpdate_.start();
     UpdateRows(row, row);
+    AnnounceAppended(row);
   });
   connect(&entries_, &FileListModel::Cleared, this, [this] {
     current_ = -1;
     UpdateScrollRange();
     viewport()->update();
+    AnnounceCleared();
   });
-  connect(&entries_, &FileListModel::MarksChanged, this, &CheckListBox::UpdateRows);
+  connect(&entries_, &FileListModel::MarksChanged, this, [this](int first, int last) {
+    UpdateRows(first, last);
+    AnnounceMarks(first, last);
+  });
 }
 
 int CheckListBox::FirstVisibleRow() const { return verticalScrollBar()->value(); }
 
 int CheckListBox::VisibleRows() const { return viewport()->height() / kEntryHeight; }
 
-QRect CheckListBox::RowRect(int row) const {
+QRect CheckListBox::EntryRect(int row) const {
   return {0, (row - FirstVisibleRow()) * kEntryHeight, viewport()->width(), kEntryHeight};
 }
 
+int CheckListBox::RowAt(QPoint at) const {
+  if (!viewport()->rect().contains(at)) return -1;
+  const int row = FirstVisibleRow() + at.y() / kEntryHeight;
+  return row < entries_.Count() ? row : -1;
+}
+
+CheckListBox::TextRects CheckListBox::EntryTextRects(int row) const {
+  const QRect text = EntryRect(row).adjusted(kTextLeft, 0, -kSizeRightMargin, 0);
+  const auto [name, size] = SplitEntry(entries_.DisplayText(row));
+  if (size.isEmpty()) return {text, {}};
+  const int sizeWidth = fontMetrics().horizontalAdvance(size.toString());
+  QRect sizeRect = text;
+  sizeRect.setLeft(text.right() + 1 - sizeWidth);
+  QRect nameRect = text;
+  nameRect.setRight(sizeRect.left() - kSizeGap);
+  return {nameRect, sizeRect};
+}
+
 QRect CheckListBox::CheckBoxRect(int row) const {
-  QRect rowRect = RowRect(row);
+  QRect rowRect = EntryRect(row);
   return {kCheckBoxLeft, rowRect.top() + (kEntryHeight - kCheckBoxSize) / 2, kCheckBoxSize,
           kCheckBoxSize};
 }
@@ -95,7 +135,7 @@ void CheckListBox::UpdateRows(int first, int last) {
   int top = std::max(first, FirstVisibleRow());
   int bottom = std::min(last, FirstVisibleRow() + VisibleRows());
   if (top > bottom) return;
-  viewport()->update(RowRect(top).united(RowRect(bottom)));
+  viewport()->update(EntryRect(top).united(EntryRect(bottom)));
 }
 
 void CheckListBox::UpdateScrollRange() {
@@ -119,7 +159,7 @@ void CheckListBox::paintEvent(QPaintEvent* event) {
   QStyleOptionViewItem check;
   check.initFrom(this);
   for (int row = first; row <= last; ++row) {
-    const QRect rowRect = RowRect(row);
+    const QRect rowRect = EntryRect(row);
     const bool selected = row == current_;
     if (selected) painter.fillRect(rowRect, palette().highlight());
     check.rect = CheckBoxRect(row);
@@ -127,8 +167,14 @@ void CheckListBox::paintEvent(QPaintEvent* event) {
     style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, &painter, this);
     painter.setPen(selected ? palette().color(QPalette::HighlightedText)
                             : palette().color(QPalette::Text));
-    painter.drawText(rowRect.adjusted(kTextLeft, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
-                     entries_.DisplayText(row));
+    const auto [name, size] = SplitEntry(entries_.DisplayText(row));
+    const TextRects rects = EntryTextRects(row);
+    painter.drawText(rects.name, Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(name.toString(), Qt::ElideRight, rects.name.width()));
+    if (!size.isEmpty()) {
+      painter.drawText(rects.size, Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine,
+                       size.toString());
+    }
     if (selected && hasFocus()) {
       QStyleOptionFocusRect focus;
       focus.initFrom(this);
@@ -149,12 +195,51 @@ void CheckListBox::SetCurrent(int row) {
   }
   if (previous >= 0) UpdateRows(previous, previous);
   UpdateRows(row, row);
+  AnnounceCurrent();
+}
+
+void CheckListBox::AnnounceAppended(int row) {
+  if (!AnnouncementsWanted()) return;
+  QAccessibleEvent created(this, QAccessible::ObjectCreated);
+  created.setChild(row);
+  Announce(created);
+}
+
+void CheckListBox::AnnounceMarks(int first, int last) {
+  if (!AnnouncementsWanted()) return;
+  if (last - first >= kMarksAnnouncedOneByOne) {
+    QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::DataChanged);
+    changed.setFirstRow(first);
+    changed.setLastRow(last);
+    Announce(changed);
+    return;
+  }
+  QAccessible::State checked;
+  checked.checked = true;
+  for (int row = first; row <= last; ++row) {
+    QAccessibleStateChangeEvent changed(this, checked);
+    changed.setChild(row);
+    Announce(changed);
+  }
+}
+
+void CheckListBox::AnnounceCleared() {
+  if (!AnnouncementsWanted()) return;
+  QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+  Announce(reset);
+}
+
+void CheckListBox::AnnounceCurrent() {
+  if (!AnnouncementsWanted() || !hasFocus() || current_ < 0) return;
+  QAccessibleEvent focus(this, QAccessible::Focus);
+  focus.setChild(current_);
+  Announce(focus);
 }
 
 void CheckListBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const int row = FirstVisibleRow() + event->position().toPoint().y() / kEntryHeight;
-  if (row >= entries_.Count()) return;
+  const int row = RowAt(event->position().toPoint());
+  if (row < 0) return;
   SetCurrent(row);
   if (CheckBoxRect(row).contains(event->position().toPoint())) {
     entries_.SetMarked(row, !entries_.Marked(row));

@@ -82,8 +82,23 @@ class CheckListBox : public QAbstractScrollArea {
   const FileListModel& Entries() const { return entries_; }
 
   int CurrentRow() const { return current_; }
-  // The rectangle of an entry's check box, in viewport coordinates.
+  // The rectangle of an entry's row, and of its check box, in viewport
+  // coordinates.
+  QRect EntryRect(int row) const;
   QRect CheckBoxRect(int row) const;
+  // The entry shown at a point of the viewport, or -1.
+  int RowAt(QPoint at) const;
+
+  // Where an entry's text is painted, in viewport coordinates. An entry is a
+  // file name with a three-character extension followed by further text, the
+  // device's size column padded with blanks; the file name is painted at the
+  // left and the further text right-aligned at the list's right edge, so the
+  // sizes line up in any face. The entry's bytes are not changed.
+  struct TextRects {
+    QRect name;
+    QRect size;  // empty when the entry has no further text
+  };
+  TextRects EntryTextRects(int row) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -95,10 +110,14 @@ class CheckListBox : public QAbstractScrollArea {
  private:
   int FirstVisibleRow() const;
   int VisibleRows() const;
-  QRect RowRect(int row) const;
   void UpdateRows(int first, int last);
   void UpdateScrollRange();
   void SetCurrent(int row);
+  // Tells a screen reader, when one listens, what changed.
+  void AnnounceAppended(int row);
+  void AnnounceMarks(int first, int last);
+  void AnnounceCleared();
+  void AnnounceCurrent();
 
   FileListModel entries_;
   int current_ = -1;

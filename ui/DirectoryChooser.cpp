@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,8 +42,14 @@ DirectoryChooser::DirectoryChooser(const QString& startDir, QWidget* parent)
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) { name_->setText(QDir::toNativeSeparators(model_->filePath(index))); });
 
+  // The name field is named by its label, the tree by its own name.
+  tree_->setAccessibleName(QStringLiteral("Directories"));
+  auto* nameLabel = new QLabel(QStringLiteral("&Directory name:"), this);
+  nameLabel->setBuddy(name_);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tree_);
+  layout->addWidget(nameLabel);
   layout->addWidget(name_);
   layout->addWidget(buttons);
   resize(360, 420);

@@ -1,0 +1,130 @@
+// Start-up: from the start of the process to its first painted window, for the
+// real client (from a folder of its own, settings with ip=127.0.0.1; it
+// connects nowhere at start) and for a bare Qt window of the same size and
+// title, alternately, five times each, on a private X server (Xvfb, no TCP).
+// Prints the medians, their ratio, and how each splits into the time until
+// the application object exists and the time from there to the first paint.
+//
+// Usage: kavos_startup_bench CLIENT MINIMAL_WINDOW FIRST_PAINT_LIBRARY
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 5;
+
+long long Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+struct StartUp {
+  double total = 0;      // ms from starting the process to its first paint
+  double untilApp = 0;   // ms of it until the application object existed
+};
+
+// Starts a private X server and returns its display, or an empty string.
+QString StartXServer(QProcess& server) {
+  QTemporaryDir dir;
+  const QString displayFile = dir.filePath(QStringLiteral("display"));
+  server.setStandardOutputFile(displayFile);
+  server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                        QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
+  if (!server.waitForStarted(5000)) return {};
+  for (int i = 0; i < 100; ++i) {  // up to 10 s
+    QFile file(displayFile);
+    if (file.open(QIODevice::ReadOnly)) {
+      const QByteArray number = file.readAll().trimmed();
+      if (!number.isEmpty()) return QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    server.waitForFinished(100);
+  }
+  return {};
+}
+
+bool Measure(const QString& program, const QProcessEnvironment& environment, StartUp& result) {
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setProcessChannelMode(QProcess::SeparateChannels);
+  process.setStandardErrorFile(QProcess::nullDevice());
+  const long long start = Now();
+  process.start(program, {});
+  long long app = 0, painted = 0;
+  QByteArray output;
+  while (painted == 0 && process.waitForReadyRead(10000)) {
+    output += process.readAllStandardOutput();
+    std::sscanf(output.constData(), "app %lld\npainted %lld", &app, &painted);
+  }
+  process.kill();
+  process.waitForFinished(2000);
+  if (painted == 0 || app == 0) return false;
+  result = {(painted - start) / 1e6, (app - start) / 1e6};
+  return true;
+}
+
+StartUp Median(std::vector<StartUp> runs) {
+  auto middle = runs.begin() + runs.size() / 2;
+  std::nth_element(runs.begin(), middle, runs.end(),
+                   [](const StartUp& a, const StartUp& b) { return a.total < b.total; });
+  return *middle;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s CLIENT MINIMAL_WINDOW FIRST_PAINT_LIBRARY\n", argv[0]);
+    return 2;
+  }
+  QProcess server;
+  const QString display = StartXServer(server);
+  if (display.isEmpty()) {
+    std::fprintf(stderr, "no X server could be started (Xvfb)\n");
+    return 1;
+  }
+
+  // The client from a folder of its own, so its settings and register are ours.
+  QTemporaryDir folder;
+  const QString client = folder.filePath(QStringLiteral("client_wifi_kavos"));
+  QFile::copy(QString::fromLocal8Bit(argv[1]), client);
+  QFile settings(folder.filePath(QStringLiteral("inici.ini")));
+  settings.open(QIODevice::WriteOnly);
+  settings.write("[KAVOS]\r\nip=127.0.0.1\r\nport=1\r\n");
+  settings.close();
+
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), display);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromLocal8Bit(argv[3]));
+
+  std::vector<StartUp> clientRuns, minimalRuns;
+  for (int run = 0; run < kRuns; ++run) {
+    StartUp once;
+    if (!Measure(client, environment, once)) return std::fprintf(stderr, "the client did not paint\n"), 1;
+    clientRuns.push_back(once);
+    if (!Measure(QString::fromLocal8Bit(argv[2]), environment, once)) {
+      return std::fprintf(stderr, "the minimal window did not paint\n"), 1;
+    }
+    minimalRuns.push_back(once);
+  }
+  server.kill();
+  server.waitForFinished(2000);
+
+  const StartUp c = Median(clientRuns), m = Median(minimalRuns);
+  std::printf("start-up to first paint, median of %d: client %.1f ms (application object at %.1f ms), "
+              "minimal window %.1f ms (at %.1f ms), ratio %.2f\n",
+              kRuns, c.total, c.untilApp, m.total, m.untilApp, c.total / m.total);
+  return 0;
+}

@@ -1,0 +1,200 @@
+// Every text of the window fits its place with the face it really uses: each
+// control's text against the room inside the control and against the control
+// to its right. Prints the table of widths it checked.
+#include <QApplication>
+#include <QComboBox>
+#include <QHelpEvent>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QToolTip>
+#include <cstdio>
+
+#include "support/FormFixture.h"
+#include "ui/PathLabel.h"
+
+namespace kavos::test {
+namespace {
+
+// QLineEdit keeps this many pixels free on each side of its text.
+constexpr int kLineEditMargin = 2;
+
+int Extent(const QWidget* control, const QString& text) {
+  const QFontMetrics metrics = control->fontMetrics();
+  return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+}
+
+// The width a field's text may take before the field scrolls it: QLineEdit
+// scrolls as soon as the text and the cursor behind it no longer fit.
+int LineEditRoom(const QLineEdit* edit) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.rect = edit->rect();
+  option.lineWidth =
+      edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+  const QRect contents = edit->style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                             .marginsRemoved(edit->textMargins());
+  return contents.width() - 2 * kLineEditMargin - 1;
+}
+
+// How many pixels of the text's start the field hides when its cursor stands
+// at the end: 0 when the whole text shows. Read from the painted field itself.
+int CursorLeft(const QLineEdit* edit) {
+  return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+}
+int HiddenAtStart(QLineEdit* edit) {
+  edit->setCursorPosition(0);
+  edit->grab();
+  const int start = CursorLeft(edit);
+  edit->end(false);
+  edit->grab();
+  const int shown = CursorLeft(edit) - start;
+  return qRound(QFontMetricsF(edit->font()).horizontalAdvance(edit->text())) - shown;
+}
+
+int CheckBoxRoom(const QCheckBox* box) {
+  QStyleOptionButton option;
+  option.initFrom(box);
+  option.rect = box->rect();
+  option.text = box->text();
+  return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+}
+
+int InnerRight(const QWidget* panel) { return panel->contentsRect().right() + 1; }
+
+struct Fit {
+  std::string what;
+  const QWidget* control;
+  QString text;
+  int extent;     // the text's width in the control's font
+  int room;       // the width the control gives its text
+  int end;        // where the control, or its text, ends in its parent
+  int neighbour;  // where the next control to the right begins
+};
+
+void Print(const Fit& fit) {
+  std::printf("  %-34s %-24s %-22s text %3d / room %3d, ends %3d before %3d\n", fit.what.c_str(),
+              qPrintable(QStringLiteral("\"%1\"").arg(fit.text)),
+              qPrintable(QFontInfo(fit.control->font()).family()), fit.extent, fit.room, fit.end,
+              fit.neighbour);
+}
+
+class FitTest : public FormTest {
+ protected:
+  Fit OfLabel(const std::string& what, QLabel* label, int neighbour) {
+    const int extent = Extent(label, label->text());
+    return {what, label, label->text(), extent, label->width(), label->x() + extent, neighbour};
+  }
+  Fit OfEdit(const std::string& what, QLineEdit* edit, const QString& text, int neighbour) {
+    edit->setText(text);
+    EXPECT_EQ(HiddenAtStart(edit), 0) << what << ": the start of \"" << text.toStdString()
+                                      << "\" is scrolled out of sight";
+    return {what, edit, text, Extent(edit, text), LineEditRoom(edit), edit->geometry().right() + 1,
+            neighbour};
+  }
+};
+
+constexpr char kLongFolder[] =
+    "/home/uzivatel/Dokumenty/Měření na stanici/KAVOS/stažené soubory z disku/2024/září/týden 38/";
+
+TEST_F(FitTest, EveryTextFitsItsControlAndEndsBeforeTheNextOne) {
+  WriteSettings(std::string("[KAVOS]\r\nip=127.0.0.1\r\nport=65535\r\nasm=999\r\nas=on\r\nDir=") +
+                kLongFolder + "\r\n");
+  TForm1& window = CreateForm();
+  window.Timer1.SetEnabled(false);
+  ASSERT_EQ(window.Edit2->text(), "65535");
+  ASSERT_FALSE(window.Label5->isHidden());
+
+  std::vector<Fit> fits;
+  fits.push_back(OfLabel("IP label (Label6)", window.Label6, window.Edit1->x()));
+  // The widest address: fifteen characters; every digit is as wide as any other.
+  fits.push_back(OfEdit("address field (Edit1)", window.Edit1, QStringLiteral("192.168.100.222"),
+                        window.Label3->x()));
+  fits.push_back(OfLabel("port label (Label3)", window.Label3, window.Edit2->x()));
+  fits.push_back(OfEdit("port field (Edit2), from the file", window.Edit2, QStringLiteral("65535"),
+                        InnerRight(window.Panel1)));
+  fits.push_back(OfLabel("disk label (Label4)", window.Label4, window.SpeedButton5->x()));
+  for (const char* choice : {"Označení", "Všechny", "Žádné", "Nestažené"}) {
+    fits.push_back(OfEdit(std::string("marking box (ComboBox1)"), window.ComboBox1->lineEdit(),
+                          QString::fromUtf8(choice), window.Panel2->x()));
+  }
+  {
+    QCheckBox* box = window.CheckBox1;
+    fits.push_back({"check box caption (CheckBox1)", box, box->text(), Extent(box, box->text()),
+                    CheckBoxRoom(box), box->geometry().right() + 1, InnerRight(window.Panel2)});
+  }
+  fits.push_back(OfLabel("interval label (Label5)", window.Label5, window.Edit3->x()));
+  fits.push_back(OfEdit("interval field (Edit3)", window.Edit3, QStringLiteral("999"),
+                        window.Label7->x()));
+  fits.push_back(OfLabel("minutes label (Label7)", window.Label7, InnerRight(window.Panel2)));
+  window.Label2->setText(QStringLiteral("packet:9997"));
+  fits.push_back(OfLabel("packet label (Label2)", window.Label2, InnerRight(window.Panel1)));
+
+  // The folder label: the long path is shortened in the middle, the text stays whole.
+  auto* folder = qobject_cast<PathLabel*>(window.Label1);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->text().toStdString(), kLongFolder);
+  const QString shown = folder->ShownText();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("38/"))) << shown.toStdString();
+  fits.push_back({"folder label (Label1), shortened", folder, shown, Extent(folder, shown),
+                  folder->width(), folder->x() + Extent(folder, shown), window.Label2->x()});
+
+  std::printf("Text widths against their room, in pixels:\n");
+  for (const Fit& fit : fits) {
+    Print(fit);
+    EXPECT_LE(fit.extent, fit.room) << fit.what << ": \"" << fit.text.toStdString() << "\"";
+    EXPECT_LE(fit.end, fit.neighbour) << fit.what << " runs into the control to its right";
+  }
+}
+
+TEST_F(FitTest, FolderLabelShowsTheWholePathAsItsTooltip) {
+  WriteSettings(std::string("[KAVOS]\r\nip=127.0.0.1\r\nDir=") + kLongFolder + "\r\n");
+  TForm1& window = CreateForm();
+  window.show();
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), window.Label1->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(window.Label1, &help);
+  EXPECT_EQ(QToolTip::text().toStdString(), kLongFolder);
+  QToolTip::hideText();
+}
+
+TEST_F(FitTest, ShortFolderAndNoFolderShowWhole) {
+  for (const std::string& dir : {std::string(), std::string("/data/kavos/")}) {
+    WriteSettings("[KAVOS]\r\nip=127.0.0.1\r\nDir=" + dir + "\r\n");
+    TForm1& window = CreateForm();
+    auto* folder = qobject_cast<PathLabel*>(window.Label1);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->ShownText(), folder->text());
+    Print(OfLabel("folder label (Label1)", folder, window.Label2->x()));
+    EXPECT_LE(folder->x() + Extent(folder, folder->text()), window.Label2->x());
+  }
+}
+
+// The sizes the device puts behind the names end at one column whatever the
+// name's length; the entries' bytes stay as the device sent them.
+TEST_F(FitTest, SizeColumnLinesUp) {
+  TForm1& window = CreateForm();
+  window.show();  // the list lays out its viewport when shown
+  const std::vector<std::string> entries = {"a.txt        12", "zaznam_teplota.csv   1048576",
+                                            "mereni.dat1234567890", "b.txt"};
+  for (const std::string& entry : entries) window.CheckListBox1->Entries().Append(entry);
+  CheckListBox& list = *window.CheckListBox1;
+  const QFontMetrics metrics = list.fontMetrics();
+  int column = -1;
+  for (int row = 0; row < 3; ++row) {
+    const CheckListBox::TextRects rects = list.EntryTextRects(row);
+    if (column < 0) column = rects.size.right();
+    EXPECT_EQ(rects.size.right(), column) << entries[row];
+    EXPECT_LT(rects.name.right(), rects.size.left()) << entries[row];
+    const QString text = list.Entries().DisplayText(row);
+    const QString name = text.left(text.indexOf(u'.') + 4);
+    EXPECT_LE(metrics.horizontalAdvance(name), rects.name.width()) << entries[row];
+    EXPECT_GE(rects.size.width(), metrics.horizontalAdvance(text.mid(name.size()).trimmed()));
+  }
+  EXPECT_TRUE(list.EntryTextRects(3).size.isEmpty());
+  EXPECT_EQ(Entries(), entries);
+}
+
+}  // namespace
+}  // namespace kavos::test

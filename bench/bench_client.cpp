@@ -120,16 +120,26 @@ struct EngineAlone {
   Engine engine{client, state, list, host};
 };
 
-// The smallest of `rounds` runs of each, taken in turn so that both see the same machine.
-template <class First, class Second>
-std::pair<double, double> BestOfAlternating(int rounds, First&& first, Second&& second) {
-  double a = 1e9, b = 1e9;
+struct Times {
+  double floor = 1e9, engine = 1e9, window = 1e9;
+};
+
+// The smallest of `rounds` runs of each, taken in turn so that all three see the same
+// machine: a shared machine slows single runs down, never speeds them up.
+template <class Floor, class ThroughEngine, class ThroughWindow>
+Times BestOfAlternating(int rounds, Floor&& floor, ThroughEngine&& engine,
+                        ThroughWindow&& window) {
+  Times best;
   for (int i = 0; i < rounds; ++i) {
-    a = std::min(a, Timed(first));
-    b = std::min(b, Timed(second));
+    best.floor = std::min(best.floor, Timed(floor));
+    best.engine = std::min(best.engine, Timed(engine));
+    best.window = std::min(best.window, Timed(window));
   }
-  return {a, b};
+  return best;
 }
+
+// Runs on plain loopback are short and noisy; runs with a delay are long and steady.
+int RoundsFor(std::chrono::microseconds delay) { return delay.count() == 0 ? 5 : 2; }
 
 void BenchReading(int entries, std::chrono::microseconds delay) {
   BenchDevice device({.entries = entries, .delay = delay});
@@ -139,9 +149,9 @@ void BenchReading(int entries, std::chrono::microseconds delay) {
   TForm1 form(dialogs, folder.path());
   form.show();
   EngineAlone alone(folder, device.Port());
-  const auto [floor, window] = BestOfAlternating(
-      2, [&] { FloorListing(device.Port()); }, [&] { form.SpeedButton1Click(); });
-  const double engine = Timed([&] { alone.engine.ReadList(); });
+  const auto [floor, engine, window] = BestOfAlternating(
+      RoundsFor(delay), [&] { FloorListing(device.Port()); }, [&] { alone.engine.ReadList(); },
+      [&] { form.SpeedButton1Click(); });
   std::printf("reading %d entries, %lld us before each response: per entry floor %.1f us, "
               "engine %.1f us (ratio %.3f), window %.1f us (ratio %.3f)  [%s]\n",
               entries, static_cast<long long>(delay.count()), floor / entries * 1e6,
@@ -168,10 +178,9 @@ void BenchDownloading(std::chrono::microseconds delay) {
   const std::filesystem::path floorFolder = folder.path() / "floor";
   std::filesystem::create_directory(floorFolder);
 
-  const auto [floor, window] = BestOfAlternating(
-      2, [&] { FloorDownload(device.Port(), kFiles, "file.bin", floorFolder); },
-      [&] { form.SpeedButton2Click(); });
-  const double engine = Timed([&] { alone.engine.DownloadMarked(); });
+  const auto [floor, engine, window] = BestOfAlternating(
+      RoundsFor(delay), [&] { FloorDownload(device.Port(), kFiles, "file.bin", floorFolder); },
+      [&] { alone.engine.DownloadMarked(); }, [&] { form.SpeedButton2Click(); });
   const double megabytes = kFiles * kSize / 1e6;
   std::printf("downloading %d x %zu bytes, %lld us before each response: floor %.1f MB/s, "
               "engine %.1f MB/s (time ratio %.3f), window %.1f MB/s (time ratio %.3f)  [%s]\n",

@@ -16,6 +16,7 @@
 # (see build/kavos_emulator --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 root=$(pwd)
 
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
@@ -35,19 +36,7 @@ rm -rf "$device" "$client" "$downloads"
 mkdir -p "$device" "$client" "$downloads"
 
 # ---- the device's files: text and CSV, one over 100 kB, one empty
-printf 'KAVOS disk: ukázková data\nSoubory lze načíst, stáhnout a smazat.\n' >"$device/readme.txt"
-printf 'Poznámky k měření\n- čidlo 1 kalibrováno\n- čidlo 2 vyměněno\n' >"$device/poznamky.txt"
-{
-  echo "cas;teplota_C"
-  for hour in $(seq 0 47); do printf '%02d:%02d;%d.%d\n' $((hour / 2)) $((hour % 2 * 30)) $((18 + hour % 7)) $((hour % 10)); done
-} >"$device/teplota.csv"
-{
-  echo "cas;vlhkost_pct"
-  for hour in $(seq 0 23); do printf '%02d:00;%d\n' "$hour" $((40 + hour * 7 % 30)); done
-} >"$device/vlhkost.csv"
-# About 110 kB: 109 packets of 1,024 bytes.
-for line in $(seq 1 3000); do printf 'zaznam %05d: stav OK, napeti 12.%d V\n' "$line" $((line % 10)); done >"$device/zaznam.txt"
-: >"$device/prazdny.txt"
+write_sample_files "$device"
 # Not of the form name.ext with a 3-character extension: left out, with a warning.
 printf 'interval=60\n' >"$device/nastaveni.conf"
 
@@ -68,17 +57,9 @@ trap 'exit 130' INT TERM
 
 port=""
 for candidate in $(seq 8080 8099); do
-  build/kavos_emulator --folder "$device" --address 127.0.0.1 --port "$candidate" --verbose "$@" \
-    >"$demo/emulator.out" 2>"$demo/emulator.log" &
-  emulator_pid=$!
-  for _ in $(seq 1 100); do  # up to 10 s
-    port=$(sed -n 's/^port \([0-9][0-9]*\)$/\1/p' "$demo/emulator.out")
-    [ -n "$port" ] && break
-    kill -0 "$emulator_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$port" ] && break
-  wait "$emulator_pid" 2>/dev/null  # the port is taken: try the next
+  start_emulator build "$device" "$demo" "$candidate" "$@" && break
+  kill "$emulator_pid" 2>/dev/null  # the port is taken: try the next
+  wait "$emulator_pid" 2>/dev/null
   emulator_pid=""
 done
 if [ -z "$port" ]; then

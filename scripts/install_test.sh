@@ -14,6 +14,7 @@
 # Exits 0 on success, 1 on failure, 77 (skipped) when a tool it needs is missing.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 build=$(realpath "${1:?BUILD_DIR}")
 close_tool=${2:?CLOSE_TOOL}
 work=$build/install_test
@@ -77,20 +78,9 @@ fi
 chmod 755 "$work"
 records=$home/.config/kavos-client
 
-# ---- a private X server
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x400x24 -nolisten tcp -ac >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-display=""
-for _ in $(seq 1 100); do  # up to 10 s
-  display=$(tr -dc '0-9' <"$work/display")
-  [ -n "$display" ] && xdpyinfo -display ":$display" >/dev/null 2>&1 && break
-  display=""
-  sleep 0.1
-done
-[ -n "$display" ] || skip "no X server could be started (Xvfb: $(tail -n 1 "$work/xvfb.log"))"
-export DISPLAY=":$display"
+# ---- a private X server, open to the user the client runs as (-ac)
+start_private_x_server "$work" 800x400x24 -ac ||
+  skip "no X server could be started (Xvfb: $(tail -n 1 "$work/xvfb.log"))"
 
 run_as_user() {
   env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" \

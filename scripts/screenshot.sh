@@ -6,6 +6,7 @@
 # Usage: scripts/screenshot.sh [BUILD_DIR]   (default: build; builds it first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 root=$(pwd)
 build=$(realpath "${1:-build}")
 work=$build/screenshot
@@ -19,7 +20,8 @@ done
 xvfb_pid="" emulator_pid="" client_pid=""
 cleanup() {
   for pid in "$client_pid" "$emulator_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    # A killed child's status is not a failure of this script (set -e).
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
   done
   return 0
 }
@@ -29,48 +31,18 @@ fail() { echo "screenshot.sh: $*" >&2; exit 1; }
 rm -rf "$work"
 mkdir -p "$work/device" "$work/client" "$work/downloads" "$root/docs"
 
-# ---- the demo's sample files (as scripts/demo.sh makes them)
+# ---- the demo's sample files
 device=$work/device
-printf 'KAVOS disk: ukázková data\nSoubory lze načíst, stáhnout a smazat.\n' >"$device/readme.txt"
-printf 'Poznámky k měření\n- čidlo 1 kalibrováno\n- čidlo 2 vyměněno\n' >"$device/poznamky.txt"
-{
-  echo "cas;teplota_C"
-  for hour in $(seq 0 47); do printf '%02d:%02d;%d.%d\n' $((hour / 2)) $((hour % 2 * 30)) $((18 + hour % 7)) $((hour % 10)); done
-} >"$device/teplota.csv"
-{
-  echo "cas;vlhkost_pct"
-  for hour in $(seq 0 23); do printf '%02d:00;%d\n' "$hour" $((40 + hour * 7 % 30)); done
-} >"$device/vlhkost.csv"
-for line in $(seq 1 3000); do printf 'zaznam %05d: stav OK, napeti 12.%d V\n' "$line" $((line % 10)); done >"$device/zaznam.txt"
-: >"$device/prazdny.txt"
+write_sample_files "$device"
 
 # ---- a private X server, no TCP
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-display=""
-for _ in $(seq 1 100); do  # up to 10 s
-  display=$(tr -dc '0-9' <"$work/display")
-  [ -n "$display" ] && xdpyinfo -display ":$display" >/dev/null 2>&1 && break
-  display=""
-  sleep 0.1
-done
-[ -n "$display" ] || fail "no X server could be started: $(tail -n 1 "$work/xvfb.log")"
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+start_private_x_server "$work" 1024x768x24 ||
+  fail "no X server could be started: $(tail -n 1 "$work/xvfb.log")"
+export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
 # ---- the emulator on 127.0.0.1, a port of its own choosing
-"$build/kavos_emulator" --folder "$device" --address 127.0.0.1 --port 0 --verbose \
-  >"$work/emulator.out" 2>"$work/emulator.log" &
-emulator_pid=$!
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^port \([0-9][0-9]*\)$/\1/p' "$work/emulator.out")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the emulator did not start"
+start_emulator "$build" "$device" "$work" 0 || fail "the emulator did not start"
 
 # ---- the client from a folder of its own; one file counts as downloaded
 cp "$build/client_wifi_kavos" "$work/client/"

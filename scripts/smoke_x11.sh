@@ -13,6 +13,7 @@
 # started here.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 build=$(realpath "${1:-build}")
 work=$build/smoke_x11
 screenshot=$build/smoke_x11.png
@@ -39,20 +40,8 @@ mkdir -p "$work/device" "$work/client" "$work/downloads"
 
 # ---- a private X server, on a display number it picks itself; no TCP
 start_x_server() {
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  display=""
-  for _ in $(seq 1 100); do  # up to 10 s
-    display=$(tr -dc '0-9' <"$work/display")
-    [ -n "$display" ] && xdpyinfo -display ":$display" >/dev/null 2>&1 && break
-    display=""
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display" ] || skip "no X server could be started (Xvfb: $(tail -n 1 "$work/xvfb.log"))"
-  export DISPLAY=":$display"
+  start_private_x_server "$work" 1024x768x24 ||
+    skip "no X server could be started (Xvfb: $(tail -n 1 "$work/xvfb.log"))"
 }
 start_x_server
 unset WAYLAND_DISPLAY
@@ -64,16 +53,7 @@ printf 'a;b\r\n1;2\r\n' >"$work/device/beta.csv"
 head -c 1024 /dev/urandom >"$work/device/gamma.dat"
 printf 'beta.csv\r\nalpha.txt\r\ngamma.dat\r\n' >"$work/expected_register"
 
-"$build/kavos_emulator" --folder "$work/device" --address 127.0.0.1 --port 0 --verbose \
-  >"$work/emulator.out" 2>"$work/emulator.log" &
-emulator_pid=$!
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^port \([0-9][0-9]*\)$/\1/p' "$work/emulator.out")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the emulator did not start"
+start_emulator "$build" "$work/device" "$work" 0 || fail "the emulator did not start"
 
 # ---- the client, with settings of its own
 cp "$build/client_wifi_kavos" "$work/client/"

@@ -1,0 +1,62 @@
+# Pieces the scripts share: the demo's sample files, a private X server and the
+# emulator on 127.0.0.1. Sourced, not run.
+
+# Fills DIR with the demo's sample files: text and CSV, one over 100 kB, one empty.
+write_sample_files() {
+  local device=$1
+  printf 'KAVOS disk: ukázková data\nSoubory lze načíst, stáhnout a smazat.\n' >"$device/readme.txt"
+  printf 'Poznámky k měření\n- čidlo 1 kalibrováno\n- čidlo 2 vyměněno\n' >"$device/poznamky.txt"
+  {
+    echo "cas;teplota_C"
+    for hour in $(seq 0 47); do printf '%02d:%02d;%d.%d\n' $((hour / 2)) $((hour % 2 * 30)) $((18 + hour % 7)) $((hour % 10)); done
+  } >"$device/teplota.csv"
+  {
+    echo "cas;vlhkost_pct"
+    for hour in $(seq 0 23); do printf '%02d:00;%d\n' "$hour" $((40 + hour * 7 % 30)); done
+  } >"$device/vlhkost.csv"
+  # About 110 kB: 109 packets of 1,024 bytes.
+  for line in $(seq 1 3000); do printf 'zaznam %05d: stav OK, napeti 12.%d V\n' "$line" $((line % 10)); done >"$device/zaznam.txt"
+  : >"$device/prazdny.txt"
+}
+
+# Starts Xvfb on a display number it picks itself, with no TCP, and waits up to
+# 10 s until it answers. Usage: start_private_x_server WORK_DIR SCREEN [XVFB_ARGS...]
+# Sets xvfb_pid and DISPLAY; returns 1 (WORK_DIR/xvfb.log says why) when none answers.
+start_private_x_server() {
+  local work=$1 screen=$2
+  shift 2
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  local display=""
+  for _ in $(seq 1 100); do
+    display=$(tr -dc '0-9' <"$work/display")
+    [ -n "$display" ] && xdpyinfo -display ":$display" >/dev/null 2>&1 && break
+    display=""
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] || return 1
+  export DISPLAY=":$display"
+}
+
+# Starts BUILD/kavos_emulator serving DEVICE on 127.0.0.1 at PORT (0: a port of
+# its own choosing), logging into LOG_DIR, and waits up to 10 s for it to listen.
+# Usage: start_emulator BUILD DEVICE LOG_DIR PORT [EMULATOR_ARGS...]
+# Sets emulator_pid and port; returns 1 when it did not start (the port taken, say).
+start_emulator() {
+  local build=$1 device=$2 logs=$3 wanted=$4
+  shift 4
+  "$build/kavos_emulator" --folder "$device" --address 127.0.0.1 --port "$wanted" --verbose "$@" \
+    >"$logs/emulator.out" 2>"$logs/emulator.log" &
+  emulator_pid=$!
+  port=""
+  for _ in $(seq 1 100); do
+    port=$(sed -n 's/^port \([0-9][0-9]*\)$/\1/p' "$logs/emulator.out")
+    [ -n "$port" ] && return 0
+    kill -0 "$emulator_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  return 1
+}

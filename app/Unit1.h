@@ -118,7 +118,6 @@ class TForm1 : public QWidget {
   void ApplyConnectionTarget();
   void ShowDownloadDir();
 
-  void SetStatus(const QString& text) { StatusBar1->SetText(text); }
   // The interval field's value: its number's low 16 bits.
   uint16_t IntervalValue() const;
 

@@ -108,7 +108,7 @@ TEST_F(FitTest, EveryTextFitsItsControlAndEndsBeforeTheNextOne) {
   std::vector<Fit> fits;
   fits.push_back(OfLabel("IP label (Label6)", window.Label6, window.Edit1->x()));
   // The widest address: fifteen characters; every digit is as wide as any other.
-  fits.push_back(OfEdit("address field (Edit1)", window.Edit1, QStringLiteral("192.168.100.222"),
+  fits.push_back(OfEdit("address field (Edit1)", window.Edit1, QStringLiteral("127.100.100.100"),
                         window.Label3->x()));
   fits.push_back(OfLabel("port label (Label3)", window.Label3, window.Edit2->x()));
   fits.push_back(OfEdit("port field (Edit2), from the file", window.Edit2, QStringLiteral("65535"),

@@ -7,7 +7,6 @@
 
 #include "app/Unit1.h"
 #include "link/IntegerFromText.h"
-#include "records/IniFile.h"
 #include "records/Settings.h"
 #include "records/SettingsStore.h"
 #include "ui/FieldBytes.h"

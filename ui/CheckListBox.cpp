@@ -115,13 +115,13 @@ int CheckListBox::RowAt(QPoint at) const {
 CheckListBox::TextRects CheckListBox::EntryTextRects(int row) const {
   const QRect text = EntryRect(row).adjusted(kTextLeft, 0, -kSizeRightMargin, 0);
   const auto [name, size] = SplitEntry(entries_.DisplayText(row));
-  if (size.isEmpty()) return {text, {}};
+  if (size.isEmpty()) return {text, {}, name, size};
   const int sizeWidth = fontMetrics().horizontalAdvance(size.toString());
   QRect sizeRect = text;
   sizeRect.setLeft(text.right() + 1 - sizeWidth);
   QRect nameRect = text;
   nameRect.setRight(sizeRect.left() - kSizeGap);
-  return {nameRect, sizeRect};
+  return {nameRect, sizeRect, name, size};
 }
 
 QRect CheckListBox::CheckBoxRect(int row) const {
@@ -167,13 +167,13 @@ void CheckListBox::paintEvent(QPaintEvent* event) {
     style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, &painter, this);
     painter.setPen(selected ? palette().color(QPalette::HighlightedText)
                             : palette().color(QPalette::Text));
-    const auto [name, size] = SplitEntry(entries_.DisplayText(row));
     const TextRects rects = EntryTextRects(row);
     painter.drawText(rects.name, Qt::AlignVCenter | Qt::TextSingleLine,
-                     fontMetrics().elidedText(name.toString(), Qt::ElideRight, rects.name.width()));
-    if (!size.isEmpty()) {
+                     fontMetrics().elidedText(rects.nameText.toString(), Qt::ElideRight,
+                                              rects.name.width()));
+    if (!rects.sizeText.isEmpty()) {
       painter.drawText(rects.size, Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine,
-                       size.toString());
+                       rects.sizeText.toString());
     }
     if (selected && hasFocus()) {
       QStyleOptionFocusRect focus;

@@ -97,6 +97,10 @@ class CheckListBox : public QAbstractScrollArea {
   struct TextRects {
     QRect name;
     QRect size;  // empty when the entry has no further text
+    // The two parts of the text, viewing the entry's display text: valid
+    // while the list is unchanged.
+    QStringView nameText;
+    QStringView sizeText;
   };
   TextRects EntryTextRects(int row) const;
 

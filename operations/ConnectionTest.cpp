@@ -12,8 +12,8 @@ void Engine::TestConnection() {
     // A failed receive has left connection error 5 standing.
     if (state_.ResponseOk) Show(StatusKind::kDeviceText, state_.ResponseText);
     connection_.Disconnect();
-  } catch (const std::exception&) {
-    Show(StatusKind::kConnectionError, {}, kTestingError);
+  } catch (const std::exception& error) {
+    ShowConnectionError(kTestingError, error);
     connection_.Disconnect();
   }
 }

@@ -27,8 +27,8 @@ bool Engine::DeleteMarked(const std::unordered_set<std::string>& confirmed) {
       anyStarted = true;
       if (!DeleteEntry()) return false;
     }
-  } catch (const std::exception&) {
-    Show(StatusKind::kConnectionError, {}, kDeletingError);
+  } catch (const std::exception& error) {
+    ShowConnectionError(kDeletingError, error);
     connection_.Disconnect();
     return false;
   }

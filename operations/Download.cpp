@@ -22,8 +22,8 @@ void Engine::DownloadMarked() {
       if (list_.Marked(index)) goOn = DownloadEntry(list_.Text(index), anyStarted);
     }
     if (goOn && anyStarted) Show(StatusKind::kAllDownloaded);
-  } catch (const std::exception&) {
-    Show(StatusKind::kConnectionError, {}, kDownloadingError);
+  } catch (const std::exception& error) {
+    ShowConnectionError(kDownloadingError, error);
   }
   connection_.Disconnect();
   SwitchTimerOnWhenAutomatic();

@@ -74,6 +74,7 @@ class Engine {
   bool FailDelete(Status status, bool timerOn);
   void SwitchTimerOnWhenAutomatic();
   void Show(StatusKind kind, std::string bytes = {}, std::size_t count = 0);
+  void ShowConnectionError(ConnectionErrorPlace place, const std::exception& error);
 
   Connection& connection_;
   EngineState& state_;

@@ -19,7 +19,9 @@
 // interrupted one in a defined state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
 #include "operations/Status.h"
 
@@ -47,6 +49,10 @@ class OperationHost {
 
   // Lets the program do the work that waited meanwhile (see the list above).
   virtual void ProcessPendingEvents() = 0;
+
+  // A downloaded file of `bytes` bytes now lies complete and durable at `path`;
+  // its name is registered after the re-entry point that follows.
+  virtual void FileStored(const std::filesystem::path& /*path*/, std::size_t /*bytes*/) {}
 };
 
 // A host that shows nothing and runs nothing in between.

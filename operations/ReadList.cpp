@@ -36,8 +36,8 @@ void Engine::ReadList() {
     connection_.Disconnect();
     if (host_.AutomaticDownloadOn()) MarkNotDownloaded();
     SwitchTimerOnWhenAutomatic();
-  } catch (const std::exception&) {
-    Show(StatusKind::kConnectionError, {}, kReadingError);
+  } catch (const std::exception& error) {
+    ShowConnectionError(kReadingError, error);
     connection_.Disconnect();
     SwitchTimerOnWhenAutomatic();
   }

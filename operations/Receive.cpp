@@ -12,6 +12,10 @@ void Engine::Show(StatusKind kind, std::string bytes, std::size_t count) {
   host_.ShowStatus({kind, std::move(bytes), count});
 }
 
+void Engine::ShowConnectionError(ConnectionErrorPlace place, const std::exception& error) {
+  host_.ShowStatus({StatusKind::kConnectionError, {}, place, error.what()});
+}
+
 void Engine::SwitchTimerOnWhenAutomatic() {
   if (host_.AutomaticDownloadOn()) host_.SwitchTimer(true);
 }
@@ -22,8 +26,8 @@ void Engine::ReceiveText() {
     ReadTextResponse(connection_, state_);
     host_.ProcessPendingEvents();
     state_.ResponseOk = true;
-  } catch (const std::exception&) {
-    Show(StatusKind::kConnectionError, {}, kTextReceiveError);
+  } catch (const std::exception& error) {
+    ShowConnectionError(kTextReceiveError, error);
     connection_.Disconnect();
   }
 }
@@ -36,8 +40,8 @@ void Engine::ReceiveData() {
     ReadDataResponse(connection_, state_);
     host_.ProcessPendingEvents();
     state_.ResponseOk = true;
-  } catch (const std::exception&) {
-    Show(StatusKind::kConnectionError, {}, kDataReceiveError);
+  } catch (const std::exception& error) {
+    ShowConnectionError(kDataReceiveError, error);
   }
 }
 

@@ -19,6 +19,7 @@ void Engine::StoreFile() {
   // The directory text and the name are joined with nothing between them.
   const std::filesystem::path target(state_.DownloadDir + name);
   ReplaceFileAtomically(target, std::string_view(state_.FileBuffer.data(), state_.FileLength));
+  host_.FileStored(target, state_.FileLength);
   host_.ProcessPendingEvents();
   if (!state_.Downloaded.IsDownloaded(name)) state_.Downloaded.Add(name);
 }

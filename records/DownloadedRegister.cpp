@@ -6,6 +6,7 @@
 
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
+#include "common/FileLock.h"
 
 namespace kavos {
 namespace {
@@ -88,13 +89,15 @@ bool DownloadedRegister::IsDownloaded(std::string_view name) const {
 
 void DownloadedRegister::Add(std::string_view name) {
   Remember(std::string(name));
+  unwritten_.emplace_back(name);
   if (unreadableFileCode_) throw InOutError(*unreadableFileCode_);
-  Save();
+  SaveWithFileNames();
 }
 
 void DownloadedRegister::Clear() {
   names_.clear();
   index_.clear();
+  unwritten_.clear();
 }
 
 void DownloadedRegister::Remember(std::string name) {
@@ -102,6 +105,27 @@ void DownloadedRegister::Remember(std::string name) {
   names_.push_back(std::move(name));
 }
 
-void DownloadedRegister::Save() const { ReplaceFileAtomically(file_, RegisterText(names_)); }
+// Another program may have added names since this one last read the file, so the file is
+// read anew under the lock, and memory takes its names plus the unwritten ones: what is in the
+// file is what every program sees, whoever wrote it. A file removed meanwhile starts empty.
+void DownloadedRegister::SaveWithFileNames() {
+  FileLock lock(LockFile());
+  std::vector<std::string> names;
+  try {
+    names = ParseNames(ReadFileBytes(file_));
+  } catch (const InOutError& error) {
+    if (error.code() != kFileNotFound) throw;
+  }
+  names.insert(names.end(), unwritten_.begin(), unwritten_.end());
+  ReplaceFileAtomically(file_, RegisterText(names));
+  Clear();
+  for (std::string& name : names) Remember(std::move(name));
+}
+
+std::filesystem::path DownloadedRegister::LockFile() const {
+  std::filesystem::path lock = file_;
+  lock += kLockSuffix;
+  return lock;
+}
 
 }  // namespace kavos

@@ -4,6 +4,11 @@
 // The file is only ever replaced whole and in one step, so a failed write loses no name. A
 // register file that exists but cannot be read is never overwritten: after such a Load every
 // Add is held back (kept in memory, not written) and throws.
+//
+// Several programs may add to one file at the same moment (the window, the console program,
+// a timer's run). Each Add takes an exclusive lock on the lock file beside the register
+// (kLockSuffix appended to its name), reads the file anew under it and writes the file's names
+// followed by its own, so no writer drops a name that another has added.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +22,8 @@
 
 namespace kavos {
 
+inline constexpr const char* kLockSuffix = ".lock";
+
 class DownloadedRegister {
  public:
   explicit DownloadedRegister(std::filesystem::path file);
@@ -29,9 +36,11 @@ class DownloadedRegister {
   // True when the register holds exactly this name.
   bool IsDownloaded(std::string_view name) const;
 
-  // Appends the name (the caller asks IsDownloaded first; duplicates are kept) and rewrites the
-  // whole file. Throws InOutError when the file cannot be written, or when the last Load could
-  // not read it; the name stays in memory either way, and the next successful Add writes it.
+  // Appends the name (the caller asks IsDownloaded first; duplicates are kept) and, under the
+  // lock, rewrites the whole file as the names it holds now followed by every name of this
+  // register not yet written; memory then holds the same. Throws InOutError when the lock or
+  // the file cannot be read or written, or when the last Load could not read the file; the
+  // name stays in memory either way, and the next successful Add writes it.
   void Add(std::string_view name);
 
   std::size_t Count() const { return names_.size(); }
@@ -39,8 +48,8 @@ class DownloadedRegister {
   // In file order, then in the order of additions.
   const std::vector<std::string>& Names() const { return names_; }
 
-  // Empties memory for a fresh start; the file is rewritten by the next Add. Does not lift the
-  // hold that a failed Load put on writing.
+  // Empties memory of every name, written or not; the next Add reads the file's names anew.
+  // Does not lift the hold that a failed Load put on writing.
   void Clear();
 
  private:
@@ -53,11 +62,14 @@ class DownloadedRegister {
   };
 
   void Remember(std::string name);
-  void Save() const;
+  void SaveWithFileNames();
+  std::filesystem::path LockFile() const;
 
   std::filesystem::path file_;
   std::vector<std::string> names_;
   std::unordered_set<std::string, NameHash, std::equal_to<>> index_;
+  // Names added to memory that no write has put in the file yet, in the order of additions.
+  std::vector<std::string> unwritten_;
   // Set when the file exists but could not be read: writing it would destroy the names in it.
   std::optional<int> unreadableFileCode_;
 };

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
@@ -110,14 +112,14 @@ TEST_F(DownloadedRegisterTest, AddRewritesEveryNameEndedByCrLf) {
     for (const std::string& name : c.added) downloaded.Add(name);
 
     EXPECT_EQ(ReadFileBytes(file()), c.after);
-    EXPECT_EQ(EntryNames(), std::set<std::string>{"downloaded.txt"});
+    EXPECT_EQ(EntryNames(), (std::set<std::string>{"downloaded.txt", "downloaded.txt.lock"}));
     DownloadedRegister reloaded(file());
     reloaded.Load();
     EXPECT_EQ(reloaded.Names(), downloaded.Names());
   }
 }
 
-TEST_F(DownloadedRegisterTest, ClearForgetsEveryNameAndTheNextAddWritesOnlyNewOnes) {
+TEST_F(DownloadedRegisterTest, ClearForgetsEveryNameButTheNextAddKeepsTheFilesNames) {
   SetFile("a\r\nb\r\n");
   DownloadedRegister downloaded(file());
   downloaded.Load();
@@ -127,7 +129,64 @@ TEST_F(DownloadedRegisterTest, ClearForgetsEveryNameAndTheNextAddWritesOnlyNewOn
   EXPECT_FALSE(downloaded.IsDownloaded("a"));
 
   downloaded.Add("c");
-  EXPECT_EQ(ReadFileBytes(file()), "c\r\n");
+  EXPECT_EQ(ReadFileBytes(file()), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(downloaded.Names(), (Names{"a", "b", "c"}));
+}
+
+// Another program's additions since this register was loaded are kept, and memory learns them.
+TEST_F(DownloadedRegisterTest, AddKeepsNamesThatAnotherWriterAdded) {
+  SetFile("a\r\n");
+  DownloadedRegister window(file());
+  DownloadedRegister console(file());
+  window.Load();
+  console.Load();
+
+  console.Add("b");
+  window.Add("c");
+
+  EXPECT_EQ(ReadFileBytes(file()), "a\r\nb\r\nc\r\n");
+  EXPECT_TRUE(window.IsDownloaded("b"));
+}
+
+// Two processes add names to one register as fast as they can; every name of both must be in
+// the file once, which only holds when each rewrite reads the file under the lock.
+TEST_F(DownloadedRegisterTest, TwoProcessesAddingAtOnceLoseNoName) {
+  constexpr int kNamesEach = 1500;
+  SetFile("");
+  const auto addNames = [this](const char* prefix) {
+    DownloadedRegister downloaded(file());
+    downloaded.Load();
+    for (int i = 0; i < kNamesEach; ++i) downloaded.Add(prefix + std::to_string(i));
+  };
+  pid_t children[2];
+  const char* prefixes[2] = {"first-", "second-"};
+  for (int child = 0; child < 2; ++child) {
+    children[child] = fork();
+    ASSERT_GE(children[child], 0);
+    if (children[child] == 0) {
+      try {
+        addNames(prefixes[child]);
+      } catch (...) {
+        std::_Exit(1);
+      }
+      std::_Exit(0);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  DownloadedRegister reloaded(file());
+  reloaded.Load();
+  std::multiset<std::string> names(reloaded.Names().begin(), reloaded.Names().end());
+  EXPECT_EQ(names.size(), 2u * kNamesEach);
+  for (const char* prefix : prefixes) {
+    for (int i = 0; i < kNamesEach; ++i) {
+      ASSERT_EQ(names.count(prefix + std::to_string(i)), 1u) << prefix << i;
+    }
+  }
 }
 
 // A register file that exists but cannot be read still holds the user's names: it must never
@@ -203,7 +262,7 @@ TEST_F(DownloadedRegisterTest, FailedRewriteKeepsTheFileAndTheNextAddWritesTheNa
               "");
 
   EXPECT_EQ(ReadFileBytes(file()), "a\r\nb\r\nc\r\nd\r\n");
-  EXPECT_EQ(EntryNames(), std::set<std::string>{"downloaded.txt"});
+  EXPECT_EQ(EntryNames(), (std::set<std::string>{"downloaded.txt", "downloaded.txt.lock"}));
 }
 
 TEST_F(DownloadedRegisterTest, CountsPast65535WithoutWrapping) {

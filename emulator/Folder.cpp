@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "common/PlainFileName.h"
-#include "emulator/DeviceText.h"
+#include "link/DeviceText.h"
 
 namespace kavos::emulator {
 namespace {
@@ -58,7 +58,7 @@ std::vector<std::string> Folder::Entries(bool quiet) const {
     const bool regular = it->symlink_status(statusError).type() == std::filesystem::file_type::regular;
     if (!regular || !FitsEntryForm(name)) {
       if (!quiet) {
-        log_.Warning("left out " + Quoted(LogText(name)) +
+        log_.Warning("left out " + Quoted(ReadableText(name)) +
                      (regular ? ": not of the form name.ext" : ": not a regular file"));
       }
       continue;

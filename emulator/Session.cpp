@@ -4,7 +4,7 @@
 #include <netinet/tcp.h>
 
 #include "asio/write.hpp"
-#include "emulator/DeviceText.h"
+#include "link/DeviceText.h"
 #include "link/Protocol.h"
 
 namespace kavos::emulator {
@@ -54,7 +54,7 @@ void AcknowledgeAtOnce([[maybe_unused]] asio::ip::tcp::socket& socket) {
 std::string Describe(uint16_t code, const std::string& payload) {
   if (code < kCodeContinue) return "packet " + std::to_string(code) + ", " + std::to_string(payload.size()) + " bytes";
   std::string text = std::to_string(code);
-  if (!payload.empty()) text += " \"" + LogText(payload) + "\"";
+  if (!payload.empty()) text += " \"" + ReadableText(payload) + "\"";
   return text;
 }
 
@@ -152,7 +152,7 @@ void Session::OnQuiet() {
   } else if (phase_ == Phase::Command && !input_.empty()) {
     const Match match = MatchCommand(input_);
     if (match.partial || !match.word.empty()) return;
-    command_ = "\"" + LogText(input_) + "\"";
+    command_ = "\"" + ReadableText(input_) + "\"";
     const std::string unknown = std::exchange(input_, {});
     Respond({kCodeError, DeviceText("Neznámý příkaz \"") + unknown + "\""}, PickFault(ResponseKind::Other),
             Phase::Command);
@@ -234,7 +234,7 @@ void Session::SendEntry(Fault fault) {
 }
 
 void Session::HandleName(const std::string& name) {
-  command_ = "name \"" + LogText(name) + "\"";
+  command_ = "name \"" + ReadableText(name) + "\"";
   if (nameFor_ == NameFor::Delete) {
     std::optional<std::string> reason = context_.folder.Remove(name);
     Respond(reason ? Response{kCodeError, DeviceText(*reason)} : Response{kCodeEnd, ""},

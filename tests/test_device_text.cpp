@@ -1,9 +1,9 @@
-// The emulator's texts in code page 1250, both ways.
+// Texts in the device's code page 1250, both ways.
 #include <gtest/gtest.h>
 
-#include "emulator/DeviceText.h"
+#include "link/DeviceText.h"
 
-namespace kavos::emulator {
+namespace kavos {
 namespace {
 
 TEST(DeviceText, Utf8ToCodePage1250) {
@@ -17,15 +17,15 @@ TEST(DeviceText, Utf8ToCodePage1250) {
   for (const auto& [utf8, device] : cases) EXPECT_EQ(DeviceText(utf8), device) << utf8;
 }
 
-TEST(DeviceText, CodePage1250ToTheLog) {
+TEST(DeviceText, CodePage1250ToReadableText) {
   const std::pair<std::string, std::string> cases[] = {
       {"\x8E\xE1\x64n\xE9", "Žádné"},
       {"a\\b", "a\\\\b"},
       {"\n\x7F", "\\x0A\\x7F"},
       {"\x81\x98", "\\x81\\x98"},  // bytes the code page leaves undefined
   };
-  for (const auto& [device, log] : cases) EXPECT_EQ(LogText(device), log) << log;
+  for (const auto& [device, log] : cases) EXPECT_EQ(ReadableText(device), log) << log;
 }
 
 }  // namespace
-}  // namespace kavos::emulator
+}  // namespace kavos

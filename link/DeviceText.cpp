@@ -1,14 +1,58 @@
-#include "emulator/DeviceText.h"
+#include "link/DeviceText.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
 
 #include <cerrno>
+#endif
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
-namespace kavos::emulator {
+namespace kavos {
 namespace {
 
+// A character the code page lacks, or an input byte that starts no character.
+constexpr char kNoCharacter = '?';
+
+#ifdef _WIN32
+
+constexpr UINT kDeviceCodePage = 1250;
+
+std::wstring Utf16(UINT codePage, DWORD flags, std::string_view in) {
+  if (in.empty()) return {};
+  const int size = static_cast<int>(in.size());
+  std::wstring out(MultiByteToWideChar(codePage, flags, in.data(), size, nullptr, 0), L'\0');
+  MultiByteToWideChar(codePage, flags, in.data(), size, out.data(), static_cast<int>(out.size()));
+  return out;
+}
+
+std::string Narrow(UINT codePage, std::wstring_view in) {
+  if (in.empty()) return {};
+  const int size = static_cast<int>(in.size());
+  // UTF-8 takes no replacement character argument; code page 1250 gets '?'.
+  const char* noCharacter = codePage == CP_UTF8 ? nullptr : "?";
+  std::string out(
+      WideCharToMultiByte(codePage, 0, in.data(), size, nullptr, 0, noCharacter, nullptr), '\0');
+  WideCharToMultiByte(codePage, 0, in.data(), size, out.data(), static_cast<int>(out.size()),
+                      noCharacter, nullptr);
+  return out;
+}
+
+// A malformed UTF-8 byte becomes U+FFFD, which the code page lacks: one '?' either way.
+std::string ToDevice(std::string_view utf8) {
+  return Narrow(kDeviceCodePage, Utf16(CP_UTF8, 0, utf8));
+}
+
+std::optional<std::string> ByteToUtf8(char byte) {
+  const std::wstring character = Utf16(kDeviceCodePage, MB_ERR_INVALID_CHARS, {&byte, 1});
+  if (character.empty()) return std::nullopt;
+  return Narrow(CP_UTF8, character);
+}
+
+#else
 // One conversion descriptor of the C library's iconv, closed with the object.
 class Converter {
  public:
@@ -46,13 +90,9 @@ class Converter {
   iconv_t descriptor_;
 };
 
-// A character the code page lacks, or an input byte that starts no character.
-constexpr char kNoCharacter = '?';
 constexpr std::size_t kUtf32Unit = 4;
 
-}  // namespace
-
-std::string DeviceText(std::string_view utf8) {
+std::string ToDevice(std::string_view utf8) {
   // Two steps, so that a malformed byte costs one '?' and a well-formed
   // character the code page lacks costs one '?' as well.
   thread_local Converter toUtf32("UTF-32LE", "UTF-8");
@@ -71,24 +111,36 @@ std::string DeviceText(std::string_view utf8) {
   return out;
 }
 
-std::string LogText(std::string_view deviceBytes) {
+std::optional<std::string> ByteToUtf8(char byte) {
   thread_local Converter toUtf8("UTF-8", "CP1250");
+  std::string_view one(&byte, 1);
+  std::string character;
+  if (toUtf8.Convert(one, character) != 0) return std::nullopt;
+  return character;
+}
+
+#endif
+
+}  // namespace
+
+std::string DeviceText(std::string_view utf8) { return ToDevice(utf8); }
+
+std::string ReadableText(std::string_view deviceBytes) {
   std::string out;
   for (char byte : deviceBytes) {
     const auto value = static_cast<unsigned char>(byte);
-    std::string_view one(&byte, 1);
-    std::string character;
+    std::optional<std::string> character;
     if (byte == '\\') {
       out += "\\\\";
-    } else if (value < 0x20 || value == 0x7F || toUtf8.Convert(one, character) != 0) {
+    } else if (value >= 0x20 && value != 0x7F && (character = ByteToUtf8(byte))) {
+      out += *character;
+    } else {
       char escape[5];
       std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(value));
       out += escape;
-    } else {
-      out += character;
     }
   }
   return out;
 }
 
-}  // namespace kavos::emulator
+}  // namespace kavos

@@ -1,0 +1,264 @@
+#include "console/Commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <chrono>
+#include <iostream>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "console/ConsoleConnection.h"
+#include "console/ConsoleHost.h"
+#include "console/EntrySize.h"
+#include "console/Interrupt.h"
+#include "console/Json.h"
+#include "console/Messages.h"
+#include "link/DeviceText.h"
+#include "link/EntryFileName.h"
+#include "operations/Engine.h"
+
+namespace kavos::console {
+namespace {
+
+// One program run: the engine over the device connection, the shared state with the
+// register, and the list that reads fill.
+class Session {
+ public:
+  Session(const Options& options, const Setup& setup, Terminal& terminal)
+      : options_(options),
+        setup_(setup),
+        terminal_(terminal),
+        state_(setup.registerFile),
+        host_(terminal, options.verbosity, state_, connection_),
+        engine_(connection_, state_, list_, host_) {
+    connection_.Host = setup.host;
+    connection_.Port = setup.port;
+    state_.DownloadDir = setup.downloadDir;
+  }
+
+  int Run() {
+    switch (options_.command) {
+      case Command::kList: return WithRegister([this] { return List(); });
+      case Command::kGet: return WithRegister([this] { return Get(); });
+      case Command::kDelete: return Delete();
+      case Command::kTest: return Test();
+      case Command::kWatch: return Watch();
+    }
+    return kExitUsage;
+  }
+
+ private:
+  // Loads the register afresh (another program may have added to it), then runs `command`.
+  template <typename Command>
+  int WithRegister(Command command) {
+    try {
+      state_.Downloaded.Load();
+    } catch (const std::exception& error) {
+      terminal_.err << "kavos: cannot read the register " << setup_.registerFile.string() << ": "
+                    << error.what() << "\n";
+      return kExitFailed;
+    }
+    return command();
+  }
+
+  // Runs one engine operation with interrupts deferred; true when no signal came meanwhile.
+  template <typename Operation>
+  bool RunOperation(Operation operation) {
+    host_.StartOperation();
+    DeferInterrupts deferred;
+    operation();
+    return InterruptSignal() == 0;
+  }
+
+  int List() {
+    if (!ReadList()) return Failed("reading the list");
+    if (options_.json) {
+      PrintJsonList();
+    } else {
+      for (int i = 0; i < list_.Count(); ++i) {
+        const std::string name = EntryFileName(list_.Text(i));
+        std::string line = ReadableText(name);
+        line.resize(std::max<std::size_t>(line.size(), 12), ' ');
+        std::string size = EntrySizeText(list_.Text(i), name);
+        if (size.size() < 10) size.insert(0, 10 - size.size(), ' ');
+        terminal_.out << line << " " << size << "  "
+                      << (state_.Downloaded.IsDownloaded(name) ? "downloaded" : "new") << "\n";
+      }
+    }
+    return kExitDone;
+  }
+
+  void PrintJsonList() {
+    terminal_.out << "[";
+    for (int i = 0; i < list_.Count(); ++i) {
+      const std::string name = EntryFileName(list_.Text(i));
+      const std::string size = EntrySizeText(list_.Text(i), name);
+      const bool digits =
+          !size.empty() && size.size() <= 18 &&
+          std::all_of(size.begin(), size.end(), [](unsigned char c) { return std::isdigit(c); });
+      terminal_.out << (i == 0 ? "\n  " : ",\n  ") << "{\"name\": " << JsonString(ReadableText(name))
+                    << ", \"size\": " << (digits ? std::to_string(std::stoull(size)) : "null")
+                    << ", \"downloaded\": "
+                    << (state_.Downloaded.IsDownloaded(name) ? "true" : "false") << "}";
+    }
+    terminal_.out << (list_.Count() == 0 ? "]\n" : "\n]\n");
+  }
+
+  int Get() {
+    if (!ReadList()) return Failed("reading the list");
+    if (options_.newOnly) {
+      engine_.MarkNotDownloaded();
+    } else if (options_.all) {
+      list_.MarkEach([](const std::string&) { return true; });
+    } else if (!MarkNamed()) {
+      return kExitFailed;
+    }
+    std::unordered_map<std::string, std::string> sizes;
+    int files = 0;
+    for (int i = 0; i < list_.Count(); ++i) {
+      if (!list_.Marked(i)) continue;
+      const std::string name = EntryFileName(list_.Text(i));
+      sizes[name] = EntrySizeText(list_.Text(i), name);
+      ++files;
+    }
+    if (files == 0) {
+      if (Chatty()) terminal_.out << "nothing to download\n";
+      return kExitDone;
+    }
+    host_.PlanDownload(files, std::move(sizes));
+    const int storedBefore = host_.FilesStored();
+    if (!RunOperation([this] { engine_.DownloadMarked(); })) return Interrupted();
+    const int stored = host_.FilesStored() - storedBefore;
+    if (!host_.Saw(StatusKind::kAllDownloaded)) {
+      const int exitCode = Failed("download of " + ReadableText(state_.CurrentName));
+      terminal_.err << "kavos: " << stored << " of " << files << " files stored before the failure\n";
+      return exitCode;
+    }
+    if (Chatty()) {
+      terminal_.out << stored << " of " << files << " files stored in "
+                    << ReadableText(setup_.downloadDir) << "\n";
+    }
+    return kExitDone;
+  }
+
+  int Delete() {
+    if (!ReadList()) return Failed("reading the list");
+    if (!MarkNamed()) return kExitFailed;
+    std::unordered_set<std::string> confirmed = MarkedFileNames(list_);
+    if (!options_.yes) {
+      if (!terminal_.inIsTerminal) {
+        terminal_.err << "kavos: not deleting without --yes: standard input is not a terminal "
+                         "to ask on\n";
+        return kExitUsage;
+      }
+      if (!Confirm(confirmed)) return kExitFailed;
+    }
+    bool done = false;
+    if (!RunOperation([&] { done = engine_.DeleteMarked(confirmed); })) return Interrupted();
+    if (!done) return Failed("delete of " + ReadableText(state_.CurrentName));
+    if (options_.verbosity != Verbosity::kQuiet) {
+      for (int i = 0; i < list_.Count(); ++i) {
+        if (list_.Marked(i)) terminal_.out << "deleted " << ReadableText(EntryFileName(list_.Text(i))) << "\n";
+      }
+    }
+    return kExitDone;
+  }
+
+  int Test() {
+    if (!RunOperation([this] { engine_.TestConnection(); })) return Interrupted();
+    if (!host_.Saw(StatusKind::kDeviceText)) return Failed("connection test");
+    terminal_.out << ReadableText(host_.DeviceText()) << "\n";
+    return kExitDone;
+  }
+
+  // get --new, then again every interval until a signal ends the program (while waiting it
+  // ends at once; during a run, after the current exchange). A failed run is reported and
+  // the next one goes ahead.
+  int Watch() {
+    for (;;) {
+      const int exitCode = WithRegister([this] { return Get(); });
+      if (exitCode > 128) return exitCode;
+      std::this_thread::sleep_for(std::chrono::minutes(options_.everyMinutes));
+    }
+  }
+
+  bool ReadList() {
+    if (!RunOperation([this] { engine_.ReadList(); })) return false;
+    return host_.Saw(StatusKind::kReadDone);
+  }
+
+  // Marks the entries of the names on the command line; false, with every missing name
+  // reported, when one is not on the list. A name matches as typed (converted to the device's
+  // code page) or byte for byte.
+  bool MarkNamed() {
+    std::unordered_set<std::string> wanted;
+    for (const std::string& name : options_.names) {
+      wanted.insert(name);
+      wanted.insert(kavos::DeviceText(name));
+    }
+    std::unordered_set<std::string> found;
+    list_.MarkEach([&](const std::string& entry) {
+      const std::string name = EntryFileName(entry);
+      if (!wanted.contains(name)) return false;
+      found.insert(name);
+      return true;
+    });
+    bool all = true;
+    for (const std::string& name : options_.names) {
+      if (found.contains(name) || found.contains(kavos::DeviceText(name))) continue;
+      terminal_.err << "kavos: no file " << name << " on the device\n";
+      all = false;
+    }
+    return all;
+  }
+
+  // Asks on the terminal; true for a yes (Czech "a" or "ano" too).
+  bool Confirm(const std::unordered_set<std::string>& names) {
+    terminal_.out << "Delete " << names.size() << (names.size() == 1 ? " file" : " files")
+                  << " on the device:";
+    for (const std::string& name : names) terminal_.out << " " << ReadableText(name);
+    terminal_.out << "? [y/N] " << std::flush;
+    std::string answer;
+    std::getline(std::cin, answer);
+    std::transform(answer.begin(), answer.end(), answer.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (answer == "y" || answer == "yes" || answer == "a" || answer == "ano") return true;
+    terminal_.err << "kavos: nothing deleted\n";
+    return false;
+  }
+
+  // Reports the failure of the last operation and returns the exit code for it.
+  int Failed(const std::string& what) {
+    if (InterruptSignal() != 0) return Interrupted();
+    terminal_.err << "kavos: " << FailureMessage(what, host_, connection_) << "\n";
+    return connection_.ConnectFailed() ? kExitNoConnection : kExitFailed;
+  }
+
+  int Interrupted() {
+    const int signal = InterruptSignal();
+    terminal_.err << "kavos: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << "; "
+                  << host_.FilesStored() << " files stored and registered, none in part\n";
+    return InterruptedExitCode(signal);
+  }
+
+  bool Chatty() const { return options_.verbosity != Verbosity::kQuiet && terminal_.outIsTerminal; }
+
+  const Options& options_;
+  const Setup& setup_;
+  Terminal& terminal_;
+  ConsoleConnection connection_;
+  EngineState state_;
+  VectorEntryList list_;
+  ConsoleHost host_;
+  Engine engine_;
+};
+
+}  // namespace
+
+int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
+  return Session(options, setup, terminal).Run();
+}
+
+}  // namespace kavos::console

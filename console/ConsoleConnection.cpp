@@ -1,0 +1,33 @@
+#include "console/ConsoleConnection.h"
+
+#include <utility>
+
+#include "console/Interrupt.h"
+
+namespace kavos::console {
+
+void ConsoleConnection::Connect(std::chrono::milliseconds timeout) {
+  connectFailed_ = false;
+  if (InterruptSignal() != 0) throw Interrupted();
+  try {
+    TcpClient::Connect(timeout);
+  } catch (...) {
+    connectFailed_ = true;
+    throw;
+  }
+}
+
+void ConsoleConnection::Write(std::string_view bytes) {
+  if (InterruptSignal() != 0) throw Interrupted();
+  if (OnRequest) OnRequest(bytes);
+  TcpClient::Write(bytes);
+}
+
+void ConsoleConnection::ReadExact(char* dest, std::size_t n) {
+  TcpClient::ReadExact(dest, n);
+  bytesRead_ += n;
+}
+
+std::size_t ConsoleConnection::TakeBytesRead() { return std::exchange(bytesRead_, 0); }
+
+}  // namespace kavos::console

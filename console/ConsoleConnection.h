@@ -1,0 +1,40 @@
+// The console program's connection to the device: the TCP client, which in addition stops an
+// operation at its next request once SIGINT or SIGTERM has arrived, remembers whether the last
+// connect failed (exit code 3), and can log each request it writes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "link/TcpClient.h"
+
+namespace kavos::console {
+
+// Thrown in place of a request when the program has been told to stop.
+class Interrupted : public std::runtime_error {
+ public:
+  Interrupted() : std::runtime_error("interrupted") {}
+};
+
+class ConsoleConnection : public TcpClient {
+ public:
+  // Called with the bytes of every request before they are written (for -v).
+  std::function<void(std::string_view)> OnRequest;
+
+  void Connect(std::chrono::milliseconds timeout) override;
+  void Write(std::string_view bytes) override;
+  void ReadExact(char* dest, std::size_t n) override;
+
+  // True when the last Connect failed for a reason other than an interrupt.
+  bool ConnectFailed() const { return connectFailed_; }
+
+  // Bytes read since the last call; a response has arrived when it is not 0.
+  std::size_t TakeBytesRead();
+
+ private:
+  bool connectFailed_ = false;
+  std::size_t bytesRead_ = 0;
+};
+
+}  // namespace kavos::console

@@ -1,0 +1,86 @@
+// The console program's side of an operation: it keeps what the operation reported, so the
+// command can tell success from failure and name the cause, and shows progress as a terminal
+// or a script wants it.
+//
+// On a terminal, a download shows one line per file (file k of n, bytes of the size the entry
+// gives, rate, packet number), redrawn at most five times a second and ended when the file is
+// stored. Otherwise each stored file prints one line: its path. With -v, every exchange with
+// the device is one line on standard error.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "console/ConsoleConnection.h"
+#include "console/Options.h"
+#include "console/Terminal.h"
+#include "operations/EngineState.h"
+#include "operations/OperationHost.h"
+
+namespace kavos::console {
+
+class ConsoleHost : public OperationHost {
+ public:
+  ConsoleHost(Terminal& terminal, Verbosity verbosity, const EngineState& state,
+              ConsoleConnection& connection);
+
+  // Forgets what earlier operations reported.
+  void StartOperation();
+  // Before a download: how many files it will fetch, and each one's size text by file name.
+  void PlanDownload(int files, std::unordered_map<std::string, std::string> sizes);
+
+  // What the operation reported. The last status of one of the kinds that end an operation
+  // early, if any (a failed receive that the operation recovered from is not kept).
+  const std::optional<Status>& Failure() const { return failure_; }
+  // The cause of the last connection error, in words; empty when there was none.
+  const std::string& Cause() const { return cause_; }
+  // The device's own text last reported: its answer to the test, or a refusal.
+  const std::string& DeviceText() const { return deviceText_; }
+  bool Saw(StatusKind kind) const;
+  int FilesStored() const { return filesStored_; }
+  std::uint64_t BytesStored() const { return bytesStored_; }
+
+  void ShowStatus(const Status& status) override;
+  void ShowPacket(uint16_t packet) override;
+  void SetListHeight(int) override {}
+  void ChangeListHeight(int) override {}
+  bool AutomaticDownloadOn() const override { return false; }
+  void SwitchTimer(bool) override {}
+  void ProcessPendingEvents() override;
+  void FileStored(const std::filesystem::path& path, std::size_t bytes) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool ShowsProgress() const;
+  void DrawProgress(std::string_view state, bool force);
+  void EndProgressLine();
+
+  Terminal& terminal_;
+  Verbosity verbosity_;
+  const EngineState& state_;
+  ConsoleConnection& connection_;
+
+  std::optional<Status> failure_;
+  std::string cause_;
+  std::string deviceText_;
+  std::uint32_t seen_ = 0;  // one bit per StatusKind
+  int filesStored_ = 0;
+  std::uint64_t bytesStored_ = 0;
+
+  // The download's progress.
+  int plannedFiles_ = 0;
+  std::unordered_map<std::string, std::string> sizes_;
+  int fileNumber_ = 0;
+  std::string fileName_;
+  uint16_t packet_ = 0;
+  Clock::time_point fileStart_;
+  Clock::time_point lastDrawn_;
+  bool lineOpen_ = false;  // a progress line stands without its line end
+  std::string lastRequest_;
+};
+
+}  // namespace kavos::console

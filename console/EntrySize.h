@@ -1,0 +1,12 @@
+// The size that a list entry shows after its file name.
+#pragma once
+
+#include <string>
+
+namespace kavos::console {
+
+// The entry's text after `fileName` (its EntryFileName) without blanks at either end: the
+// size in bytes as the device writes it. Empty when the entry does not start with the name.
+std::string EntrySizeText(const std::string& entry, const std::string& fileName);
+
+}  // namespace kavos::console

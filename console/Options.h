@@ -1,0 +1,52 @@
+// The console program's command line: one command (list, get, delete, test, watch), its
+// options and names, in the style of git and rclone. Options may stand before or after the
+// command; "--" ends them, so a name may start with "-".
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kavos::console {
+
+// Exit codes.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;        // an operation failed
+inline constexpr int kExitUsage = 2;         // bad usage, or nothing says where to store
+inline constexpr int kExitNoConnection = 3;  // the device could not be reached
+
+enum class Command { kList, kGet, kDelete, kTest, kWatch };
+enum class Verbosity { kQuiet, kNormal, kVerbose };
+
+struct Options {
+  Command command = Command::kList;
+  std::vector<std::string> names;  // as typed: UTF-8 on a terminal
+  bool json = false;               // list
+  bool newOnly = false;            // get --new
+  bool all = false;                // get --all
+  bool yes = false;                // delete without asking
+  int everyMinutes = 0;            // watch
+  Verbosity verbosity = Verbosity::kNormal;
+  // Overrides of what the settings file says, and of where the records are.
+  std::optional<std::string> host;
+  std::optional<int> port;
+  std::optional<std::string> dir;
+  std::optional<std::filesystem::path> settingsFile;
+  std::optional<std::filesystem::path> registerFile;
+};
+
+// What the program prints and returns instead of running a command: the help or the
+// version on standard output (exit 0), or a usage error on standard error (exit 2).
+struct EarlyExit {
+  std::string text;
+  int exitCode;
+};
+
+inline constexpr int kLongestInterval = 24 * 60;  // watch --every, in minutes
+
+// Reads the arguments that follow the program name.
+std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace kavos::console

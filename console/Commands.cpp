@@ -108,7 +108,7 @@ class Session {
 
   int Get() {
     if (!ReadList()) return Failed("reading the list");
-    if (options_.newOnly) {
+    if (options_.newOnly || options_.command == Command::kWatch) {
       engine_.MarkNotDownloaded();
     } else if (options_.all) {
       list_.MarkEach([](const std::string&) { return true; });

@@ -69,7 +69,9 @@ void ConsoleHost::ShowStatus(const Status& status) {
       lastDrawn_ = {};  // the first packet draws the line at once
       break;
     case StatusKind::kConnectionError:
-      cause_ = status.cause;
+      // The first failure since the last complete response is the cause; the ones after it
+      // follow from it (a write to a connection that a failed read has closed).
+      if (cause_.empty()) cause_ = status.cause;
       // A failed data receive is answered by asking for the packet again; only when the
       // download gives up does it report a failure of its own.
       if (status.count != kDataReceiveError) failure_ = status;
@@ -93,7 +95,9 @@ void ConsoleHost::ShowPacket(uint16_t packet) {
 }
 
 void ConsoleHost::ProcessPendingEvents() {
-  if (connection_.TakeBytesRead() == 0 || verbosity_ != Verbosity::kVerbose) return;
+  if (connection_.TakeBytesRead() == 0) return;  // not after a response
+  cause_.clear();
+  if (verbosity_ != Verbosity::kVerbose) return;
   EndProgressLine();
   terminal_.err << "> " << lastRequest_ << "  < " << state_.ResponseCode << ", "
                 << state_.ResponseLength << " bytes\n";

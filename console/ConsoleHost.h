@@ -35,7 +35,8 @@ class ConsoleHost : public OperationHost {
   // What the operation reported. The last status of one of the kinds that end an operation
   // early, if any (a failed receive that the operation recovered from is not kept).
   const std::optional<Status>& Failure() const { return failure_; }
-  // The cause of the last connection error, in words; empty when there was none.
+  // The cause of the connection error that came first since the last complete response;
+  // empty when there was none.
   const std::string& Cause() const { return cause_; }
   // The device's own text last reported: its answer to the test, or a refusal.
   const std::string& DeviceText() const { return deviceText_; }

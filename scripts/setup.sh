@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libasio-dev libgtest-dev libgmock-dev
+  nlohmann-json3-dev  # the console tests read its --json output back
   fonts-dejavu-core fonts-liberation
   xvfb xdotool x11-utils imagemagick libx11-dev
   strace

@@ -1,0 +1,304 @@
+// The console program kavos, run as a process against the emulator on 127.0.0.1: each
+// command's main path, its faults with their exit codes and messages, an interrupted transfer
+// and its command line.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <set>
+
+#include "common/ByteFiles.h"
+#include "console/Options.h"
+#include "support/ChildProcess.h"
+#include "support/EmulatorUnderTest.h"
+#include "support/TempDir.h"
+
+namespace kavos::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using console::kExitDone;
+using console::kExitFailed;
+using console::kExitNoConnection;
+using console::kExitUsage;
+
+struct Outcome {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+std::string Bytes(std::size_t size, char seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7 + i / 251);
+  return bytes;
+}
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ConsoleTest() {
+    fs::create_directories(device_);
+    fs::create_directories(downloads_);
+    WriteDeviceFile("A.TXT", "hello");
+    WriteDeviceFile("B.JPG", Bytes(5000, 'b'));
+  }
+
+  void WriteDeviceFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(device_ / name, std::ios::binary) << bytes;
+  }
+
+  // Starts the emulator and writes the settings file that points at it.
+  void StartDevice(const EmulatorUnderTest::Adjust& adjust = nullptr) {
+    emulator_ = std::make_unique<EmulatorUnderTest>(device_, adjust);
+    WriteSettings(emulator_->Port());
+  }
+
+  void WriteSettings(uint16_t port, bool withDir = true) const {
+    std::ofstream settings(settings_, std::ios::binary);
+    settings << "[KAVOS]\r\nip=127.0.0.1\r\nport=" << port << "\r\n";
+    if (withDir) settings << "Dir=" << downloads_.string() << "/\r\n";
+  }
+
+  std::vector<std::string> Arguments(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> all = {"--settings", settings_.string(), "--register",
+                                    register_.string()};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return all;
+  }
+
+  Outcome Kavos(const std::vector<std::string>& arguments) const {
+    ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, Arguments(arguments));
+    const int exitCode = child.Wait();
+    return {exitCode, child.Out(), child.Err()};
+  }
+
+  std::set<std::string> Downloaded() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(downloads_)) names.insert(entry.path().filename());
+    return names;
+  }
+
+  std::string Register() const { return fs::exists(register_) ? ReadFileBytes(register_) : ""; }
+
+  TempDir temp_;
+  fs::path device_ = temp_ / "device";
+  fs::path downloads_ = temp_ / "downloads";
+  fs::path settings_ = temp_ / "inici.ini";
+  fs::path register_ = temp_ / "downloaded.txt";
+  std::unique_ptr<EmulatorUnderTest> emulator_;
+};
+
+TEST_F(ConsoleTest, ListPrintsEachFileWithItsSizeAndWhetherItIsDownloaded) {
+  StartDevice();
+  std::ofstream(register_, std::ios::binary) << "B.JPG\r\n";
+
+  const Outcome plain = Kavos({"list"});
+  EXPECT_EQ(plain.exitCode, kExitDone) << plain.err;
+  EXPECT_EQ(plain.out,
+            "A.TXT                 5  new\n"
+            "B.JPG              5000  downloaded\n");
+
+  const Outcome json = Kavos({"list", "--json"});
+  ASSERT_EQ(json.exitCode, kExitDone) << json.err;
+  const nlohmann::json parsed = nlohmann::json::parse(json.out);
+  ASSERT_EQ(parsed.size(), 2u);
+  EXPECT_EQ(parsed[0], (nlohmann::json{{"name", "A.TXT"}, {"size", 5}, {"downloaded", false}}));
+  EXPECT_EQ(parsed[1], (nlohmann::json{{"name", "B.JPG"}, {"size", 5000}, {"downloaded", true}}));
+}
+
+TEST_F(ConsoleTest, GetNewStoresAndRegistersTheNewFilesAndASecondRunDoesNothing) {
+  StartDevice();
+  std::ofstream(register_, std::ios::binary) << "B.JPG\r\n";
+
+  const Outcome first = Kavos({"get", "--new"});
+  EXPECT_EQ(first.exitCode, kExitDone) << first.err;
+  // Not a terminal: one line per stored file, its path.
+  EXPECT_EQ(first.out, (downloads_ / "A.TXT").string() + "\n");
+  EXPECT_EQ(Downloaded(), std::set<std::string>{"A.TXT"});
+  EXPECT_EQ(ReadFileBytes(downloads_ / "A.TXT"), "hello");
+  EXPECT_EQ(Register(), "B.JPG\r\nA.TXT\r\n");
+
+  const Outcome second = Kavos({"get", "--new"});
+  EXPECT_EQ(second.exitCode, kExitDone) << second.err;
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(Register(), "B.JPG\r\nA.TXT\r\n");
+}
+
+TEST_F(ConsoleTest, GetAllAndGetByNameFetchWhatTheyName) {
+  StartDevice();
+  const Outcome named = Kavos({"get", "B.JPG"});
+  EXPECT_EQ(named.exitCode, kExitDone) << named.err;
+  EXPECT_EQ(Downloaded(), std::set<std::string>{"B.JPG"});
+  EXPECT_EQ(ReadFileBytes(downloads_ / "B.JPG"), Bytes(5000, 'b'));
+
+  const Outcome all = Kavos({"get", "--all", "--dir", (temp_ / "other").string()});
+  EXPECT_EQ(all.exitCode, kExitFailed) << "the folder given by --dir does not exist";
+  fs::create_directories(temp_ / "other");
+  const Outcome again = Kavos({"get", "--all", "-q", "--dir", (temp_ / "other").string()});
+  EXPECT_EQ(again.exitCode, kExitDone) << again.err;
+  EXPECT_EQ(again.out, "");
+  EXPECT_TRUE(fs::exists(temp_ / "other" / "A.TXT"));
+  EXPECT_TRUE(fs::exists(temp_ / "other" / "B.JPG"));
+  EXPECT_EQ(Register(), "B.JPG\r\nA.TXT\r\n");  // a registered name is not added twice
+
+  const Outcome unknown = Kavos({"get", "A.TXT", "NONE.TXT"});
+  EXPECT_EQ(unknown.exitCode, kExitFailed);
+  EXPECT_NE(unknown.err.find("no file NONE.TXT on the device"), std::string::npos) << unknown.err;
+}
+
+TEST_F(ConsoleTest, DeleteNeedsYesWithoutATerminal) {
+  StartDevice();
+  const Outcome refused = Kavos({"delete", "A.TXT"});
+  EXPECT_EQ(refused.exitCode, kExitUsage);
+  EXPECT_NE(refused.err.find("--yes"), std::string::npos) << refused.err;
+  EXPECT_TRUE(fs::exists(device_ / "A.TXT"));
+
+  const Outcome deleted = Kavos({"delete", "--yes", "A.TXT"});
+  EXPECT_EQ(deleted.exitCode, kExitDone) << deleted.err;
+  EXPECT_EQ(deleted.out, "deleted A.TXT\n");
+  EXPECT_FALSE(fs::exists(device_ / "A.TXT"));
+  EXPECT_TRUE(fs::exists(device_ / "B.JPG"));
+}
+
+TEST_F(ConsoleTest, TestPrintsTheDevicesAnswer) {
+  StartDevice();
+  const Outcome run = Kavos({"test"});
+  EXPECT_EQ(run.exitCode, kExitDone) << run.err;
+  EXPECT_EQ(run.out, "KAVOS emulator, 2 souborů\n");
+}
+
+// Each fault of the device ends with its exit code and a message that names the cause; what
+// was stored before the failure stays stored and registered.
+TEST_F(ConsoleTest, FaultsEndWithTheirExitCodeAndCause) {
+  struct Case {
+    const char* what;
+    EmulatorUnderTest::Adjust adjust;
+    int exitCode;
+    std::string message;
+    std::set<std::string> stored;
+  };
+  const Case cases[] = {
+      {"a silent packet is asked for again", [](auto& o) { o.faults.silentPacket = 2; },
+       kExitDone, "", {"A.TXT", "B.JPG"}},
+      {"a refused name", [](auto& o) { o.faults.refuseDownload = "Soubor je zamčený"; },
+       kExitFailed, "download of A.TXT failed: the device said \"Soubor je zamčený\"", {}},
+      {"a closed connection", [](auto& o) { o.faults.closeAfter = 9; }, kExitFailed,
+       "download of B.JPG failed: the device closed the connection (Connection Error_2)",
+       {"A.TXT"}},
+      {"a refused list", [](auto& o) { o.faults.refuseList = "Disk zaneprázdněn"; }, kExitFailed,
+       "reading the list failed: the device said \"Disk zaneprázdněn\"", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(downloads_);
+    fs::create_directories(downloads_);
+    fs::remove(register_);
+    StartDevice(c.adjust);
+
+    const Outcome run = Kavos({"get", "--all"});
+
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (c.message.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_NE(run.err.find("kavos: " + c.message + "\n"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Downloaded(), c.stored);
+    std::string registered;
+    for (const std::string& name : c.stored) registered += name + "\r\n";
+    EXPECT_EQ(Register(), registered);
+  }
+}
+
+TEST_F(ConsoleTest, AnUnreachableDeviceEndsWithExitCode3) {
+  StartDevice();
+  const uint16_t port = emulator_->Port();
+  emulator_.reset();  // nothing listens on the port now
+  WriteSettings(port);
+  const Outcome run = Kavos({"get", "--new"});
+  EXPECT_EQ(run.exitCode, kExitNoConnection);
+  EXPECT_NE(run.err.find("could not connect to 127.0.0.1:" + std::to_string(port) +
+                         ": Connection refused"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST_F(ConsoleTest, WithoutADownloadFolderNothingIsFetched) {
+  StartDevice();
+  WriteSettings(emulator_->Port(), false);
+  const Outcome run = Kavos({"get", "--new"});
+  EXPECT_EQ(run.exitCode, kExitUsage);
+  EXPECT_NE(run.err.find("no download folder"), std::string::npos) << run.err;
+  EXPECT_EQ(Register(), "");
+}
+
+// SIGTERM in the middle of a large file: the files stored before it stay stored and
+// registered, the interrupted one leaves nothing behind, and the exit code says why.
+TEST_F(ConsoleTest, SigtermDuringALargeFileLeavesNoTrace) {
+  WriteDeviceFile("C.BIN", Bytes(1'000'000, 'c'));
+  fs::remove(device_ / "B.JPG");
+  StartDevice([](auto& o) { o.faults.delay = 5ms; });  // about 5 s for the large file
+
+  ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, Arguments({"-v", "get", "--all"}));
+  const bool midFile = child.ReadUntil(
+      [](const std::string& out, const std::string& err) {
+        return out.find("A.TXT") != std::string::npos && err.find("< 20, 1024 bytes") != std::string::npos;
+      },
+      30s);
+  ASSERT_TRUE(midFile) << child.Err();
+  child.Signal(SIGTERM);
+  const int exitCode = child.Wait();
+
+  EXPECT_EQ(exitCode, 143);
+  EXPECT_NE(child.Err().find("stopped by SIGTERM"), std::string::npos) << child.Err();
+  EXPECT_EQ(Downloaded(), std::set<std::string>{"A.TXT"});  // no C.BIN, no temporary file
+  EXPECT_EQ(Register(), "A.TXT\r\n");
+}
+
+TEST_F(ConsoleTest, WatchFetchesAtOnceAndEndsAtSigterm) {
+  StartDevice();
+  ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, Arguments({"watch", "--every", "1"}));
+  ASSERT_TRUE(child.ReadUntil(
+      [](const std::string& out, const std::string&) { return out.find("B.JPG\n") != std::string::npos; },
+      30s))
+      << child.Err();
+  child.Signal(SIGTERM);
+  EXPECT_EQ(child.Wait(), 143);
+  EXPECT_EQ(Downloaded(), (std::set<std::string>{"A.TXT", "B.JPG"}));
+  EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
+}
+
+TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
+  const std::vector<std::vector<std::string>> refused = {
+      {},
+      {"fetch"},
+      {"get"},
+      {"get", "--new", "--all"},
+      {"get", "--new", "A.TXT"},
+      {"list", "--yes"},
+      {"delete"},
+      {"watch"},
+      {"watch", "--every", "0"},
+      {"watch", "--every", "1441"},
+      {"list", "--port", "70000"},
+      {"list", "--host"},
+      {"list", "--color"},
+      {"test", "A.TXT"},
+  };
+  for (const auto& arguments : refused) {
+    const auto parsed = console::ParseCommandLine(arguments);
+    const auto* early = std::get_if<console::EarlyExit>(&parsed);
+    ASSERT_NE(early, nullptr) << ::testing::PrintToString(arguments);
+    EXPECT_EQ(early->exitCode, kExitUsage) << ::testing::PrintToString(arguments);
+  }
+  const auto parsed = console::ParseCommandLine({"-q", "get", "--dir=/x", "--", "-A.TXT"});
+  const auto& options = std::get<console::Options>(parsed);
+  EXPECT_EQ(options.names, std::vector<std::string>{"-A.TXT"});
+  EXPECT_EQ(options.dir, "/x");
+  EXPECT_EQ(options.verbosity, console::Verbosity::kQuiet);
+}
+
+}  // namespace
+}  // namespace kavos::test

@@ -56,8 +56,18 @@ void BenchDevice::Serve() {
   for (;;) {
     int connection = ::accept(listener_, nullptr, nullptr);
     if (connection < 0) return;
-    if (work_.files > 0) {
-      ServeFiles(connection);
+    if (work_.files > 0 && work_.listsFiles) {
+      // "NS_ALL" and "SS_NS" differ in their first five bytes.
+      char start[5];
+      if (::recv(connection, start, sizeof start, MSG_WAITALL) == sizeof start) {
+        if (std::string_view(start, sizeof start) == kDownloadAnnounce) {
+          ServeFiles(connection, true);
+        } else if (ReadBytes(connection, kListFirst.size() - sizeof start)) {
+          ServeFileListing(connection);
+        }
+      }
+    } else if (work_.files > 0) {
+      ServeFiles(connection, false);
     } else {
       ServeListing(connection);
     }
@@ -79,10 +89,25 @@ void BenchDevice::ServeListing(int connection) {
   SendResponse(connection, kCodeEnd, {}, work_.delay);
 }
 
-void BenchDevice::ServeFiles(int connection) {
+void BenchDevice::ServeFileListing(int connection) {
+  char entry[64];
+  const int length = std::snprintf(entry, sizeof entry, "%s%10zu", work_.fileName.c_str(),
+                                   work_.fileSize);
+  for (int i = 0; i < work_.files; ++i) {
+    if (!SendResponse(connection, kCodeContinue, {entry, static_cast<std::size_t>(length)},
+                      work_.delay) ||
+        !ReadBytes(connection, kListNext.size())) {
+      return;
+    }
+  }
+  SendResponse(connection, kCodeEnd, {}, work_.delay);
+}
+
+void BenchDevice::ServeFiles(int connection, bool announceRead) {
   const std::vector<char> packet(kPacketSize, 'k');
   for (int file = 0; file < work_.files; ++file) {
-    if (!ReadBytes(connection, kDownloadAnnounce.size()) ||
+    const bool announced = announceRead && file == 0;
+    if (!(announced || ReadBytes(connection, kDownloadAnnounce.size())) ||
         !SendResponse(connection, kCodeContinue, {}, work_.delay) ||
         !ReadBytes(connection, work_.fileName.size())) {
       return;

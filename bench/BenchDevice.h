@@ -19,6 +19,9 @@ class BenchDevice {
     std::size_t fileSize = 0;
     std::string fileName = "file.bin";
     std::chrono::microseconds delay{0};  // before each response
+    // With files: a connection that starts with "NS_ALL" gets a list of `files` entries,
+    // each fileName with fileSize, as a program that reads the list before it downloads needs.
+    bool listsFiles = false;
   };
 
   explicit BenchDevice(Work work);
@@ -28,7 +31,8 @@ class BenchDevice {
  private:
   void Serve();
   void ServeListing(int connection);
-  void ServeFiles(int connection);
+  void ServeFiles(int connection, bool announceRead);
+  void ServeFileListing(int connection);
 
   Work work_;
   int listener_ = -1;

@@ -5,7 +5,9 @@
 //  - reading a list of entries, and downloading 20 files of 1,000,000 bytes,
 //    through the window and through the engine alone, against the same exchange
 //    on plain sockets (SocketFloor.h), on plain loopback and with 1 ms before
-//    each response.
+//    each response;
+//  - `kavos get --all` as a process, 20 files of 1,000,000 bytes, against the plain-socket
+//    listing and downloads.
 // Every device is on 127.0.0.1.
 #include <QApplication>
 #include <QCheckBox>
@@ -15,12 +17,16 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unordered_set>
 
 #include "BenchDevice.h"
 #include "SocketFloor.h"
 #include "link/EntryFileName.h"
 #include "app/Unit1.h"
+
+extern char** environ;
 
 namespace kavos::bench {
 namespace {
@@ -189,6 +195,47 @@ void BenchDownloading(std::chrono::microseconds delay) {
               qPrintable(form.StatusText()));
 }
 
+// The console program as a user runs it: `kavos get --all` as a process (start-up, settings,
+// register, the list, then the downloads) against the bare loop's listing and downloads.
+void BenchConsole(std::chrono::microseconds delay) {
+  constexpr int kFiles = 20;
+  constexpr std::size_t kSize = 1'000'000;
+  BenchDevice device({.files = kFiles, .fileSize = kSize, .fileName = "file.bin", .delay = delay,
+                      .listsFiles = true});
+  Folder folder;
+  folder.WriteSettings(device.Port());
+  const std::filesystem::path floorFolder = folder.path() / "floor";
+  std::filesystem::create_directory(floorFolder);
+  const std::string settings = (folder.path() / "inici.ini").string();
+  const std::string registerFile = (folder.path() / "downloaded.txt").string();
+  const char* const argv[] = {KAVOS_CONSOLE_EXECUTABLE, "--settings", settings.c_str(),
+                              "--register", registerFile.c_str(), "-q", "get", "--all", nullptr};
+  int exitCode = 0;
+  const auto kavos = [&] {
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+      exitCode = -1;
+    } else {
+      exitCode = std::max(exitCode, WEXITSTATUS(status));
+    }
+  };
+  const auto floor = [&] {
+    FloorListing(device.Port());
+    FloorDownload(device.Port(), kFiles, "file.bin", floorFolder);
+  };
+  double floorTime = 1e9, kavosTime = 1e9;
+  for (int i = 0; i < RoundsFor(delay); ++i) {
+    floorTime = std::min(floorTime, Timed(floor));
+    kavosTime = std::min(kavosTime, Timed(kavos));
+  }
+  std::printf("kavos get --all, %d x %zu bytes, %lld us before each response: floor %.3f s, "
+              "kavos %.3f s (time ratio %.3f)  [exit code %d]\n",
+              kFiles, kSize, static_cast<long long>(delay.count()), floorTime, kavosTime,
+              kavosTime / floorTime, exitCode);
+}
+
 }  // namespace
 }  // namespace kavos::bench
 
@@ -206,6 +253,10 @@ int main(int argc, char* argv[]) {
   if (wanted("download")) {
     kavos::bench::BenchDownloading(std::chrono::microseconds(0));
     kavos::bench::BenchDownloading(std::chrono::microseconds(1000));
+  }
+  if (wanted("console")) {
+    kavos::bench::BenchConsole(std::chrono::microseconds(0));
+    kavos::bench::BenchConsole(std::chrono::microseconds(1000));
   }
   return 0;
 }

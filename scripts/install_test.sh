@@ -7,7 +7,9 @@
 # per-user folder: an administrator's inici.ini beside the executable is read, and at close
 # the per-user inici.ini holds its lines with asm and as saved, next to a downloaded.txt.
 # The window must open without an error report and close when asked as a window manager
-# would. The extracted emulator must answer --version.
+# would. The extracted emulator must answer --version, and the extracted kavos must list
+# what the extracted emulator serves on 127.0.0.1, reading the administrator's address and
+# keeping its register per user.
 # Leaves a screenshot of the window in BUILD_DIR/install_test.png.
 #
 # Usage: scripts/install_test.sh BUILD_DIR CLOSE_TOOL   (CLOSE_TOOL: x11_close_window)
@@ -35,9 +37,9 @@ else
   user=$(id -un)
 fi
 
-xvfb_pid="" client_pid=""
+xvfb_pid="" client_pid="" emulator_pid=""
 cleanup() {
-  for pid in "$client_pid" "$xvfb_pid"; do
+  for pid in "$client_pid" "$xvfb_pid" "$emulator_pid"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   done
   # A tree made read-only for a user who is not root must be writable again to go.
@@ -60,7 +62,7 @@ bash scripts/validate_packaging.sh deb "$package" || fail "lintian found faults 
 # ---- extracted where the user cannot write, with an administrator's settings
 root=$work/root
 dpkg-deb -x "$package" "$root" || fail "dpkg-deb -x"
-for program in kavos-client kavos-emulator; do
+for program in kavos-client kavos kavos-emulator; do
   [ -x "$root/usr/bin/$program" ] || fail "the package holds no usr/bin/$program"
 done
 bash scripts/validate_packaging.sh entry "$root/usr/share/applications" >/dev/null ||
@@ -136,9 +138,21 @@ cmp -s "$records/inici.ini" "$work/expected_settings" ||
   fail "no empty downloaded.txt in $records: $(ls -la "$records" 2>&1)"
 printf '%s' "$defaults" >"$work/expected_defaults"
 cmp -s "$root/usr/bin/inici.ini" "$work/expected_defaults" || fail "the administrator's inici.ini changed"
-[ "$(ls "$root/usr/bin")" = $'inici.ini\nkavos-client\nkavos-emulator' ] ||
+[ "$(ls "$root/usr/bin")" = $'inici.ini\nkavos\nkavos-client\nkavos-emulator' ] ||
   fail "the program's folder now holds: $(ls "$root/usr/bin" | tr '\n' ' ')"
+
+# ---- the console program: the administrator's ip (127.0.0.1), the emulator's port
+mkdir -p "$work/served"
+printf 'x' >"$work/served/probe.txt"
+start_emulator "$root/usr/bin/kavos-emulator" "$work/served" "$work" 0 ||
+  fail "the extracted emulator did not start: $(tail -n 1 "$work/emulator.log")"
+listing=$(run_as_user "$root/usr/bin/kavos" --port "$port" list 2>&1) ||
+  fail "kavos list failed: $listing"
+[ "$listing" = "probe.txt             1  new" ] || fail "kavos list printed: $listing"
+[ -f "$records/downloaded.txt" ] || fail "kavos kept no register in $records"
+
 [ -s "$work/client.log" ] && { echo "client's messages:"; sed 's/^/  /' "$work/client.log"; }
 echo "PASSED: $(basename "$package") installs; as $user the client read the administrator's" \
-  "settings, saved asm/as to $records and closed; kavos-emulator --version works;" \
+  "settings, saved asm/as to $records and closed; kavos listed the emulator's files;" \
+  "kavos-emulator --version works;" \
   "screenshot in $screenshot"

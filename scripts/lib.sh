@@ -44,11 +44,13 @@ start_private_x_server() {
 # Starts BUILD/kavos_emulator serving DEVICE on 127.0.0.1 at PORT (0: a port of
 # its own choosing), logging into LOG_DIR, and waits up to 10 s for it to listen.
 # Usage: start_emulator BUILD DEVICE LOG_DIR PORT [EMULATOR_ARGS...]
+# (BUILD: the build folder, or the emulator's executable itself.)
 # Sets emulator_pid and port; returns 1 when it did not start (the port taken, say).
 start_emulator() {
-  local build=$1 device=$2 logs=$3 wanted=$4
+  local program=$1 device=$2 logs=$3 wanted=$4
   shift 4
-  "$build/kavos_emulator" --folder "$device" --address 127.0.0.1 --port "$wanted" --verbose "$@" \
+  [ -d "$program" ] && program=$program/kavos_emulator
+  "$program" --folder "$device" --address 127.0.0.1 --port "$wanted" --verbose "$@" \
     >"$logs/emulator.out" 2>"$logs/emulator.log" &
   emulator_pid=$!
   port=""

@@ -162,6 +162,34 @@ TEST_F(ConsoleTest, DeleteNeedsYesWithoutATerminal) {
   EXPECT_TRUE(fs::exists(device_ / "B.JPG"));
 }
 
+// On a terminal: a progress line per file, redrawn in place and ended when the file is
+// stored, then a summary; a delete asks first and does only what the answer says.
+TEST_F(ConsoleTest, OnATerminalItShowsProgressAndAsksBeforeDeleting) {
+  StartDevice();
+  ChildProcess get(KAVOS_CONSOLE_EXECUTABLE, Arguments({"get", "--all"}),
+                   ChildProcess::Input::kTerminal);
+  EXPECT_EQ(get.Wait(), kExitDone) << get.Err();
+  EXPECT_NE(get.Out().find("\r[1/2] A.TXT  5/5 B"), std::string::npos) << get.Out();
+  EXPECT_NE(get.Out().find("\r[2/2] B.JPG  5000 B"), std::string::npos) << get.Out();
+  EXPECT_NE(get.Out().find("  stored\x1b[K"), std::string::npos) << get.Out();
+  EXPECT_NE(get.Out().find("2 of 2 files stored in " + downloads_.string()), std::string::npos);
+
+  for (const char* answer : {"n", "ano"}) {
+    SCOPED_TRACE(answer);
+    ChildProcess remove(KAVOS_CONSOLE_EXECUTABLE, Arguments({"delete", "A.TXT"}),
+                        ChildProcess::Input::kTerminal);
+    ASSERT_TRUE(remove.ReadUntil(
+        [](const std::string& out, const std::string&) { return out.find("[y/N] ") != std::string::npos; },
+        30s))
+        << remove.Out() << remove.Err();
+    EXPECT_NE(remove.Out().find("Delete 1 file on the device: A.TXT? [y/N] "), std::string::npos);
+    remove.Type(std::string(answer) + "\n");
+    const bool yes = std::string(answer) == "ano";
+    EXPECT_EQ(remove.Wait(), yes ? kExitDone : kExitFailed) << remove.Err();
+    EXPECT_EQ(fs::exists(device_ / "A.TXT"), !yes);
+  }
+}
+
 TEST_F(ConsoleTest, TestPrintsTheDevicesAnswer) {
   StartDevice();
   const Outcome run = Kavos({"test"});

@@ -136,6 +136,7 @@ class RoundTest : public FormTest {
     for (const auto& entry : fs::directory_iterator(dir.path())) {
       besideSettings.insert(entry.path().filename().string());
     }
+    besideSettings.erase("downloaded.txt.lock");  // left by the register's additions
     EXPECT_EQ(besideSettings, (std::set<std::string>{"download", "downloaded.txt", "inici.ini"}));
     for (const std::string& name : FilesIn(deviceDir.path())) {
       EXPECT_EQ(ReadBytes(deviceDir / name), DeviceFiles().at(name)) << "device file changed: " << name;

@@ -132,7 +132,7 @@ class KillTest : public testing::Test {
     int leftovers = 0;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
-      if (name == keep) continue;
+      if (name == keep || name == keep + kLockSuffix) continue;  // the lock file stays
       EXPECT_TRUE(IsTemporaryFileName(name)) << name;
       fs::remove(entry.path());
       ++leftovers;

@@ -101,7 +101,8 @@ TEST_F(LocalFaultsTest, DownloadFolderRemovedWhileTheSecondFileComes) {
   EXPECT_EQ(device.Received(), "SS_NSa.txtSS1SS_NSb.txtSS1");  // c.txt is not asked for
   EXPECT_EQ(Register(), "a.txt\r\n");
   EXPECT_FALSE(fs::exists(dir / "dl"));
-  EXPECT_EQ(Content(dir.path()), (std::vector<std::string>{"downloaded.txt", "inici.ini"}));
+  EXPECT_EQ(Content(dir.path()),
+            (std::vector<std::string>{"downloaded.txt", "downloaded.txt.lock", "inici.ini"}));
 }
 
 struct DiskFullCase {
@@ -168,7 +169,9 @@ TEST_F(LocalFaultsTest, DiskFillingUpMidwayKeepsWhatWasThere) {
     EXPECT_TRUE(SameBytes(ReadBytes(dir / "dl" / "b.txt"), "older b"));
     EXPECT_TRUE(SameBytes(Register(), c.registerAfter));
     EXPECT_EQ(Content(dir / "dl"), (std::vector<std::string>{"a.txt", "b.txt"}));
-    EXPECT_EQ(Content(dir.path()), (std::vector<std::string>{"dl", "downloaded.txt", "inici.ini"}));
+    std::vector<std::string> records = Content(dir.path());
+    std::erase(records, "downloaded.txt.lock");  // left by the register's additions, if any
+    EXPECT_EQ(records, (std::vector<std::string>{"dl", "downloaded.txt", "inici.ini"}));
   }
 }
 

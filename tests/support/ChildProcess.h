@@ -1,7 +1,8 @@
 // A program run by a test as a child process: its standard output and standard error are
-// collected, its standard input is /dev/null (never a terminal), and a run that outlives its
-// deadline is killed, so a hanging program fails the test instead of stopping the suite.
-// POSIX only.
+// collected, and a run that outlives its deadline is killed, so a hanging program fails the
+// test instead of stopping the suite. Its standard input is /dev/null (never a terminal), or,
+// on request, it runs on a terminal of its own: standard input and output are a
+// pseudo-terminal, which the test reads and types into. POSIX only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,16 +27,33 @@ namespace kavos::test {
 
 class ChildProcess {
  public:
-  ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  enum class Input { kNull, kTerminal };
+
+  ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+               Input input = Input::kNull) {
     int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+    if (input == Input::kTerminal) {
+      if (openpty(&out[0], &out[1], nullptr, nullptr, nullptr) != 0) {
+        throw std::runtime_error("openpty failed");
+      }
+      terminal_ = out[0];
+    } else if (pipe(out) != 0) {
+      throw std::runtime_error("pipe failed");
+    }
+    if (pipe(err) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (input == Input::kTerminal) {
+      posix_spawn_file_actions_adddup2(&actions, out[1], STDIN_FILENO);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addclose(&actions, err[1]);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -71,6 +90,13 @@ class ChildProcess {
   }
 
   void Signal(int signal) const { kill(pid_, signal); }
+
+  // Types `text` on the child's terminal.
+  void Type(const std::string& text) const {
+    if (terminal_ < 0 || write(terminal_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      throw std::runtime_error("cannot type on the child's terminal");
+    }
+  }
 
   // Reads to the end of both streams and returns the exit code; -1 when killed at the deadline
   // or ended by a signal.
@@ -114,7 +140,7 @@ class ChildProcess {
     if (polled.fd < 0 || polled.revents == 0) return;
     char buffer[4096];
     const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) {
+    if (n <= 0) {  // a terminal whose last user has ended reads as an error (EIO)
       open = false;
     } else {
       into.append(buffer, static_cast<std::size_t>(n));
@@ -124,6 +150,7 @@ class ChildProcess {
   pid_t pid_ = -1;
   int outFd_ = -1;
   int errFd_ = -1;
+  int terminal_ = -1;  // the terminal's controlling side, when the child runs on one
   bool outOpen_ = true;
   bool errOpen_ = true;
   bool exited_ = false;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <thread>
 #include <unordered_map>
@@ -98,7 +98,8 @@ class Session {
       const bool digits =
           !size.empty() && size.size() <= 18 &&
           std::all_of(size.begin(), size.end(), [](unsigned char c) { return std::isdigit(c); });
-      terminal_.out << (i == 0 ? "\n  " : ",\n  ") << "{\"name\": " << JsonString(ReadableText(name))
+      terminal_.out << (i == 0 ? "\n  " : ",\n  ")
+                    << "{\"name\": " << JsonString(ReadableText(name))
                     << ", \"size\": " << (digits ? std::to_string(std::stoull(size)) : "null")
                     << ", \"downloaded\": "
                     << (state_.Downloaded.IsDownloaded(name) ? "true" : "false") << "}";
@@ -133,7 +134,8 @@ class Session {
     const int stored = host_.FilesStored() - storedBefore;
     if (!host_.Saw(StatusKind::kAllDownloaded)) {
       const int exitCode = Failed("download of " + ReadableText(state_.CurrentName));
-      terminal_.err << "kavos: " << stored << " of " << files << " files stored before the failure\n";
+      terminal_.err << "kavos: " << stored << " of " << files
+                    << " files stored before the failure\n";
       return exitCode;
     }
     if (Chatty()) {
@@ -160,7 +162,8 @@ class Session {
     if (!done) return Failed("delete of " + ReadableText(state_.CurrentName));
     if (options_.verbosity != Verbosity::kQuiet) {
       for (int i = 0; i < list_.Count(); ++i) {
-        if (list_.Marked(i)) terminal_.out << "deleted " << ReadableText(EntryFileName(list_.Text(i))) << "\n";
+        if (list_.Marked(i))
+          terminal_.out << "deleted " << ReadableText(EntryFileName(list_.Text(i))) << "\n";
       }
     }
     return kExitDone;
@@ -238,8 +241,11 @@ class Session {
 
   int Interrupted() {
     const int signal = InterruptSignal();
-    terminal_.err << "kavos: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << "; "
-                  << host_.FilesStored() << " files stored and registered, none in part\n";
+    terminal_.err << "kavos: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM");
+    if (!setup_.downloadDir.empty()) {
+      terminal_.err << "; " << host_.FilesStored() << " files stored and registered, none in part";
+    }
+    terminal_.err << "\n";
     return InterruptedExitCode(signal);
   }
 

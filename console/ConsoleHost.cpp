@@ -76,9 +76,7 @@ void ConsoleHost::ShowStatus(const Status& status) {
       // download gives up does it report a failure of its own.
       if (status.count != kDataReceiveError) failure_ = status;
       break;
-    case StatusKind::kDeviceText:
-      deviceText_ = status.bytes;
-      [[fallthrough]];
+    case StatusKind::kDeviceText: deviceText_ = status.bytes; [[fallthrough]];
     case StatusKind::kReadFailed:
     case StatusKind::kDownloadFailed:
     case StatusKind::kDeleteFailed:

@@ -87,8 +87,8 @@ the device may be away for a while. Meant for a service.
 };
 
 const std::map<std::string_view, Command> kCommands = {
-    {"list", Command::kList},     {"get", Command::kGet},     {"delete", Command::kDelete},
-    {"test", Command::kTest},     {"watch", Command::kWatch},
+    {"list", Command::kList}, {"get", Command::kGet},     {"delete", Command::kDelete},
+    {"test", Command::kTest}, {"watch", Command::kWatch},
 };
 
 EarlyExit Usage(const std::string& problem) {
@@ -146,7 +146,8 @@ class Parser {
   std::optional<std::string> TakeOption(const std::string& argument) {
     std::string name = argument;
     std::optional<std::string> attached;  // the value after "=" in --name=value
-    if (const auto equals = argument.find('='); argument.starts_with("--") && equals != argument.npos) {
+    if (const auto equals = argument.find('=');
+        argument.starts_with("--") && equals != argument.npos) {
       name = argument.substr(0, equals);
       attached = argument.substr(equals + 1);
     }

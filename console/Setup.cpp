@@ -62,13 +62,13 @@ Setup ResolveSetup(const Options& options, const std::filesystem::path& programF
 
   const SettingsStore settings(setup.settingsFile, defaultSettings);
   setup.host = options.host ? *options.host : settings.Read(kKeyAddress, kDefaultAddress);
-  setup.port = options.port ? *options.port
-                            : PortFromSettings(settings.Read(kKeyPort, kDefaultPort),
-                                               setup.settingsFile);
+  setup.port = options.port
+                   ? *options.port
+                   : PortFromSettings(settings.Read(kKeyPort, kDefaultPort), setup.settingsFile);
   if (!StoresFiles(options.command)) return setup;
 
-  setup.downloadDir = options.dir ? CommandLineFolder(*options.dir)
-                                  : settings.Read(kKeyDownloadDir, "");
+  setup.downloadDir =
+      options.dir ? CommandLineFolder(*options.dir) : settings.Read(kKeyDownloadDir, "");
   if (setup.downloadDir.empty()) {
     throw SetupError("no download folder: give --dir FOLDER, or choose one in the window (Dir in " +
                          setup.settingsFile.string() + ")",

@@ -24,7 +24,8 @@ struct Setup {
 // A setup that cannot work: no download folder known, or one that is not a folder.
 class SetupError : public std::runtime_error {
  public:
-  SetupError(const std::string& what, int exitCode) : std::runtime_error(what), exitCode_(exitCode) {}
+  SetupError(const std::string& what, int exitCode)
+      : std::runtime_error(what), exitCode_(exitCode) {}
   int exitCode() const { return exitCode_; }
 
  private:

@@ -1,9 +1,9 @@
 // kavos: the KAVOS disk from a terminal, a script or a timer, over the window client's engine
 // and records.
+#include <unistd.h>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
-#include <unistd.h>
 
 #include "console/Commands.h"
 #include "console/Interrupt.h"
@@ -25,14 +25,16 @@ std::filesystem::path ProgramFolder(const char* argv0) {
 
 int main(int argc, char* argv[]) {
   using namespace kavos::console;
-  const auto parsed = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  const auto parsed =
+      ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (const auto* early = std::get_if<EarlyExit>(&parsed)) {
     (early->exitCode == kExitDone ? std::cout : std::cerr) << early->text;
     return early->exitCode;
   }
   const Options& options = std::get<Options>(parsed);
   CatchInterrupts();
-  Terminal terminal{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1, ::isatty(STDIN_FILENO) == 1};
+  Terminal terminal{std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1,
+                    ::isatty(STDIN_FILENO) == 1};
   try {
     const Setup setup = ResolveSetup(options, ProgramFolder(argc > 0 ? argv[0] : "kavos"));
     return RunCommand(options, setup, terminal);

@@ -76,7 +76,8 @@ class ConsoleTest : public ::testing::Test {
 
   std::set<std::string> Downloaded() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(downloads_)) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(downloads_))
+      names.insert(entry.path().filename());
     return names;
   }
 
@@ -178,9 +179,10 @@ TEST_F(ConsoleTest, OnATerminalItShowsProgressAndAsksBeforeDeleting) {
     SCOPED_TRACE(answer);
     ChildProcess remove(KAVOS_CONSOLE_EXECUTABLE, Arguments({"delete", "A.TXT"}),
                         ChildProcess::Input::kTerminal);
-    ASSERT_TRUE(remove.ReadUntil(
-        [](const std::string& out, const std::string&) { return out.find("[y/N] ") != std::string::npos; },
-        30s))
+    ASSERT_TRUE(
+        remove.ReadUntil([](const std::string& out,
+                            const std::string&) { return out.find("[y/N] ") != std::string::npos; },
+                         30s))
         << remove.Out() << remove.Err();
     EXPECT_NE(remove.Out().find("Delete 1 file on the device: A.TXT? [y/N] "), std::string::npos);
     remove.Type(std::string(answer) + "\n");
@@ -208,15 +210,26 @@ TEST_F(ConsoleTest, FaultsEndWithTheirExitCodeAndCause) {
     std::set<std::string> stored;
   };
   const Case cases[] = {
-      {"a silent packet is asked for again", [](auto& o) { o.faults.silentPacket = 2; },
-       kExitDone, "", {"A.TXT", "B.JPG"}},
-      {"a refused name", [](auto& o) { o.faults.refuseDownload = "Soubor je zamčený"; },
-       kExitFailed, "download of A.TXT failed: the device said \"Soubor je zamčený\"", {}},
-      {"a closed connection", [](auto& o) { o.faults.closeAfter = 9; }, kExitFailed,
+      {"a silent packet is asked for again",
+       [](auto& o) { o.faults.silentPacket = 2; },
+       kExitDone,
+       "",
+       {"A.TXT", "B.JPG"}},
+      {"a refused name",
+       [](auto& o) { o.faults.refuseDownload = "Soubor je zamčený"; },
+       kExitFailed,
+       "download of A.TXT failed: the device said \"Soubor je zamčený\"",
+       {}},
+      {"a closed connection",
+       [](auto& o) { o.faults.closeAfter = 9; },
+       kExitFailed,
        "download of B.JPG failed: the device closed the connection (Connection Error_2)",
        {"A.TXT"}},
-      {"a refused list", [](auto& o) { o.faults.refuseList = "Disk zaneprázdněn"; }, kExitFailed,
-       "reading the list failed: the device said \"Disk zaneprázdněn\"", {}},
+      {"a refused list",
+       [](auto& o) { o.faults.refuseList = "Disk zaneprázdněn"; },
+       kExitFailed,
+       "reading the list failed: the device said \"Disk zaneprázdněn\"",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,7 +285,8 @@ TEST_F(ConsoleTest, SigtermDuringALargeFileLeavesNoTrace) {
   ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, Arguments({"-v", "get", "--all"}));
   const bool midFile = child.ReadUntil(
       [](const std::string& out, const std::string& err) {
-        return out.find("A.TXT") != std::string::npos && err.find("< 20, 1024 bytes") != std::string::npos;
+        return out.find("A.TXT") != std::string::npos &&
+               err.find("< 20, 1024 bytes") != std::string::npos;
       },
       30s);
   ASSERT_TRUE(midFile) << child.Err();
@@ -288,9 +302,10 @@ TEST_F(ConsoleTest, SigtermDuringALargeFileLeavesNoTrace) {
 TEST_F(ConsoleTest, WatchFetchesAtOnceAndEndsAtSigterm) {
   StartDevice();
   ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, Arguments({"watch", "--every", "1"}));
-  ASSERT_TRUE(child.ReadUntil(
-      [](const std::string& out, const std::string&) { return out.find("B.JPG\n") != std::string::npos; },
-      30s))
+  ASSERT_TRUE(
+      child.ReadUntil([](const std::string& out,
+                         const std::string&) { return out.find("B.JPG\n") != std::string::npos; },
+                      30s))
       << child.Err();
   child.Signal(SIGTERM);
   EXPECT_EQ(child.Wait(), 143);

@@ -55,9 +55,11 @@ class ChildProcess {
     posix_spawn_file_actions_addclose(&actions, out[1]);
     posix_spawn_file_actions_addclose(&actions, err[1]);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
@@ -93,7 +95,8 @@ class ChildProcess {
 
   // Types `text` on the child's terminal.
   void Type(const std::string& text) const {
-    if (terminal_ < 0 || write(terminal_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    if (terminal_ < 0 ||
+        write(terminal_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
       throw std::runtime_error("cannot type on the child's terminal");
     }
   }

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fstream>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "common/ByteFiles.h"
@@ -88,8 +90,8 @@ bool DownloadedRegister::IsDownloaded(std::string_view name) const {
 }
 
 void DownloadedRegister::Add(std::string_view name) {
+  unwritten_.push_back({std::string(name), IsDownloaded(name)});
   Remember(std::string(name));
-  unwritten_.emplace_back(name);
   if (unreadableFileCode_) throw InOutError(*unreadableFileCode_);
   SaveWithFileNames();
 }
@@ -116,7 +118,14 @@ void DownloadedRegister::SaveWithFileNames() {
   } catch (const InOutError& error) {
     if (error.code() != kFileNotFound) throw;
   }
-  names.insert(names.end(), unwritten_.begin(), unwritten_.end());
+  names.reserve(names.size() + unwritten_.size());  // no reallocation: the views stay valid
+  const std::unordered_set<std::string_view> inFile(names.begin(), names.end());
+  for (const Unwritten& added : unwritten_) {
+    // A name that another writer has added since this register last read the file is there
+    // once already (both fetched the file); a name this register held is added again.
+    if (!added.wasHeld && inFile.contains(added.name)) continue;
+    names.push_back(added.name);  // copied: a failed write keeps it unwritten
+  }
   ReplaceFileAtomically(file_, RegisterText(names));
   Clear();
   for (std::string& name : names) Remember(std::move(name));

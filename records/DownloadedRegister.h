@@ -38,7 +38,8 @@ class DownloadedRegister {
 
   // Appends the name (the caller asks IsDownloaded first; duplicates are kept) and, under the
   // lock, rewrites the whole file as the names it holds now followed by every name of this
-  // register not yet written; memory then holds the same. Throws InOutError when the lock or
+  // register not yet written, less those that another writer put there meanwhile; memory
+  // then holds the same. Throws InOutError when the lock or
   // the file cannot be read or written, or when the last Load could not read the file; the
   // name stays in memory either way, and the next successful Add writes it.
   void Add(std::string_view name);
@@ -68,8 +69,13 @@ class DownloadedRegister {
   std::filesystem::path file_;
   std::vector<std::string> names_;
   std::unordered_set<std::string, NameHash, std::equal_to<>> index_;
-  // Names added to memory that no write has put in the file yet, in the order of additions.
-  std::vector<std::string> unwritten_;
+  // Names added to memory that no write has put in the file yet, in the order of additions,
+  // each with whether memory held it already when it was added.
+  struct Unwritten {
+    std::string name;
+    bool wasHeld;
+  };
+  std::vector<Unwritten> unwritten_;
   // Set when the file exists but could not be read: writing it would destroy the names in it.
   std::optional<int> unreadableFileCode_;
 };

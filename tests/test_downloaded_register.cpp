@@ -142,6 +142,7 @@ TEST_F(DownloadedRegisterTest, AddKeepsNamesThatAnotherWriterAdded) {
   console.Load();
 
   console.Add("b");
+  window.Add("b");  // fetched by both before the window knew: registered once
   window.Add("c");
 
   EXPECT_EQ(ReadFileBytes(file()), "a\r\nb\r\nc\r\n");

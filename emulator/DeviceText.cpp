@@ -1,12 +1,108 @@
 #include "emulator/DeviceText.h"
 
+#include <cstdio>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <stdexcept>
+#endif
 
 namespace kavos::emulator {
+namespace {
+
+// A character the code page lacks, or an input byte that starts no character.
+constexpr char kNoCharacter = '?';
+
+// A byte of the log shown by its number.
+std::string Escaped(unsigned char value) {
+  char escape[5];
+  std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(value));
+  return escape;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows converts with its own code page tables, which the C library's iconv lacks there.
+namespace {
+
+constexpr UINT kDeviceCodePage = 1250;
+
+// The UTF-16 form of the UTF-8 character at the start of `in`, which it then leaves; empty
+// when the bytes there start no well-formed character, and then only one byte is left.
+std::wstring NextCharacter(std::string_view& in) {
+  const auto lead = static_cast<unsigned char>(in.front());
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  wchar_t units[2];
+  const int count = length == 0 || length > in.size()
+                        ? 0
+                        : MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, in.data(),
+                                              static_cast<int>(length), units, 2);
+  in.remove_prefix(count > 0 ? length : 1);
+  return std::wstring(units, count > 0 ? count : 0);
+}
+
+}  // namespace
+
+std::string DeviceText(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    const std::wstring character = NextCharacter(utf8);
+    char bytes[4];
+    BOOL lacking = FALSE;
+    // No best fit: a character the code page lacks is not swapped for a look-alike.
+    const int count =
+        character.empty()
+            ? 0
+            : WideCharToMultiByte(kDeviceCodePage, WC_NO_BEST_FIT_CHARS, character.data(),
+                                  static_cast<int>(character.size()), bytes, sizeof bytes,
+                                  nullptr, &lacking);
+    if (count != 1 || lacking) {
+      out += kNoCharacter;
+    } else {
+      out += bytes[0];
+    }
+  }
+  return out;
+}
+
+std::string LogText(std::string_view deviceBytes) {
+  std::string out;
+  for (char byte : deviceBytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (byte == '\\') {
+      out += "\\\\";
+      continue;
+    }
+    wchar_t character = 0;
+    char utf8[4];
+    int count = 0;
+    // Windows gives the bytes the code page leaves undefined the control characters of the
+    // same number, which the code page itself never uses.
+    if (value >= 0x20 && value != 0x7F &&
+        MultiByteToWideChar(kDeviceCodePage, MB_ERR_INVALID_CHARS, &byte, 1, &character, 1) == 1 &&
+        !(character >= 0x80 && character <= 0x9F)) {
+      count = WideCharToMultiByte(CP_UTF8, 0, &character, 1, utf8, sizeof utf8, nullptr, nullptr);
+    }
+    if (count > 0) {
+      out.append(utf8, count);
+    } else {
+      out += Escaped(value);
+    }
+  }
+  return out;
+}
+
+#else
 namespace {
 
 // One conversion descriptor of the C library's iconv, closed with the object.
@@ -46,8 +142,6 @@ class Converter {
   iconv_t descriptor_;
 };
 
-// A character the code page lacks, or an input byte that starts no character.
-constexpr char kNoCharacter = '?';
 constexpr std::size_t kUtf32Unit = 4;
 
 }  // namespace
@@ -81,14 +175,14 @@ std::string LogText(std::string_view deviceBytes) {
     if (byte == '\\') {
       out += "\\\\";
     } else if (value < 0x20 || value == 0x7F || toUtf8.Convert(one, character) != 0) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(value));
-      out += escape;
+      out += Escaped(value);
     } else {
       out += character;
     }
   }
   return out;
 }
+
+#endif
 
 }  // namespace kavos::emulator

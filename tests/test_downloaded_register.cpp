@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
@@ -34,7 +36,7 @@ class DownloadedRegisterTest : public ::testing::Test {
 
   std::set<std::string> EntryNames() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
     return names;
   }
 
@@ -150,8 +152,8 @@ TEST_F(DownloadedRegisterTest, UnreadableFileIsNeverReplaced) {
     fs::remove_all(file());
     if (c.pointee.empty()) {
       fs::create_directory(file());
-    } else {
-      fs::create_symlink(c.pointee, file());
+    } else if (!test::MakeSymlink(c.pointee, file())) {
+      continue;  // no symbolic links here (MakeSymlink)
     }
     const fs::file_type typeBefore = fs::symlink_status(file()).type();
     DownloadedRegister downloaded(file());
@@ -171,6 +173,7 @@ TEST_F(DownloadedRegisterTest, UnreadableFileIsNeverReplaced) {
   }
 }
 
+#ifndef _WIN32
 // Exit code of the child: 0 when everything held, else the number of the check that failed.
 int AddUnderFileSizeLimitThenWithout(const fs::path& file) {
   std::signal(SIGXFSZ, SIG_IGN);
@@ -195,7 +198,13 @@ int AddUnderFileSizeLimitThenWithout(const fs::path& file) {
   return 0;
 }
 
+#endif
+
 TEST_F(DownloadedRegisterTest, FailedRewriteKeepsTheFileAndTheNextAddWritesTheName) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a file size limit (setrlimit); on Windows the rewrite fails against a "
+                  "register held open instead (test_windows_files.cpp)";
+#else
   GTEST_FLAG_SET(death_test_style, "fast");  // the child must work on this test's directory
   SetFile("a\r\nb\r\n");
 
@@ -204,6 +213,7 @@ TEST_F(DownloadedRegisterTest, FailedRewriteKeepsTheFileAndTheNextAddWritesTheNa
 
   EXPECT_EQ(ReadFileBytes(file()), "a\r\nb\r\nc\r\nd\r\n");
   EXPECT_EQ(EntryNames(), std::set<std::string>{"downloaded.txt"});
+#endif
 }
 
 TEST_F(DownloadedRegisterTest, CountsPast65535WithoutWrapping) {

@@ -24,14 +24,20 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 export WINEPREFIX=$build/wine-prefix
 export WINEDEBUG=-all
-# Windows as the program's users have it: Czech, with the ANSI code page 1250 in which the
-# device's names are read.
-export LC_ALL=cs_CZ.UTF-8
 # No Mono or Gecko to offer to install: the tests are console programs.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# Windows as the program's users have it: Czech, with the ANSI code page 1250 in which it reads
+# the device's names. Wine takes it from the Unix locale, made here for these runs alone
+# (Debian's package locales holds its source).
+locales=$build/locales
+if [ ! -d "$locales/cs_CZ.UTF-8" ]; then
+  mkdir -p "$locales"
+  localedef -i cs_CZ -f UTF-8 "$locales/cs_CZ.UTF-8"
+fi
+czech=(env LOCPATH="$locales" LC_ALL=cs_CZ.UTF-8)
 rm -rf "$WINEPREFIX"
-"$wine" wineboot --init >/dev/null 2>&1
+"${czech[@]}" "$wine" wineboot --init >/dev/null 2>&1
 
 # A drive of its own, K:, for the test that stores into the root of a drive. Wine takes its
 # drive letters from the prefix's dosdevices folder, not from DefineDosDevice.
@@ -42,7 +48,8 @@ ln -sfn "$drive" "$WINEPREFIX/dosdevices/k:"
 export KAVOS_TEST_DRIVE_ROOT='K:\'
 
 status=0
-timeout 900 "$wine" "$build/tests/kavos_core_tests.exe" --gtest_brief=1 "$@" || status=$?
+timeout 900 "${czech[@]}" "$wine" "$build/tests/kavos_core_tests.exe" --gtest_brief=1 "$@" ||
+  status=$?
 "$wineserver" -k 2>/dev/null || true  # this prefix's server, started above
 if [ "$status" -ne 0 ]; then
   echo "windows-test.sh: the Windows tests failed under Wine (exit code $status)." >&2

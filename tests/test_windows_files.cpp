@@ -251,7 +251,7 @@ TEST_F(WindowsDownload, DirectoryAndNameInTheCodePageAreReadAsWindowsReadsThem) 
     EXPECT_GT(length, 0) << "the ANSI code page " << GetACP() << " lacks these bytes";
     return std::wstring(text, length > 0 ? length : 0);
   };
-  const std::string subfolder = "Sta\x9E" "n\xE9";
+  const std::string subfolder = "Sta\x9E" "en\xE9";
   const std::string name = "p\xF8\xEDklad.txt";
   fs::create_directory(folder / wide(subfolder));
 

@@ -1,11 +1,10 @@
 // What only Windows does with the local files: "\" separates folders, the root of a drive is
-// chosen as "K:\" and stored with a second backslash, and a file that another program holds
-// open cannot be replaced. Downloads run through the engine against a scripted device on
-// 127.0.0.1, in this process.
+// chosen as "K:\" and stored with a second backslash, 8-bit names are read in the ANSI code
+// page, and a file that another program holds open cannot be replaced. Downloads run through
+// the engine against a scripted device on 127.0.0.1, in this process.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <set>
 #include <string>
 

@@ -72,8 +72,8 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
 // Creates `path` for writing; fails with EEXIST when anything of that name exists.
 std::FILE* CreateFileExclusively(const std::filesystem::path& path) {
 #ifdef _WIN32
-  // The Microsoft C runtime that mingw-w64 links by default knows no "x" mode; _O_EXCL is the
-  // same promise.
+  // msvcrt.dll, the C runtime that mingw-w64 links by default, predates the "x" mode of fopen;
+  // every Microsoft C runtime knows _O_EXCL, the same promise.
   const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                         _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;

@@ -16,6 +16,17 @@
 #define KAVOS_HAVE_FSYNC 1
 #endif
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 namespace kavos {
 namespace {
 
@@ -36,6 +47,7 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
   throw InOutError::FromErrno(err != 0 ? err : EIO);
 }
 
+#ifndef _WIN32
 InOutError InOutErrorFrom(const std::error_code& error) {
   // On POSIX the system category already holds errno values; elsewhere the generic condition
   // translates the platform's own codes to errno values.
@@ -45,6 +57,7 @@ InOutError InOutErrorFrom(const std::error_code& error) {
   }
   return InOutError::FromErrno(error.value());
 }
+#endif
 
 // Opens through the native path form, so no name is ever converted through a code page.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
@@ -53,6 +66,22 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
   return _wfopen(path.c_str(), wideMode.c_str());
 #else
   return std::fopen(path.c_str(), mode);
+#endif
+}
+
+// Creates `path` for writing; fails with EEXIST when anything of that name exists.
+std::FILE* CreateFileExclusively(const std::filesystem::path& path) {
+#ifdef _WIN32
+  // msvcrt.dll, the C runtime that mingw-w64 links by default, predates the "x" mode of fopen;
+  // every Microsoft C runtime knows _O_EXCL, the same promise.
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                        _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _fdopen(fd, "wb");
+  if (file == nullptr) _close(fd);
+  return file;
+#else
+  return OpenFile(path, "wbx");
 #endif
 }
 
@@ -82,7 +111,7 @@ FileHandle CreateTemporaryFile(const std::filesystem::path& directory,
     name += kTemporarySuffix;
     std::filesystem::path candidate = directory / name;
     errno = 0;
-    if (std::FILE* file = OpenFile(candidate, "wbx")) {
+    if (std::FILE* file = CreateFileExclusively(candidate)) {
       createdPath = std::move(candidate);
       return FileHandle(file);
     }
@@ -110,6 +139,31 @@ void FlushToDisk(std::FILE* file) {
   if (std::fflush(file) != 0) ThrowLastError();
 #ifdef KAVOS_HAVE_FSYNC
   if (::fsync(::fileno(file)) != 0) ThrowLastError();
+#elif defined(_WIN32)
+  if (_commit(_fileno(file)) != 0) ThrowLastError();  // FlushFileBuffers
+#endif
+}
+
+// Puts the complete temporary file in target's place in one step, so the target holds either
+// its old content or the new one.
+void MoveIntoPlace(const std::filesystem::path& temporaryPath,
+                   const std::filesystem::path& target) {
+#ifdef _WIN32
+  // MoveFileExW is what std::filesystem::rename calls here too, but that also allows a copy
+  // across volumes, which would not be one step, and reports most failures as a bare EIO.
+  // While another program holds the target open without sharing its deletion (an editor,
+  // a viewer, a virus scanner), Windows refuses the move and the old file stays whole.
+  // Write-through returns only once the move is on disk.
+  if (!MoveFileExW(temporaryPath.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    throw InOutError::FromWindowsError(GetLastError());
+  }
+#else
+  // rename() swaps the directory entry in one step and replaces a symbolic link itself
+  // rather than writing through it.
+  std::error_code error;
+  std::filesystem::rename(temporaryPath, target, error);
+  if (error) throw InOutErrorFrom(error);
 #endif
 }
 
@@ -166,11 +220,7 @@ void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view
     WriteAll(file.get(), bytes);
     FlushToDisk(file.get());
     Close(std::move(file));
-    // rename() swaps the directory entry in one step and replaces a symbolic link itself
-    // rather than writing through it.
-    std::error_code error;
-    std::filesystem::rename(temporaryPath, target, error);
-    if (error) throw InOutErrorFrom(error);
+    MoveIntoPlace(temporaryPath, target);
   } catch (...) {
     file.reset();  // close before removing, which some platforms require
     RemoveQuietly(temporaryPath);

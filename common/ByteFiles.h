@@ -27,6 +27,9 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 // Afterwards target holds either its old content or the new one, never a torn mix. On failure
 // the temporary file is removed, target is untouched, and InOutError is thrown (101 "Disk full"
 // when the disk or the file size limit runs out).
+// On Windows a target that another program holds open without sharing its deletion cannot be
+// replaced: that is such a failure (InOutError with Windows' code, 5 or 32), and the program
+// holding it keeps reading the old content.
 void ReplaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // True for a name that ReplaceFileAtomically could have given one of its temporary files, so a

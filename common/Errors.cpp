@@ -40,9 +40,20 @@ InOutError InOutError::FromErrno(int err) {
     case EEXIST: return InOutError(kFileAccessDenied);
     case ENOSPC:
     case EFBIG:
-    case EDQUOT: return InOutError(kDiskFull);
+#ifdef EDQUOT  // not in the Windows C runtime
+    case EDQUOT:
+#endif
+      return InOutError(kDiskFull);
     default: return InOutError(err);
   }
+}
+
+InOutError InOutError::FromWindowsError(unsigned long code) {
+  // The classic codes 2 to 5 are Windows' own error codes; Windows names these ones too.
+  constexpr unsigned long kHandleDiskFull = 39;  // ERROR_HANDLE_DISK_FULL
+  constexpr unsigned long kDiskFullError = 112;  // ERROR_DISK_FULL
+  if (code == kHandleDiskFull || code == kDiskFullError) return InOutError(kDiskFull);
+  return InOutError(static_cast<int>(code));
 }
 
 IniWriteError::IniWriteError(std::string_view path)

@@ -34,6 +34,10 @@ class InOutError : public std::runtime_error {
 
   // Maps a POSIX errno value to the classic code and its message.
   static InOutError FromErrno(int err);
+  // Maps a Windows error code (GetLastError) the same way: the classic codes are Windows'
+  // own numbers, a full disk becomes kDiskFull, and any other code is kept, as the classic
+  // runtime kept it ("I/O error 32" for a file another program holds open).
+  static InOutError FromWindowsError(unsigned long code);
 
  private:
   int code_;

@@ -1,8 +1,16 @@
 #include "emulator/Folder.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +27,17 @@ constexpr std::size_t kExtensionSize = 3;
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
+#ifdef _WIN32
+// Closes a file handle when it goes out of scope.
+struct FileHandle {
+  HANDLE handle;
+  ~FileHandle() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+std::string LastErrorText() { return std::system_category().message(GetLastError()); }
+#else
 // Closes a file descriptor when it goes out of scope.
 struct FileDescriptor {
   int fd;
@@ -26,6 +45,7 @@ struct FileDescriptor {
     if (fd >= 0) ::close(fd);
   }
 };
+#endif
 
 }  // namespace
 
@@ -90,6 +110,31 @@ std::optional<std::string> Folder::CheckName(std::string_view name) const {
 
 std::optional<std::string> Folder::Read(std::string_view name, std::string& bytes) const {
   if (auto reason = CheckName(name)) return reason;
+#ifdef _WIN32
+  // FILE_FLAG_OPEN_REPARSE_POINT: a link put there since the check is opened as itself, and
+  // refused below, not followed.
+  FileHandle file{CreateFileW((dir_ / std::string(name)).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &info)) {
+    return "Soubor " + Quoted(name) + " nelze číst: " + LastErrorText();
+  }
+  if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return Quoted(name) + " není obyčejný soubor";
+  }
+  bytes.clear();
+  char chunk[64 * 1024];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file.handle, chunk, sizeof chunk, &n, nullptr)) {
+      return "Soubor " + Quoted(name) + " nelze číst: " + LastErrorText();
+    }
+    if (n == 0) break;
+    bytes.append(chunk, n);
+  }
+  return std::nullopt;
+#else
   // O_NOFOLLOW: a link put there since the check is refused, not followed.
   const std::string path = (dir_ / std::string(name)).string();
   FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
@@ -110,6 +155,7 @@ std::optional<std::string> Folder::Read(std::string_view name, std::string& byte
     bytes.append(chunk, static_cast<std::size_t>(n));
   }
   return std::nullopt;
+#endif
 }
 
 std::optional<std::string> Folder::Remove(std::string_view name) const {

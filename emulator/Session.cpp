@@ -1,7 +1,9 @@
 #include "emulator/Session.h"
 
+#ifndef _WIN32
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#endif
 
 #include "asio/write.hpp"
 #include "link/DeviceText.h"

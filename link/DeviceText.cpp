@@ -1,15 +1,19 @@
 #include "link/DeviceText.h"
 
+#include <cstdio>
+
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <iconv.h>
 
 #include <cerrno>
-#endif
-#include <cstdio>
-#include <optional>
 #include <stdexcept>
+#endif
 
 namespace kavos {
 namespace {
@@ -17,42 +21,90 @@ namespace {
 // A character the code page lacks, or an input byte that starts no character.
 constexpr char kNoCharacter = '?';
 
+// A byte shown by its number.
+std::string Escaped(unsigned char value) {
+  char escape[5];
+  std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(value));
+  return escape;
+}
+
+}  // namespace
+
 #ifdef _WIN32
+// Windows converts with its own code page tables, which the C library's iconv lacks there.
+namespace {
 
 constexpr UINT kDeviceCodePage = 1250;
 
-std::wstring Utf16(UINT codePage, DWORD flags, std::string_view in) {
-  if (in.empty()) return {};
-  const int size = static_cast<int>(in.size());
-  std::wstring out(MultiByteToWideChar(codePage, flags, in.data(), size, nullptr, 0), L'\0');
-  MultiByteToWideChar(codePage, flags, in.data(), size, out.data(), static_cast<int>(out.size()));
+// The UTF-16 form of the UTF-8 character at the start of `in`, which it then leaves; empty
+// when the bytes there start no well-formed character, and then only one byte is left.
+std::wstring NextCharacter(std::string_view& in) {
+  const auto lead = static_cast<unsigned char>(in.front());
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  wchar_t units[2];
+  const int count = length == 0 || length > in.size()
+                        ? 0
+                        : MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, in.data(),
+                                              static_cast<int>(length), units, 2);
+  in.remove_prefix(count > 0 ? length : 1);
+  return std::wstring(units, count > 0 ? count : 0);
+}
+
+}  // namespace
+
+std::string DeviceText(std::string_view utf8) {
+  std::string out;
+  while (!utf8.empty()) {
+    const std::wstring character = NextCharacter(utf8);
+    char bytes[4];
+    BOOL lacking = FALSE;
+    // No best fit: a character the code page lacks is not swapped for a look-alike.
+    const int count =
+        character.empty()
+            ? 0
+            : WideCharToMultiByte(kDeviceCodePage, WC_NO_BEST_FIT_CHARS, character.data(),
+                                  static_cast<int>(character.size()), bytes, sizeof bytes,
+                                  nullptr, &lacking);
+    if (count != 1 || lacking) {
+      out += kNoCharacter;
+    } else {
+      out += bytes[0];
+    }
+  }
   return out;
 }
 
-std::string Narrow(UINT codePage, std::wstring_view in) {
-  if (in.empty()) return {};
-  const int size = static_cast<int>(in.size());
-  // UTF-8 takes no replacement character argument; code page 1250 gets '?'.
-  const char* noCharacter = codePage == CP_UTF8 ? nullptr : "?";
-  std::string out(
-      WideCharToMultiByte(codePage, 0, in.data(), size, nullptr, 0, noCharacter, nullptr), '\0');
-  WideCharToMultiByte(codePage, 0, in.data(), size, out.data(), static_cast<int>(out.size()),
-                      noCharacter, nullptr);
+std::string ReadableText(std::string_view deviceBytes) {
+  std::string out;
+  for (char byte : deviceBytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    if (byte == '\\') {
+      out += "\\\\";
+      continue;
+    }
+    wchar_t character = 0;
+    char utf8[4];
+    int count = 0;
+    // Windows gives the bytes the code page leaves undefined the control characters of the
+    // same number, which the code page itself never uses.
+    if (value >= 0x20 && value != 0x7F &&
+        MultiByteToWideChar(kDeviceCodePage, MB_ERR_INVALID_CHARS, &byte, 1, &character, 1) == 1 &&
+        !(character >= 0x80 && character <= 0x9F)) {
+      count = WideCharToMultiByte(CP_UTF8, 0, &character, 1, utf8, sizeof utf8, nullptr, nullptr);
+    }
+    if (count > 0) {
+      out.append(utf8, count);
+    } else {
+      out += Escaped(value);
+    }
+  }
   return out;
-}
-
-// A malformed UTF-8 byte becomes U+FFFD, which the code page lacks: one '?' either way.
-std::string ToDevice(std::string_view utf8) {
-  return Narrow(kDeviceCodePage, Utf16(CP_UTF8, 0, utf8));
-}
-
-std::optional<std::string> ByteToUtf8(char byte) {
-  const std::wstring character = Utf16(kDeviceCodePage, MB_ERR_INVALID_CHARS, {&byte, 1});
-  if (character.empty()) return std::nullopt;
-  return Narrow(CP_UTF8, character);
 }
 
 #else
+namespace {
+
 // One conversion descriptor of the C library's iconv, closed with the object.
 class Converter {
  public:
@@ -92,7 +144,9 @@ class Converter {
 
 constexpr std::size_t kUtf32Unit = 4;
 
-std::string ToDevice(std::string_view utf8) {
+}  // namespace
+
+std::string DeviceText(std::string_view utf8) {
   // Two steps, so that a malformed byte costs one '?' and a well-formed
   // character the code page lacks costs one '?' as well.
   thread_local Converter toUtf32("UTF-32LE", "UTF-8");
@@ -111,36 +165,24 @@ std::string ToDevice(std::string_view utf8) {
   return out;
 }
 
-std::optional<std::string> ByteToUtf8(char byte) {
-  thread_local Converter toUtf8("UTF-8", "CP1250");
-  std::string_view one(&byte, 1);
-  std::string character;
-  if (toUtf8.Convert(one, character) != 0) return std::nullopt;
-  return character;
-}
-
-#endif
-
-}  // namespace
-
-std::string DeviceText(std::string_view utf8) { return ToDevice(utf8); }
-
 std::string ReadableText(std::string_view deviceBytes) {
+  thread_local Converter toUtf8("UTF-8", "CP1250");
   std::string out;
   for (char byte : deviceBytes) {
     const auto value = static_cast<unsigned char>(byte);
-    std::optional<std::string> character;
+    std::string_view one(&byte, 1);
+    std::string character;
     if (byte == '\\') {
       out += "\\\\";
-    } else if (value >= 0x20 && value != 0x7F && (character = ByteToUtf8(byte))) {
-      out += *character;
+    } else if (value < 0x20 || value == 0x7F || toUtf8.Convert(one, character) != 0) {
+      out += Escaped(value);
     } else {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(value));
-      out += escape;
+      out += character;
     }
   }
   return out;
 }
+
+#endif
 
 }  // namespace kavos

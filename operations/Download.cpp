@@ -1,5 +1,6 @@
 // Downloading the files of the marked entries, packet by packet.
 #include "common/ByteFiles.h"
+#include "common/LocalPath.h"
 #include "link/EntryFileName.h"
 #include "link/Protocol.h"
 #include "operations/Engine.h"
@@ -14,7 +15,7 @@ void Engine::DownloadMarked() {
   try {
     connection_.Connect(ConnectTimeout);
     // Leftovers of a run that was killed while storing; never a file being written now.
-    RemoveStaleTemporaryFiles(std::filesystem::path(state_.DownloadDir).parent_path());
+    RemoveStaleTemporaryFiles(LocalPath(state_.DownloadDir).parent_path());
     const int entryCount = list_.Count();
     bool goOn = true;
     for (int index = 0; goOn && index < entryCount; ++index) {

@@ -1,6 +1,7 @@
 // Storing a downloaded file in the download directory and registering it.
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
+#include "common/LocalPath.h"
 #include "common/PlainFileName.h"
 #include "operations/Engine.h"
 
@@ -17,7 +18,7 @@ void Engine::StoreFile() {
   const std::string name = state_.CurrentName;
   if (!IsPlainFileName(name)) throw InOutError(kInvalidFileName);
   // The directory text and the name are joined with nothing between them.
-  const std::filesystem::path target(state_.DownloadDir + name);
+  const std::filesystem::path target = LocalPath(state_.DownloadDir + name);
   ReplaceFileAtomically(target, std::string_view(state_.FileBuffer.data(), state_.FileLength));
   host_.FileStored(target, state_.FileLength);
   host_.ProcessPendingEvents();

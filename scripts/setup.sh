@@ -10,6 +10,8 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xdotool x11-utils imagemagick libx11-dev
   strace
+  # the Windows build below the window, and Wine to run its tests (scripts/windows-test.sh)
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest wine64 locales
   # packaging: icons, manual pages, the .deb and its checks
   librsvg2-bin help2man dpkg-dev desktop-file-utils appstream lintian
 )

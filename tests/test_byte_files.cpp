@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "common/Errors.h"
 #include "support/TempDir.h"
@@ -30,7 +32,7 @@ class ByteFilesTest : public ::testing::Test {
 
   std::set<std::string> EntryNames() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
     return names;
   }
 
@@ -72,6 +74,10 @@ TEST_F(ByteFilesTest, ReplaceLeavesExactlyTheNewBytesAndNothingElse) {
 // A reader that opened the old file keeps reading the old bytes whole: the new content arrives
 // as a different file, never written into the old one.
 TEST_F(ByteFilesTest, ReplaceSwapsInANewFileRatherThanRewritingTheOldOne) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows refuses to replace a file held open; test_windows_files.cpp checks "
+                  "that the old file then stays whole";
+#endif
   const fs::path target = dir_ / "target";
   WriteBytes(target, "old content");
   std::ifstream oldReader(target, std::ios::binary);
@@ -113,7 +119,7 @@ TEST_F(ByteFilesTest, SymbolicLinkAtTargetIsReplacedAndItsPointeeKept) {
   const fs::path pointee = dir_ / "pointee";
   const fs::path link = dir_ / "link";
   WriteBytes(pointee, "pointee content");
-  fs::create_symlink(pointee, link);
+  if (!test::MakeSymlink(pointee, link)) GTEST_SKIP() << "no symbolic links here (MakeSymlink)";
 
   ReplaceFileAtomically(link, "new");
 
@@ -122,6 +128,7 @@ TEST_F(ByteFilesTest, SymbolicLinkAtTargetIsReplacedAndItsPointeeKept) {
   EXPECT_EQ(ReadFileBytes(pointee), "pointee content");
 }
 
+#ifndef _WIN32
 // Exit code of the child: 0 when the replace failed with "Disk full", else which way it went
 // wrong.
 int ReplaceWithFileSizeLimit(const fs::path& target, std::string_view bytes, rlim_t limit) {
@@ -139,7 +146,12 @@ int ReplaceWithFileSizeLimit(const fs::path& target, std::string_view bytes, rli
 }
 
 // The sizes make the write fail once when the buffer is flushed and once inside fwrite itself.
+#endif
+
 TEST_F(ByteFilesTest, DiskFullMidwayThrowsAndKeepsTheOldContent) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file size limit (setrlimit) to run the disk out midway";
+#else
   GTEST_FLAG_SET(death_test_style, "fast");  // the child must work on this test's directory
   const fs::path target = dir_ / "target";
   WriteBytes(target, "old content");
@@ -151,6 +163,7 @@ TEST_F(ByteFilesTest, DiskFullMidwayThrowsAndKeepsTheOldContent) {
     EXPECT_EQ(ReadFileBytes(target), "old content");
     EXPECT_EQ(EntryNames(), std::set<std::string>{"target"});
   }
+#endif
 }
 
 TEST_F(ByteFilesTest, ReadFailureThrowsInOutError) {

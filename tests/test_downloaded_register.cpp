@@ -9,11 +9,14 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
@@ -36,7 +39,7 @@ class DownloadedRegisterTest : public ::testing::Test {
 
   std::set<std::string> EntryNames() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
     return names;
   }
 
@@ -150,34 +153,42 @@ TEST_F(DownloadedRegisterTest, AddKeepsNamesThatAnotherWriterAdded) {
 }
 
 // Two processes add names to one register as fast as they can; every name of both must be in
-// the file once, which only holds when each rewrite reads the file under the lock.
+// the file once, which only holds when each rewrite reads the file under the lock. On Windows
+// the two writers are threads: a LockFileEx lock belongs to its handle, and each writer opens
+// its own, so they exclude each other as two processes do.
 TEST_F(DownloadedRegisterTest, TwoProcessesAddingAtOnceLoseNoName) {
   constexpr int kNamesEach = 1500;
   SetFile("");
   const auto addNames = [this](const char* prefix) {
-    DownloadedRegister downloaded(file());
-    downloaded.Load();
-    for (int i = 0; i < kNamesEach; ++i) downloaded.Add(prefix + std::to_string(i));
+    try {
+      DownloadedRegister downloaded(file());
+      downloaded.Load();
+      for (int i = 0; i < kNamesEach; ++i) downloaded.Add(prefix + std::to_string(i));
+      return true;
+    } catch (...) {
+      return false;
+    }
   };
-  pid_t children[2];
   const char* prefixes[2] = {"first-", "second-"};
+#ifdef _WIN32
+  bool done[2] = {false, false};
+  std::thread second([&] { done[1] = addNames(prefixes[1]); });
+  done[0] = addNames(prefixes[0]);
+  second.join();
+  EXPECT_TRUE(done[0] && done[1]);
+#else
+  pid_t children[2];
   for (int child = 0; child < 2; ++child) {
     children[child] = fork();
     ASSERT_GE(children[child], 0);
-    if (children[child] == 0) {
-      try {
-        addNames(prefixes[child]);
-      } catch (...) {
-        std::_Exit(1);
-      }
-      std::_Exit(0);
-    }
+    if (children[child] == 0) std::_Exit(addNames(prefixes[child]) ? 0 : 1);
   }
   for (pid_t child : children) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+#endif
 
   DownloadedRegister reloaded(file());
   reloaded.Load();
@@ -210,8 +221,8 @@ TEST_F(DownloadedRegisterTest, UnreadableFileIsNeverReplaced) {
     fs::remove_all(file());
     if (c.pointee.empty()) {
       fs::create_directory(file());
-    } else {
-      fs::create_symlink(c.pointee, file());
+    } else if (!test::MakeSymlink(c.pointee, file())) {
+      continue;  // no symbolic links here (MakeSymlink)
     }
     const fs::file_type typeBefore = fs::symlink_status(file()).type();
     DownloadedRegister downloaded(file());
@@ -231,6 +242,7 @@ TEST_F(DownloadedRegisterTest, UnreadableFileIsNeverReplaced) {
   }
 }
 
+#ifndef _WIN32
 // Exit code of the child: 0 when everything held, else the number of the check that failed.
 int AddUnderFileSizeLimitThenWithout(const fs::path& file) {
   std::signal(SIGXFSZ, SIG_IGN);
@@ -255,7 +267,13 @@ int AddUnderFileSizeLimitThenWithout(const fs::path& file) {
   return 0;
 }
 
+#endif
+
 TEST_F(DownloadedRegisterTest, FailedRewriteKeepsTheFileAndTheNextAddWritesTheName) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs a file size limit (setrlimit); on Windows the rewrite fails against a "
+                  "register held open instead (test_windows_files.cpp)";
+#else
   GTEST_FLAG_SET(death_test_style, "fast");  // the child must work on this test's directory
   SetFile("a\r\nb\r\n");
 
@@ -264,6 +282,7 @@ TEST_F(DownloadedRegisterTest, FailedRewriteKeepsTheFileAndTheNextAddWritesTheNa
 
   EXPECT_EQ(ReadFileBytes(file()), "a\r\nb\r\nc\r\nd\r\n");
   EXPECT_EQ(EntryNames(), (std::set<std::string>{"downloaded.txt", "downloaded.txt.lock"}));
+#endif
 }
 
 TEST_F(DownloadedRegisterTest, CountsPast65535WithoutWrapping) {

@@ -80,7 +80,7 @@ TEST_F(EmulatorWire, ListsRegularFilesOfTheNameDotExtFormWithTheirSizes) {
   fs::resize_file(folder / "a.csv", 12'345'678'901);  // sparse: 11 digits, the last 10 shown
   for (const char* name : {"two.dots.txt", "noext", ".abc", "long.text"}) WriteBytes(folder / name, "x");
   fs::create_directory(folder / "sub.dir");
-  fs::create_symlink(outside / "secret.txt", folder / "link.txt");
+  const bool linked = MakeSymlink(outside / "secret.txt", folder / "link.txt");
 
   EmulatorUnderTest device(folder.path());
   Link link(device.Port());
@@ -92,6 +92,7 @@ TEST_F(EmulatorWire, ListsRegularFilesOfTheNameDotExtFormWithTheirSizes) {
 
   const std::string log = device.StopAndReadLog();
   for (const char* name : {"two.dots.txt", "noext", ".abc", "long.text", "sub.dir", "link.txt"}) {
+    if (name == std::string_view("link.txt") && !linked) continue;  // no link made here
     EXPECT_NE(log.find(std::string("warning: left out \"") + name + "\""), std::string::npos) << name;
   }
 }
@@ -151,7 +152,7 @@ TEST_F(EmulatorWire, RefusesNamesThatAreNotPlainFilesInTheFolder) {
   const fs::path served = folder / "served";
   fs::create_directories(served / "sub");
   WriteBytes(served / "sub" / "x.txt", "in a subfolder");
-  fs::create_symlink(folder / "secret.txt", served / "link.txt");
+  const bool linked = MakeSymlink(folder / "secret.txt", served / "link.txt");
 
   EmulatorUnderTest device(served);
   Link link(device.Port());
@@ -166,7 +167,7 @@ TEST_F(EmulatorWire, RefusesNamesThatAreNotPlainFilesInTheFolder) {
   }
   EXPECT_EQ(ReadBytes(folder / "secret.txt"), "outside the served folder");
   EXPECT_EQ(ReadBytes(served / "sub" / "x.txt"), "in a subfolder");
-  EXPECT_TRUE(fs::is_symlink(served / "link.txt"));
+  EXPECT_EQ(fs::is_symlink(served / "link.txt"), linked);
 }
 
 TEST_F(EmulatorWire, DeleteRemovesTheNamedFileOnly) {

@@ -210,8 +210,9 @@ TEST_F(IniFileTest, UnstorableValueOrNameIsRefusedBeforeTouchingTheFile) {
 // new key; the link could be replaced by a rename, so only the read check keeps it.
 TEST_F(IniFileTest, UnwritableFileThrowsIniWriteErrorNamingThePath) {
   fs::create_directory(dir_ / "folder");
-  fs::create_symlink(dir_ / "folder", dir_ / "link.ini");
-  const fs::path paths[] = {dir_ / "folder", dir_ / "link.ini", dir_ / "missing" / "set.ini"};
+  std::vector<fs::path> paths = {dir_ / "folder", dir_ / "missing" / "set.ini"};
+  const bool linked = test::MakeSymlink(dir_ / "folder", dir_ / "link.ini");
+  if (linked) paths.push_back(dir_ / "link.ini");  // no symbolic links on Windows (MakeSymlink)
   for (const fs::path& unwritable : paths) {
     SCOPED_TRACE(unwritable);
     IniFile ini(unwritable);
@@ -223,7 +224,7 @@ TEST_F(IniFileTest, UnwritableFileThrowsIniWriteErrorNamingThePath) {
     }
     EXPECT_EQ(ini.ReadString("s", "k", "default"), "default");
   }
-  EXPECT_TRUE(fs::is_symlink(dir_ / "link.ini"));
+  EXPECT_EQ(fs::is_symlink(dir_ / "link.ini"), linked);
   EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
 }
 

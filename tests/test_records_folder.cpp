@@ -2,6 +2,8 @@
 // with the program's inici.ini as defaults until the user's own settings file exists.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
 #include "records/RecordsFolder.h"
@@ -108,6 +110,28 @@ TEST(RecordsFolder, GoesPerUserWhereNoFileCanBeCreatedBesideTheProgram) {
   EXPECT_EQ(ChooseRecordsFolder("/proc", {}).folder, fs::path("/proc"));
 }
 
+#ifdef _WIN32
+// Windows keeps a user's settings under %APPDATA%; XDG_CONFIG_HOME and HOME play no part.
+TEST(RecordsFolder, PerUserFolderIsUnderAppData) {
+  const char* saved = std::getenv("APPDATA");
+  const std::string savedValue = saved != nullptr ? saved : "";
+  struct Case {
+    const char* name;
+    const char* appData;  // empty: unset
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"absolute", "C:\\Users\\u\\AppData\\Roaming", "C:\\Users\\u\\AppData\\Roaming\\kavos-client"},
+      {"unset", "", fs::path()},
+      {"relative", "Roaming", fs::path()},
+  };
+  for (const Case& c : cases) {
+    _putenv_s("APPDATA", c.appData);
+    EXPECT_EQ(PerUserFolder("/cfg", "/home/u"), c.expected) << c.name;
+  }
+  _putenv_s("APPDATA", savedValue.c_str());
+}
+#else
 TEST(RecordsFolder, PerUserFolderFollowsXdgConfigHomeElseHome) {
   struct Case {
     const char* name;
@@ -127,6 +151,7 @@ TEST(RecordsFolder, PerUserFolderFollowsXdgConfigHomeElseHome) {
     EXPECT_EQ(PerUserFolder(c.xdgConfigHome, c.home), c.expected) << c.name;
   }
 }
+#endif
 
 }  // namespace
 }  // namespace kavos::test

@@ -65,7 +65,12 @@ TEST(TcpClient, ConnectTimesOutAgainstAFullBacklog) {
   TcpClient client;
   Aim(client, listener.Port());
   auto started = std::chrono::steady_clock::now();
-  EXPECT_THROW(client.Connect(200ms), TcpError);
+  try {
+    client.Connect(200ms);
+    ADD_FAILURE() << "connected";
+  } catch (const TcpError& error) {
+    EXPECT_STREQ(error.what(), "Connect timed out.");  // not refused, on every platform
+  }
   EXPECT_FALSE(client.Connected());
   EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms);
 }

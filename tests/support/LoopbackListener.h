@@ -1,5 +1,6 @@
-// A listening TCP socket on 127.0.0.1, on a port the system picks: the one way
-// the tests' scripted device and the benchmarks' device open for the client.
+// A listening TCP socket on 127.0.0.1, on a port the system picks, as a plain POSIX
+// descriptor: the benchmarks' device serves on it, next to a floor written on plain sockets.
+// The tests' devices (ScriptedDevice.h) listen through Asio and run on Windows as well.
 #pragma once
 
 #include <cstdint>

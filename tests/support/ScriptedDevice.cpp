@@ -1,34 +1,46 @@
 #include "support/ScriptedDevice.h"
 
-#include "support/LoopbackListener.h"
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <stdexcept>
+
+#include "asio/io_context.hpp"
+#include "asio/ip/address_v4.hpp"
+#include "asio/ip/tcp.hpp"
+#include "asio/write.hpp"
 
 namespace kavos::test {
 namespace {
 
+using asio::ip::tcp;
+
 // No step waits longer than this for the client: a broken test ends, never hangs.
-constexpr int kStepLimitMs = 15000;
+constexpr std::chrono::milliseconds kStepLimit{15000};
+// Waits run in slices of this length, so a device being destroyed stops waiting at once.
+constexpr std::chrono::milliseconds kSlice{20};
+
+// Throws asio::system_error (a std::runtime_error) when no socket can listen on 127.0.0.1.
+tcp::acceptor ListenOnLoopback(asio::io_context& io, int backlog) {
+  const tcp::endpoint loopback(asio::ip::address_v4::loopback(), 0);
+  tcp::acceptor acceptor(io, loopback.protocol());
+  acceptor.bind(loopback);
+  acceptor.listen(backlog);
+  return acceptor;
+}
 
 }  // namespace
 
-// Waits in short slices, so a device being destroyed stops waiting at once.
-bool ScriptedDevice::WaitReadable(int fd, int timeoutMs) {
-  constexpr int kSliceMs = 20;
-  for (int waited = 0; waited < timeoutMs && !stopping_; waited += kSliceMs) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, kSliceMs) > 0) return true;
-  }
-  return false;
-}
+struct ScriptedDevice::Sockets {
+  asio::io_context io;
+  tcp::acceptor listener{ListenOnLoopback(io, 8)};
+  tcp::socket connection{io};
+};
+
+struct FullBacklogListener::Sockets {
+  asio::io_context io;
+  tcp::acceptor listener{ListenOnLoopback(io, 0)};
+  std::vector<tcp::socket> fillers;
+  int connected = 0;
+};
 
 std::string Response(int code, const std::string& payload) {
   char header[9];
@@ -41,28 +53,71 @@ std::string RawHeader(const std::string& lengthField, const std::string& codeFie
 }
 
 uint16_t UnusedLoopbackPort() {
-  uint16_t port;
-  ::close(ListenOnLoopback(1, port));
-  return port;
+  asio::io_context io;
+  return ListenOnLoopback(io, 1).local_endpoint().port();  // closed on return
 }
 
-ScriptedDevice::ScriptedDevice() { listener_ = ListenOnLoopback(8, port_); }
+ScriptedDevice::ScriptedDevice() : sockets_(std::make_unique<Sockets>()) {
+  port_ = sockets_->listener.local_endpoint().port();
+}
 
 ScriptedDevice::~ScriptedDevice() {
   stopping_ = true;
   if (thread_.joinable()) thread_.join();
-  if (connection_ >= 0) ::close(connection_);
-  ::close(listener_);
+}
+
+// An operation that has not completed when the wait ends is cancelled, and its handler has run
+// before this returns, so nothing refers to the caller's variables afterwards.
+bool ScriptedDevice::Await(const bool& done) {
+  asio::io_context& io = sockets_->io;
+  const auto deadline = std::chrono::steady_clock::now() + kStepLimit;
+  while (!done && !stopping_ && std::chrono::steady_clock::now() < deadline) {
+    io.restart();
+    io.run_for(kSlice);
+  }
+  if (done) return true;
+  asio::error_code ignored;
+  sockets_->listener.cancel(ignored);
+  sockets_->connection.cancel(ignored);
+  io.restart();
+  io.run();
+  return false;
+}
+
+// The connection before stays open until the next one has come.
+bool ScriptedDevice::AcceptNext() {
+  tcp::socket incoming(sockets_->io);
+  asio::error_code result;
+  bool done = false;
+  sockets_->listener.async_accept(incoming, [&](const asio::error_code& error) {
+    result = error;
+    done = true;
+  });
+  const bool accepted = Await(done) && !result;
+  ++connections_;
+  asio::error_code ignored;
+  sockets_->connection.close(ignored);
+  sockets_->connection = std::move(incoming);
+  return accepted;
+}
+
+std::size_t ScriptedDevice::ReceiveSome(char* buffer, std::size_t size) {
+  if (!sockets_->connection.is_open()) return 0;
+  asio::error_code result;
+  std::size_t received = 0;
+  bool done = false;
+  sockets_->connection.async_read_some(asio::buffer(buffer, size),
+                                       [&](const asio::error_code& error, std::size_t n) {
+                                         result = error;
+                                         received = n;
+                                         done = true;
+                                       });
+  if (!Await(done) || result) return 0;
+  return received;
 }
 
 ScriptedDevice& ScriptedDevice::Accept() {
-  steps_.push_back([this] {
-    if (!WaitReadable(listener_, kStepLimitMs)) return false;
-    if (connection_ >= 0) ::close(connection_);
-    connection_ = ::accept(listener_, nullptr, nullptr);
-    ++connections_;
-    return connection_ >= 0;
-  });
+  steps_.push_back([this] { return AcceptNext(); });
   return *this;
 }
 
@@ -109,53 +164,46 @@ void ScriptedDevice::Run() {
   }
   completed_ = true;
   // Record what the client writes after the script, until it closes.
-  if (connection_ >= 0) {
-    while (WaitReadable(connection_, kStepLimitMs)) {
-      char buffer[4096];
-      ssize_t n = ::recv(connection_, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      std::lock_guard lock(mutex_);
-      received_.append(buffer, static_cast<std::size_t>(n));
-    }
+  char buffer[4096];
+  while (const std::size_t n = ReceiveSome(buffer, sizeof buffer)) {
+    std::lock_guard lock(mutex_);
+    received_.append(buffer, n);
   }
 }
 
 // Closes at once: bytes the client sent but the script did not read are
 // recorded first, so Received() shows them too.
 void ScriptedDevice::DrainUntilClosed() {
-  if (connection_ < 0) return;
+  tcp::socket& connection = sockets_->connection;
+  if (!connection.is_open()) return;
   char buffer[4096];
-  ssize_t n;
-  while ((n = ::recv(connection_, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+  asio::error_code error;
+  while (connection.available(error) > 0 && !error) {
+    const std::size_t n = connection.read_some(asio::buffer(buffer), error);
+    if (error) break;
     std::lock_guard lock(mutex_);
-    received_.append(buffer, static_cast<std::size_t>(n));
+    received_.append(buffer, n);
   }
-  ::close(connection_);
-  connection_ = -1;
+  connection.close(error);
 }
 
 bool ScriptedDevice::ReadExactly(std::size_t n) {
+  char buffer[4096];
   while (n > 0) {
-    if (connection_ < 0 || !WaitReadable(connection_, kStepLimitMs)) return false;
-    char buffer[4096];
-    ssize_t got = ::recv(connection_, buffer, std::min(n, sizeof buffer), 0);
-    if (got <= 0) return false;
+    const std::size_t got = ReceiveSome(buffer, std::min(n, sizeof buffer));
+    if (got == 0) return false;
     std::lock_guard lock(mutex_);
-    received_.append(buffer, static_cast<std::size_t>(got));
-    n -= static_cast<std::size_t>(got);
+    received_.append(buffer, got);
+    n -= got;
   }
   return true;
 }
 
 bool ScriptedDevice::SendAll(const char* data, std::size_t n) {
-  while (n > 0) {
-    if (connection_ < 0) return false;
-    ssize_t sent = ::send(connection_, data, n, MSG_NOSIGNAL);
-    if (sent <= 0) return false;
-    data += sent;
-    n -= static_cast<std::size_t>(sent);
-  }
-  return true;
+  if (!sockets_->connection.is_open()) return false;
+  asio::error_code error;
+  asio::write(sockets_->connection, asio::buffer(data, n), error);
+  return !error;
 }
 
 std::string ScriptedDevice::Received() {
@@ -169,29 +217,27 @@ bool ScriptedDevice::ScriptCompleted() {
   return completed_;
 }
 
-FullBacklogListener::FullBacklogListener() {
-  listener_ = ListenOnLoopback(0, port_);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port_);
-  // Connections that nobody accepts fill the queue; once a connect no longer
-  // completes at once, the next one will hang as well.
-  for (int i = 0; i < 16; ++i) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ::fcntl(fd, F_SETFL, O_NONBLOCK);
-    fillers_.push_back(fd);
-    int result = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    if (result != 0 && errno == EINPROGRESS) {
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, 100) == 0) break;  // this one hangs: the queue is full
-    }
+// Connections that nobody accepts fill the queue; once a connect no longer
+// completes at once, the next one will hang as well.
+FullBacklogListener::FullBacklogListener() : sockets_(std::make_unique<Sockets>()) {
+  constexpr int kMostFillers = 16;
+  constexpr std::chrono::milliseconds kConnectWait{100};
+  const tcp::endpoint target = sockets_->listener.local_endpoint();
+  port_ = target.port();
+  sockets_->fillers.reserve(kMostFillers);  // a socket with a connect under way stays in place
+  for (int i = 0; i < kMostFillers; ++i) {
+    tcp::socket& filler = sockets_->fillers.emplace_back(sockets_->io);
+    Sockets* sockets = sockets_.get();
+    filler.async_connect(target, [sockets](const asio::error_code& error) {
+      if (!error) ++sockets->connected;
+    });
+    sockets_->io.restart();
+    sockets_->io.run_for(kConnectWait);
+    if (sockets_->connected <= i) break;  // this one hangs: the queue is full
   }
 }
 
-FullBacklogListener::~FullBacklogListener() {
-  for (int fd : fillers_) ::close(fd);
-  ::close(listener_);
-}
+// The sockets close before their io_context goes, which drops the handler of the hanging connect.
+FullBacklogListener::~FullBacklogListener() = default;
 
 }  // namespace kavos::test

@@ -1,13 +1,14 @@
 // A stand-in for the device in tests: a listener on 127.0.0.1 (a port of its
 // own) that follows a script on a thread of its own. It sends exact bytes, in
 // pieces and with pauses if told, closes when told, and records every byte
-// the client wrote.
+// the client wrote. Written on Asio, so the same device serves the tests on Linux and Windows.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,14 +50,19 @@ class ScriptedDevice {
   bool ScriptCompleted();
 
  private:
+  struct Sockets;  // the listener and the current connection
+
   void Run();
-  bool WaitReadable(int fd, int timeoutMs);
+  // Waits, in short slices, until `done` or the step's limit or the device's end.
+  bool Await(const bool& done);
+  bool AcceptNext();
+  // Bytes received within the step's limit; 0 when none came or the connection ended.
+  std::size_t ReceiveSome(char* buffer, std::size_t size);
   void DrainUntilClosed();
   bool ReadExactly(std::size_t n);
   bool SendAll(const char* data, std::size_t n);
 
-  int listener_ = -1;
-  int connection_ = -1;
+  std::unique_ptr<Sockets> sockets_;
   uint16_t port_ = 0;
   std::vector<std::function<bool()>> steps_;
   std::thread thread_;
@@ -76,8 +82,9 @@ class FullBacklogListener {
   uint16_t Port() const { return port_; }
 
  private:
-  int listener_ = -1;
-  std::vector<int> fillers_;
+  struct Sockets;  // the listener and the connections that fill its queue
+
+  std::unique_ptr<Sockets> sockets_;
   uint16_t port_ = 0;
 };
 

@@ -35,6 +35,19 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// Makes a symbolic link and returns true, or returns false where the tests cannot make one:
+// the standard library of mingw-w64 has no symbolic links on Windows (and Windows grants them
+// only with a privilege), so the link cases of a test run on Linux alone.
+inline bool MakeSymlink(const std::filesystem::path& pointee, const std::filesystem::path& link) {
+#ifdef _WIN32
+  (void)pointee, (void)link;
+  return false;
+#else
+  std::filesystem::create_symlink(pointee, link);
+  return true;
+#endif
+}
+
 inline std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream content;

@@ -39,7 +39,8 @@ class DownloadedRegisterTest : public ::testing::Test {
 
   std::set<std::string> EntryNames() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.insert(entry.path().filename().string());
     return names;
   }
 
@@ -65,11 +66,24 @@ TEST_F(DownloadedRegisterTest, LoadSplitsTheFileIntoNames) {
       {"empty lines are empty names", "a\r\n\r\nb", {"a", "", "b"}, {}},
       {"a line end alone is one empty name", "\r\n", {""}, {}},
       {"lone CR dropped", "a\rb\r\nc\r", {"ab", "c"}, {"a\rb", "c\r", ""}},
-      {"Ctrl-Z at a line start ends the register", "a\r\n\x1A" "b\r\nc\r\n", {"a"}, {"b", "c"}},
-      {"Ctrl-Z as the first byte", "\x1A" "a\r\n", {}, {"a", ""}},
-      {"Ctrl-Z inside a line ends that name only", "ab\x1A" "cd\r\ne\x1A\r\nf",
-       {"ab", "e", "f"}, {"abcd", "cd"}},
-      {"case and blanks count", "Name\r\nname\r\nNAME \r\n", {"Name", "name", "NAME "},
+      {"Ctrl-Z at a line start ends the register",
+       "a\r\n\x1A"
+       "b\r\nc\r\n",
+       {"a"},
+       {"b", "c"}},
+      {"Ctrl-Z as the first byte",
+       "\x1A"
+       "a\r\n",
+       {},
+       {"a", ""}},
+      {"Ctrl-Z inside a line ends that name only",
+       "ab\x1A"
+       "cd\r\ne\x1A\r\nf",
+       {"ab", "e", "f"},
+       {"abcd", "cd"}},
+      {"case and blanks count",
+       "Name\r\nname\r\nNAME \r\n",
+       {"Name", "name", "NAME "},
        {"NAME", "nAme"}},
       {"duplicates kept", "a\r\na\r\n", {"a", "a"}, {}},
       {"any bytes", std::string("\xFF\0z\t\r\n", 6), {std::string("\xFF\0z\t", 4)}, {"\xFF"}},
@@ -105,7 +119,12 @@ TEST_F(DownloadedRegisterTest, AddRewritesEveryNameEndedByCrLf) {
       {"LF-only file without a final line end", "a\nb", {"c"}, "a\r\nb\r\nc\r\n"},
       {"missing file", std::nullopt, {"x", "", " y "}, "x\r\n\r\n y \r\n"},
       {"duplicates written back", "a\r\na", {"a"}, "a\r\na\r\na\r\n"},
-      {"what Ctrl-Z cut off is gone", "a\x1A" "junk\r\n\x1A" "tail", {"b"}, "a\r\nb\r\n"},
+      {"what Ctrl-Z cut off is gone",
+       "a\x1A"
+       "junk\r\n\x1A"
+       "tail",
+       {"b"},
+       "a\r\nb\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -122,7 +122,8 @@ TEST(WindowsFiles, RegisterHeldOpenKeepsItsFileAndTheNextAddWritesTheName) {
 
   downloaded.Add("d");
   EXPECT_EQ(ReadBytes(file), "a\r\nb\r\nc\r\nd\r\n");
-  EXPECT_EQ(EntryNames(dir.path()), std::set<std::string>{"downloaded.txt"});
+  EXPECT_EQ(EntryNames(dir.path()),
+            (std::set<std::string>{"downloaded.txt", "downloaded.txt.lock"}));
 }
 
 TEST(WindowsFiles, SettingsFileHeldOpenRefusesTheWriteNamingThePathAndKeepsItsLines) {
@@ -194,8 +195,7 @@ class WindowsDownload : public EngineTest {
   }
 
   // One whole download of `name` through the engine, stored under `downloadDir`.
-  void Download(const std::string& downloadDir, const std::string& name,
-                const std::string& bytes) {
+  void Download(const std::string& downloadDir, const std::string& name, const std::string& bytes) {
     state.DownloadDir = downloadDir;
     ScriptedDevice device;
     device.Accept().Expect("SS_NS").Send(Response(9997)).Expect(name);
@@ -250,7 +250,9 @@ TEST_F(WindowsDownload, DirectoryAndNameInTheCodePageAreReadAsWindowsReadsThem) 
     EXPECT_GT(length, 0) << "the ANSI code page " << GetACP() << " lacks these bytes";
     return std::wstring(text, length > 0 ? length : 0);
   };
-  const std::string subfolder = "Sta\x9E" "en\xE9";
+  const std::string subfolder =
+      "Sta\x9E"
+      "en\xE9";
   const std::string name = "p\xF8\xEDklad.txt";
   fs::create_directory(folder / wide(subfolder));
 

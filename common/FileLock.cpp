@@ -16,30 +16,14 @@ namespace kavos {
 
 #ifdef _WIN32
 
-namespace {
-
-InOutError FromLastError() {
-  switch (GetLastError()) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return InOutError(kFileNotFound);
-    case ERROR_INVALID_NAME: return InOutError(kInvalidFileName);
-    case ERROR_TOO_MANY_OPEN_FILES: return InOutError(kTooManyOpenFiles);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return InOutError(kDiskFull);
-    default: return InOutError(kFileAccessDenied);
-  }
-}
-
-}  // namespace
-
 FileLock::FileLock(const std::filesystem::path& lockFile) {
   handle_ = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle_ == INVALID_HANDLE_VALUE) throw FromLastError();
+  if (handle_ == INVALID_HANDLE_VALUE) throw InOutError::FromWindowsError(GetLastError());
   OVERLAPPED whole{};
   if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
-    const InOutError error = FromLastError();
+    const InOutError error = InOutError::FromWindowsError(GetLastError());
     CloseHandle(handle_);
     throw error;
   }

@@ -87,8 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   second.Load();
   CheckNames(second, names);
 
+  // Nothing beside the register but its lock file: no temporary file is left.
   for (const auto& entry : fs::directory_iterator(kavos::fuzz::ScratchFolder::Path())) {
-    KAVOS_FUZZ_CHECK(entry.path().filename() == "downloaded.txt");
+    KAVOS_FUZZ_CHECK(entry.path().filename() == "downloaded.txt" ||
+                     entry.path().filename() == "downloaded.txt.lock");
   }
   return 0;
 }

@@ -35,7 +35,7 @@ enum ConnectionErrorPlace : std::size_t {
 
 struct Status {
   StatusKind kind;
-  std::string bytes;
+  std::string bytes{};
   std::size_t count = 0;
   // For kConnectionError: the failure in words (UTF-8, English), such as
   // "Connection refused" or "Disk full", for a program that names the cause.

@@ -51,8 +51,8 @@ class Session {
 
  private:
   // Loads the register afresh (another program may have added to it), then runs `command`.
-  template <typename Command>
-  int WithRegister(Command command) {
+  template <typename Body>
+  int WithRegister(Body command) {
     try {
       state_.Downloaded.Load();
     } catch (const std::exception& error) {
@@ -77,17 +77,22 @@ class Session {
     if (options_.json) {
       PrintJsonList();
     } else {
-      for (int i = 0; i < list_.Count(); ++i) {
-        const std::string name = EntryFileName(list_.Text(i));
-        std::string line = ReadableText(name);
-        line.resize(std::max<std::size_t>(line.size(), 12), ' ');
-        std::string size = EntrySizeText(list_.Text(i), name);
-        if (size.size() < 10) size.insert(0, 10 - size.size(), ' ');
-        terminal_.out << line << " " << size << "  "
-                      << (state_.Downloaded.IsDownloaded(name) ? "downloaded" : "new") << "\n";
-      }
+      PrintPlainList();
     }
     return kExitDone;
+  }
+
+  // One entry a line: the name in 12 columns, the size right-aligned in 10, then its state.
+  void PrintPlainList() {
+    for (int i = 0; i < list_.Count(); ++i) {
+      const std::string name = EntryFileName(list_.Text(i));
+      std::string line = ReadableText(name);
+      line.resize(std::max<std::size_t>(line.size(), 12), ' ');
+      std::string size = EntrySizeText(list_.Text(i), name);
+      if (size.size() < 10) size.insert(0, 10 - size.size(), ' ');
+      terminal_.out << line << " " << size << "  "
+                    << (state_.Downloaded.IsDownloaded(name) ? "downloaded" : "new") << "\n";
+    }
   }
 
   void PrintJsonList() {

@@ -71,6 +71,14 @@ void DownloadedRegister::Load() {
   unreadableFileCode_.reset();
   // Leftovers of a run killed while it replaced the register (or the settings file beside it).
   RemoveStaleTemporaryFiles(file_.parent_path());
+  // Read under the lock, so the read never meets another writer's replacement: Windows
+  // refuses to replace a file that is open for reading, and to open one being replaced. In a
+  // folder where the lock file cannot be made, nobody can replace the register either.
+  std::optional<FileLock> lock;
+  try {
+    lock.emplace(LockFile());
+  } catch (const InOutError&) {
+  }
   std::string bytes;
   try {
     bytes = ReadFileBytes(file_);

@@ -257,7 +257,8 @@ TEST_F(DownloadedRegisterTest, UnreadableFileIsNeverReplaced) {
       EXPECT_EQ(fs::read_symlink(file()), c.pointee);
     }
     EXPECT_EQ(ReadFileBytes(dir_ / "folder" / "inside"), "kept");
-    EXPECT_EQ(EntryNames(), (std::set<std::string>{"downloaded.txt", "folder"}));
+    EXPECT_EQ(EntryNames(),
+              (std::set<std::string>{"downloaded.txt", "downloaded.txt.lock", "folder"}));
   }
 }
 

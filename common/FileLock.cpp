@@ -3,7 +3,7 @@
 #include "common/Errors.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "common/WindowsApi.h"
 #else
 #include <fcntl.h>
 #include <sys/file.h>

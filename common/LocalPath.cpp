@@ -3,11 +3,7 @@
 #include "common/Errors.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "common/WindowsApi.h"
 
 #include <climits>
 #include <string>

@@ -6,12 +6,12 @@
 namespace kavos::console {
 
 std::string CauseInWords(std::string_view cause, std::chrono::milliseconds readTimeout) {
-  if (cause == "Read timed out.") {
+  if (cause == kReadTimedOut) {
     return "the device sent nothing for " + std::to_string(readTimeout.count() / 1000) + " s";
   }
-  if (cause == "Connection Closed Gracefully.") return "the device closed the connection";
-  if (cause == "Connect timed out.") return "timed out";
-  if (cause == "Not Connected") return "the connection was closed";
+  if (cause == kClosedByPeer) return "the device closed the connection";
+  if (cause == kConnectTimedOut) return "timed out";
+  if (cause == kNotConnected) return "the connection was closed";
   if (cause.empty()) return "no answer from the device";
   return std::string(cause);
 }

@@ -9,7 +9,7 @@
 
 namespace kavos::console {
 
-// The client's texts for a failure turned into words for a person: "Read timed out." becomes
+// The TCP client's texts for a failure turned into words for a person: kReadTimedOut becomes
 // "the device sent nothing for 5 s", and so on; other texts (the system's, such as
 // "Connection refused", and the records', such as "Disk full") pass unchanged.
 std::string CauseInWords(std::string_view cause, std::chrono::milliseconds readTimeout);

@@ -1,11 +1,7 @@
 #include "emulator/Folder.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "common/WindowsApi.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -64,7 +64,7 @@ void TcpClient::Connect(std::chrono::milliseconds timeout) {
   socket_.async_connect(endpoint, [&result](const asio::error_code& error) { result = error; });
   if (!RunFor(io_, socket_, timeout)) {
     Disconnect();
-    throw TcpError("Connect timed out.");
+    throw TcpError(kConnectTimedOut);
   }
   if (result) {
     Disconnect();
@@ -84,7 +84,7 @@ void TcpClient::Disconnect() {
 }
 
 void TcpClient::Write(std::string_view bytes) {
-  if (!Connected()) throw TcpError("Not Connected");
+  if (!Connected()) throw TcpError(kNotConnected);
   if (bytes.empty()) return;
   asio::error_code error;
   asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
@@ -101,7 +101,7 @@ void TcpClient::ReserveStore(std::size_t room) {
 }
 
 void TcpClient::ReceiveSome() {
-  if (!Connected()) throw TcpError("Not Connected");
+  if (!Connected()) throw TcpError(kNotConnected);
   constexpr std::size_t kChunk = 64 * 1024;
   ReserveStore(kChunk);
 
@@ -114,12 +114,12 @@ void TcpClient::ReceiveSome() {
                           });
   bool completed = RunFor(io_, socket_, ReadTimeout);
   storeEnd_ += received;
-  if (!completed) throw TcpError("Read timed out.");
+  if (!completed) throw TcpError(kReadTimedOut);
   if (result == asio::error::eof) {
     // The peer has closed: no further byte can come, and a write must fail.
     // What arrived before stays stored for the reads that it can satisfy.
     Disconnect();
-    throw TcpError("Connection Closed Gracefully.");
+    throw TcpError(kClosedByPeer);
   }
   if (result) {
     Disconnect();

@@ -18,6 +18,12 @@
 
 namespace kavos {
 
+// The texts of the client's own TcpErrors (other failures carry the system's text).
+inline constexpr const char* kConnectTimedOut = "Connect timed out.";
+inline constexpr const char* kReadTimedOut = "Read timed out.";
+inline constexpr const char* kClosedByPeer = "Connection Closed Gracefully.";
+inline constexpr const char* kNotConnected = "Not Connected";
+
 class TcpClient : public Connection {
  public:
   TcpClient();

@@ -8,11 +8,7 @@
 #include <set>
 #include <string>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "common/WindowsApi.h"
 
 #include "common/ByteFiles.h"
 #include "common/Errors.h"

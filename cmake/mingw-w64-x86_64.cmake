@@ -17,10 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The C++ runtime and winpthreads linked in, so an executable runs under Wine, or on Windows,
-# with no mingw DLL beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
 # CTest runs the test executables under Wine (Debian keeps wine64 out of the PATH).
 find_program(KAVOS_WINE64 NAMES wine64 PATHS /usr/lib/wine)
 if(KAVOS_WINE64)

@@ -1,23 +1,55 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build and the tests need and the
-# machine lacks. Nothing is downloaded at build time.
+# Installs, from Debian's packages, what one purpose needs and the machine lacks. Nothing is
+# downloaded at build time.
+#
+# Usage: scripts/setup.sh [PURPOSE...]   (none: program)
+#   program    build and run the client and the emulator (the demo)
+#   tests      every test on Linux, the console program and its manual page, the X11 smoke test
+#   packaging  the .deb and its checks
+#   windows    Qt for Windows built from Debian's source, the Windows programs, Wine, NSIS
 set -euo pipefail
 
-packages=(
+program=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev libasio-dev libgtest-dev libgmock-dev
-  nlohmann-json3-dev  # the console tests read its --json output back
+  qt6-base-dev qt6-svg-dev libasio-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xdotool x11-utils imagemagick libx11-dev
-  strace
-  # the Windows build below the window, and Wine to run its tests (scripts/windows-test.sh)
-  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix googletest wine64 locales
-  # packaging: icons, manual pages, the .deb and its checks
-  librsvg2-bin help2man dpkg-dev desktop-file-utils appstream lintian
+  xvfb x11-utils  # the demo's display when there is none, and its check that one answers
+)
+tests=(
+  "${program[@]}"
+  libgtest-dev libgmock-dev
+  nlohmann-json3-dev  # the console tests read its --json output back
+  xdotool imagemagick libx11-dev strace
+  help2man  # kavos's manual page, built with it
+)
+packaging=(
+  "${tests[@]}"
+  librsvg2-bin dpkg-dev desktop-file-utils appstream lintian
+)
+windows=(
+  "${program[@]}"
+  # Qt for Windows from Debian's source package: its tools come from the build machine's Qt.
+  dpkg-dev qt6-base-dev-tools perl
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  googletest nlohmann-json3-dev
+  librsvg2-bin icoutils  # the icons as PNG sizes and an .ico, from the same SVG files
+  nsis zip
+  wine64 locales xdotool x11-utils fonts-liberation fonts-wine
 )
 
+wanted=()
+for purpose in "${@:-program}"; do
+  case $purpose in
+    program) wanted+=("${program[@]}") ;;
+    tests) wanted+=("${tests[@]}") ;;
+    packaging) wanted+=("${packaging[@]}") ;;
+    windows) wanted+=("${windows[@]}") ;;
+    *) echo "setup.sh: unknown purpose '$purpose' (program, tests, packaging, windows)" >&2; exit 2 ;;
+  esac
+done
+
 missing=()
-for package in "${packages[@]}"; do
+for package in $(printf '%s\n' "${wanted[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
     missing+=("$package")
 done

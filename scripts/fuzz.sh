@@ -21,7 +21,7 @@ fuzzers=("$@")
 
 # ---- tools: the build's own packages, then clang and its runtime libraries (libFuzzer, the
 # sanitizers), from Debian's packages.
-bash scripts/setup.sh
+bash scripts/setup.sh tests
 clang_packages=(clang-14 libclang-rt-14-dev)
 missing=()
 for package in "${clang_packages[@]}"; do

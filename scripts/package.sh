@@ -6,7 +6,7 @@
 # Install it with:  sudo apt install ./build/kavos-client_1.0_amd64.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh packaging
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build build --target kavos_installables
 (cd build && cpack -G DEB)

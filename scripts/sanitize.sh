@@ -16,7 +16,7 @@ root=$(pwd)
 build=$root/build-asan
 reports=$build/sanitizer-reports
 
-bash scripts/setup.sh
+bash scripts/setup.sh tests packaging
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVOS_SANITIZE=ON >/dev/null
 # Other builds share this machine: one build at a time.
 flock /tmp/kavos-build.lock cmake --build "$build"

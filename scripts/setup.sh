@@ -20,11 +20,10 @@ tests=(
   libgtest-dev libgmock-dev
   nlohmann-json3-dev  # the console tests read its --json output back
   xdotool imagemagick libx11-dev strace
-  help2man  # kavos's manual page, built with it
 )
 packaging=(
   "${tests[@]}"
-  librsvg2-bin dpkg-dev desktop-file-utils appstream lintian
+  librsvg2-bin help2man dpkg-dev desktop-file-utils appstream lintian
 )
 windows=(
   "${program[@]}"

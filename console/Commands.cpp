@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <csignal>
 #include <iostream>
 #include <thread>
 #include <unordered_map>
@@ -63,12 +62,15 @@ class Session {
     return command();
   }
 
-  // Runs one engine operation with interrupts deferred; true when no signal came meanwhile.
+  // Runs one engine operation with interrupts deferred; true when no interrupt came meanwhile.
   template <typename Operation>
   bool RunOperation(Operation operation) {
     host_.StartOperation();
-    DeferInterrupts deferred;
-    operation();
+    {
+      DeferInterrupts deferred;
+      operation();
+    }
+    // After the deferral: an interrupt that came before its end is seen here.
     return InterruptSignal() == 0;
   }
 
@@ -245,13 +247,12 @@ class Session {
   }
 
   int Interrupted() {
-    const int signal = InterruptSignal();
-    terminal_.err << "kavos: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM");
+    terminal_.err << "kavos: stopped by " << InterruptName();
     if (!setup_.downloadDir.empty()) {
       terminal_.err << "; " << host_.FilesStored() << " files stored and registered, none in part";
     }
     terminal_.err << "\n";
-    return InterruptedExitCode(signal);
+    return InterruptedExitCode(InterruptSignal());
   }
 
   bool Chatty() const { return options_.verbosity != Verbosity::kQuiet && terminal_.outIsTerminal; }

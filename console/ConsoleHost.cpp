@@ -115,7 +115,7 @@ void ConsoleHost::FileStored(const std::filesystem::path& path, std::size_t byte
 }
 
 bool ConsoleHost::ShowsProgress() const {
-  return terminal_.outIsTerminal && verbosity_ == Verbosity::kNormal;
+  return terminal_.redrawsLine && verbosity_ == Verbosity::kNormal;
 }
 
 void ConsoleHost::DrawProgress(std::string_view state, bool force) {
@@ -133,8 +133,13 @@ void ConsoleHost::DrawProgress(std::string_view state, bool force) {
     line += "  " + rate;
   }
   line += finalLine ? "  " + std::string(state) : "  packet " + std::to_string(packet_);
-  terminal_.out << "\r" << line << kClearToLineEnd << std::flush;
-  lineOpen_ = true;
+  if (terminal_.redrawsLine) {
+    terminal_.out << "\r" << line << kClearToLineEnd << std::flush;
+    lineOpen_ = true;
+  } else {
+    // A terminal that cannot redraw: only the line of the stored file, which stands alone.
+    terminal_.out << line << "\n" << std::flush;
+  }
 }
 
 void ConsoleHost::EndProgressLine() {

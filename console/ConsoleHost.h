@@ -4,8 +4,9 @@
 //
 // On a terminal, a download shows one line per file (file k of n, bytes of the size the entry
 // gives, rate, packet number), redrawn at most five times a second and ended when the file is
-// stored. Otherwise each stored file prints one line: its path. With -v, every exchange with
-// the device is one line on standard error.
+// stored; a terminal that cannot redraw a line shows only that last line. Otherwise each stored
+// file prints one line: its path. With -v, every exchange with the device is one line on
+// standard error.
 #pragma once
 
 #include <chrono>

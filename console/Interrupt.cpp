@@ -1,47 +1,42 @@
 #include "console/Interrupt.h"
 
-#include <csignal>
+#include <atomic>
 
-#include <unistd.h>
+#include "console/InterruptRule.h"
 
 namespace kavos::console {
 namespace {
 
-volatile std::sig_atomic_t receivedSignal = 0;
-volatile std::sig_atomic_t deferring = 0;
-bool stdoutIsTerminal = false;  // set before the handlers are installed
-
-// Only async-signal-safe calls here.
-extern "C" void OnInterrupt(int signal) {
-  if (deferring == 0) {
-    if (stdoutIsTerminal) {
-      // Ends a progress line or a question that the terminal is showing.
-      const char newline = '\n';
-      [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, &newline, 1);
-    }
-    ::_exit(InterruptedExitCode(signal));
-  }
-  receivedSignal = signal;
-}
+// Bit 0: interrupts are deferred (an operation runs). The bits above: the signal noted.
+constexpr unsigned kDeferring = 1;
+constexpr int kSignalShift = 1;
+std::atomic<unsigned> state{0};
+std::atomic<const char*> notedName{nullptr};
+static_assert(std::atomic<unsigned>::is_always_lock_free &&
+              std::atomic<const char*>::is_always_lock_free);
 
 }  // namespace
 
-void CatchInterrupts() {
-  stdoutIsTerminal = ::isatty(STDOUT_FILENO) == 1;
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+bool NoteIfDeferred(int signal, const char* name) {
+  // Before the signal: whoever sees the signal then finds its name.
+  notedName.store(name);
+  unsigned current = state.load();
+  const unsigned noted = kDeferring | static_cast<unsigned>(signal) << kSignalShift;
+  do {
+    if ((current & kDeferring) == 0) return false;
+  } while (!state.compare_exchange_weak(current, noted));
+  return true;
 }
 
-int InterruptSignal() { return receivedSignal; }
+int InterruptSignal() { return static_cast<int>(state.load() >> kSignalShift); }
 
-int InterruptedExitCode(int signal) { return 128 + signal; }
+std::string_view InterruptName() {
+  const char* name = notedName.load();
+  return name != nullptr ? name : "";
+}
 
-DeferInterrupts::DeferInterrupts() { deferring = 1; }
+DeferInterrupts::DeferInterrupts() { state.fetch_or(kDeferring); }
 
-DeferInterrupts::~DeferInterrupts() { deferring = 0; }
+DeferInterrupts::~DeferInterrupts() { state.fetch_and(~kDeferring); }
 
 }  // namespace kavos::console

@@ -1,5 +1,6 @@
-// The console program's two output streams, and whether standard output is a terminal that
-// a progress line may be redrawn on.
+// The console program's two output streams, and what kind of terminal they go to: whether a
+// person reads standard output (a summary, a progress line), whether one can answer a question
+// on standard input, and whether a progress line can be redrawn in place.
 #pragma once
 
 #include <ostream>
@@ -11,6 +12,15 @@ struct Terminal {
   std::ostream& err;
   bool outIsTerminal = false;
   bool inIsTerminal = false;
+  // "\r" and "\x1b[K" redraw the line; without them each progress line stands alone.
+  bool redrawsLine = false;
 };
+
+// std::cout and std::cerr as this program's streams. On a POSIX system a terminal is what
+// isatty says, and every terminal redraws. On Windows a terminal is a console (not a file, a
+// pipe or NUL, which the C runtime's _isatty counts as one), and it redraws where it takes
+// virtual-terminal sequences; the streams are set up so that the program's UTF-8 text shows
+// right there and reaches a file or a pipe as the same bytes as on every system.
+Terminal OpenTerminal();
 
 }  // namespace kavos::console

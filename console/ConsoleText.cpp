@@ -1,0 +1,89 @@
+#include "console/ConsoleText.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace kavos::console {
+namespace {
+
+// The UTF-16 text of `bytes` in `codePage`; empty when they are not text in it.
+std::wstring Decoded(std::string_view bytes, UINT codePage) {
+  if (bytes.empty() || bytes.size() > INT_MAX) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int length =
+      MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+  if (length > 0) {
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, text.data(), length);
+  }
+  return text;
+}
+
+// The length of the UTF-8 sequence that `lead` starts; 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xC2) return 0;  // a continuation byte, or an overlong lead
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  if (lead < 0xF5) return 4;
+  return 0;
+}
+
+}  // namespace
+
+std::wstring ConsoleText(std::string_view bytes) {
+  std::wstring text = Decoded(bytes, CP_UTF8);
+  if (text.empty()) text = Decoded(bytes, CP_ACP);
+  if (text.empty() && !bytes.empty()) {
+    // Not even the code page's: each byte as the character of its number.
+    text.assign(bytes.begin(), bytes.end());
+  }
+  return text;
+}
+
+std::size_t WholeCharacters(std::string_view bytes) {
+  // A sequence is at most 4 bytes long: its lead is among the last 4.
+  const std::size_t earliest = bytes.size() > 4 ? bytes.size() - 4 : 0;
+  for (std::size_t i = bytes.size(); i > earliest; --i) {
+    const auto byte = static_cast<unsigned char>(bytes[i - 1]);
+    if (byte >= 0x80 && byte < 0xC0) continue;  // a continuation byte: look further back
+    const std::size_t length = SequenceLength(byte);
+    return length > bytes.size() - (i - 1) ? i - 1 : bytes.size();
+  }
+  return bytes.size();
+}
+
+ConsoleTextBuffer::int_type ConsoleTextBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char character = traits_type::to_char_type(c);
+  pending_ += character;
+  if (character == '\n' && !Write()) return traits_type::eof();
+  return c;
+}
+
+std::streamsize ConsoleTextBuffer::xsputn(const char* text, std::streamsize count) {
+  const std::string_view added(text, static_cast<std::size_t>(count));
+  pending_ += added;
+  if (added.find('\n') != std::string_view::npos && !Write()) return 0;
+  return count;
+}
+
+int ConsoleTextBuffer::sync() { return Write() ? 0 : -1; }
+
+bool ConsoleTextBuffer::Write() {
+  const std::size_t whole = WholeCharacters(pending_);
+  const std::wstring text = ConsoleText(std::string_view(pending_).substr(0, whole));
+  pending_.erase(0, whole);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 16384));
+    if (!WriteConsoleW(console_, text.data() + done, chunk, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace kavos::console

@@ -5,10 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <system_error>
 
 #include "common/ByteFiles.h"
+#include "common/WindowsApi.h"
 #include "console/Options.h"
 #include "support/ChildProcess.h"
 #include "support/EmulatorUnderTest.h"
@@ -58,7 +62,8 @@ class ConsoleTest : public ::testing::Test {
   void WriteSettings(uint16_t port, bool withDir = true) const {
     std::ofstream settings(settings_, std::ios::binary);
     settings << "[KAVOS]\r\nip=127.0.0.1\r\nport=" << port << "\r\n";
-    if (withDir) settings << "Dir=" << downloads_.string() << "/\r\n";
+    // Ended with the separator, as the window writes it.
+    if (withDir) settings << "Dir=" << (downloads_ / "").string() << "\r\n";
   }
 
   std::vector<std::string> Arguments(const std::vector<std::string>& arguments) const {
@@ -77,7 +82,7 @@ class ConsoleTest : public ::testing::Test {
   std::set<std::string> Downloaded() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(downloads_))
-      names.insert(entry.path().filename());
+      names.insert(entry.path().filename().string());
     return names;
   }
 
@@ -166,6 +171,9 @@ TEST_F(ConsoleTest, DeleteNeedsYesWithoutATerminal) {
 // On a terminal: a progress line per file, redrawn in place and ended when the file is
 // stored, then a summary; a delete asks first and does only what the answer says.
 TEST_F(ConsoleTest, OnATerminalItShowsProgressAndAsksBeforeDeleting) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a test cannot give a child a console to read and type into on Windows";
+#endif
   StartDevice();
   ChildProcess get(KAVOS_CONSOLE_EXECUTABLE, Arguments({"get", "--all"}),
                    ChildProcess::Input::kTerminal);
@@ -253,6 +261,14 @@ TEST_F(ConsoleTest, FaultsEndWithTheirExitCodeAndCause) {
   }
 }
 
+// The system's words for a refused connection, which kavos passes on. Windows gives them in
+// its own language and its ANSI code page: "Spojení odmítnuto." on a Czech system.
+#ifdef _WIN32
+const std::string kConnectionRefused = std::system_category().message(WSAECONNREFUSED);
+#else
+const std::string kConnectionRefused = "Connection refused";
+#endif
+
 TEST_F(ConsoleTest, AnUnreachableDeviceEndsWithExitCode3) {
   StartDevice();
   const uint16_t port = emulator_->Port();
@@ -260,8 +276,8 @@ TEST_F(ConsoleTest, AnUnreachableDeviceEndsWithExitCode3) {
   WriteSettings(port);
   const Outcome run = Kavos({"get", "--new"});
   EXPECT_EQ(run.exitCode, kExitNoConnection);
-  EXPECT_NE(run.err.find("could not connect to 127.0.0.1:" + std::to_string(port) +
-                         ": Connection refused"),
+  EXPECT_NE(run.err.find("could not connect to 127.0.0.1:" + std::to_string(port) + ": " +
+                         kConnectionRefused),
             std::string::npos)
       << run.err;
 }
@@ -275,42 +291,79 @@ TEST_F(ConsoleTest, WithoutADownloadFolderNothingIsFetched) {
   EXPECT_EQ(Register(), "");
 }
 
-// SIGTERM in the middle of a large file: the files stored before it stay stored and
+// A stop from outside, as a user or a service manager sends it.
+struct Stop {
+  const char* name;  // as the stop message names it
+  int exitCode;
+  std::function<void(const ChildProcess&)> send;
+};
+
+#ifdef _WIN32
+// Ctrl-C in the child's console. Ctrl-Break and the console's end cannot be sent to a child
+// under Wine: test_console_windows.cpp checks what the program makes of them.
+void PressCtrlC(const ChildProcess& child) {
+  ChildProcess sender(KAVOS_CTRL_C_SENDER, {std::to_string(child.Id())});
+  EXPECT_EQ(sender.Wait(), 0) << "Ctrl-C was not sent";
+}
+const Stop kStops[] = {{"Ctrl-C", 130, PressCtrlC}};
+#else
+const Stop kStops[] = {
+    {"SIGTERM", 143, [](const ChildProcess& child) { child.Signal(SIGTERM); }},
+    {"SIGINT", 130, [](const ChildProcess& child) { child.Signal(SIGINT); }},
+};
+#endif
+
+// A stop in the middle of a large file: the files stored before it stay stored and
 // registered, the interrupted one leaves nothing behind, and the exit code says why.
-TEST_F(ConsoleTest, SigtermDuringALargeFileLeavesNoTrace) {
+TEST_F(ConsoleTest, AStopDuringALargeFileLeavesNoTrace) {
   WriteDeviceFile("C.BIN", Bytes(1'000'000, 'c'));
   fs::remove(device_ / "B.JPG");
-  StartDevice([](auto& o) { o.faults.delay = 5ms; });  // about 5 s for the large file
+  for (const Stop& stop : kStops) {
+    SCOPED_TRACE(stop.name);
+    fs::remove_all(downloads_);
+    fs::create_directories(downloads_);
+    fs::remove(register_);
+    StartDevice([](auto& o) { o.faults.delay = 5ms; });  // about 5 s for the large file
 
-  ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, Arguments({"-v", "get", "--all"}));
-  const bool midFile = child.ReadUntil(
-      [](const std::string& out, const std::string& err) {
-        return out.find("A.TXT") != std::string::npos &&
-               err.find("< 20, 1024 bytes") != std::string::npos;
-      },
-      30s);
-  ASSERT_TRUE(midFile) << child.Err();
-  child.Signal(SIGTERM);
-  const int exitCode = child.Wait();
+    ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, Arguments({"-v", "get", "--all"}));
+    const bool midFile = child.ReadUntil(
+        [](const std::string& out, const std::string& err) {
+          return out.find("A.TXT") != std::string::npos &&
+                 err.find("< 20, 1024 bytes") != std::string::npos;
+        },
+        30s);
+    ASSERT_TRUE(midFile) << child.Err();
+    stop.send(child);
+    const int exitCode = child.Wait();
 
-  EXPECT_EQ(exitCode, 143);
-  EXPECT_NE(child.Err().find("stopped by SIGTERM"), std::string::npos) << child.Err();
-  EXPECT_EQ(Downloaded(), std::set<std::string>{"A.TXT"});  // no C.BIN, no temporary file
-  EXPECT_EQ(Register(), "A.TXT\r\n");
+    EXPECT_EQ(exitCode, stop.exitCode);
+    EXPECT_NE(child.Err().find("stopped by " + std::string(stop.name) +
+                               "; 1 files stored and registered, none in part"),
+              std::string::npos)
+        << child.Err();
+    EXPECT_EQ(Downloaded(), std::set<std::string>{"A.TXT"});  // no C.BIN, no temporary file
+    EXPECT_EQ(Register(), "A.TXT\r\n");
+  }
 }
 
-TEST_F(ConsoleTest, WatchFetchesAtOnceAndEndsAtSigterm) {
-  StartDevice();
-  ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, Arguments({"watch", "--every", "1"}));
-  ASSERT_TRUE(
-      child.ReadUntil([](const std::string& out,
-                         const std::string&) { return out.find("B.JPG\n") != std::string::npos; },
-                      30s))
-      << child.Err();
-  child.Signal(SIGTERM);
-  EXPECT_EQ(child.Wait(), 143);
-  EXPECT_EQ(Downloaded(), (std::set<std::string>{"A.TXT", "B.JPG"}));
-  EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
+TEST_F(ConsoleTest, WatchFetchesAtOnceAndEndsWhenStopped) {
+  for (const Stop& stop : kStops) {
+    SCOPED_TRACE(stop.name);
+    fs::remove_all(downloads_);
+    fs::create_directories(downloads_);
+    fs::remove(register_);
+    StartDevice();
+    ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, Arguments({"watch", "--every", "1"}));
+    ASSERT_TRUE(
+        child.ReadUntil([](const std::string& out,
+                           const std::string&) { return out.find("B.JPG\n") != std::string::npos; },
+                        30s))
+        << child.Err();
+    stop.send(child);
+    EXPECT_EQ(child.Wait(), stop.exitCode) << child.Err();
+    EXPECT_EQ(Downloaded(), (std::set<std::string>{"A.TXT", "B.JPG"}));
+    EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
+  }
 }
 
 TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {

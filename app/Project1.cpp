@@ -10,8 +10,10 @@
 #include "ui/Text.h"
 
 int main(int argc, char* argv[]) {
-  const std::string program =
-      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "kavos-client";
+  // The name it was started by, as its messages name it (on Windows without ".exe").
+  std::filesystem::path started = argc > 0 ? argv[0] : "kavos-client";
+  if (started.extension() == ".exe") started.replace_extension();
+  const std::string program = started.filename().string();
   // Answered before Qt starts, so they need no display.
   if (auto exitCode = kavos::HandleCommandLine(
           program, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout,

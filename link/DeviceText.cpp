@@ -98,6 +98,17 @@ std::string ReadableText(std::string_view deviceBytes) {
   return out;
 }
 
+namespace {
+
+char16_t DecodedByte(unsigned char value) {
+  const char byte = static_cast<char>(value);
+  wchar_t character = value;
+  MultiByteToWideChar(kDeviceCodePage, 0, &byte, 1, &character, 1);
+  return static_cast<char16_t>(character);
+}
+
+}  // namespace
+
 #else
 namespace {
 
@@ -161,6 +172,16 @@ std::string DeviceText(std::string_view utf8) {
   return out;
 }
 
+char16_t DecodedByte(unsigned char value) {
+  thread_local Converter toUtf16("UTF-16LE", "CP1250");
+  const char byte = static_cast<char>(value);
+  std::string_view one(&byte, 1);
+  std::string unit;
+  if (toUtf16.Convert(one, unit) != 0 || unit.size() != 2) return value;  // undefined here
+  return static_cast<char16_t>(static_cast<unsigned char>(unit[0]) |
+                               static_cast<unsigned char>(unit[1]) << 8);
+}
+
 std::string ReadableText(std::string_view deviceBytes) {
   thread_local Converter toUtf8("UTF-8", "CP1250");
   std::string out;
@@ -180,5 +201,21 @@ std::string ReadableText(std::string_view deviceBytes) {
 }
 
 #endif
+
+std::u16string DeviceCharacters(std::string_view deviceBytes) {
+  // Every byte is one character of the code page: a table made once serves every call.
+  static const std::array<char16_t, 256> characters = [] {
+    std::array<char16_t, 256> table{};
+    for (unsigned value = 0; value < table.size(); ++value) {
+      table[value] = DecodedByte(static_cast<unsigned char>(value));
+    }
+    return table;
+  }();
+  std::u16string out(deviceBytes.size(), u'\0');
+  for (std::size_t i = 0; i < deviceBytes.size(); ++i) {
+    out[i] = characters[static_cast<unsigned char>(deviceBytes[i])];
+  }
+  return out;
+}
 
 }  // namespace kavos

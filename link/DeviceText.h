@@ -5,6 +5,7 @@
 // them (a log, a terminal, a script's JSON).
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,10 @@ std::string DeviceText(std::string_view utf8);
 // as "\\", so every byte can be told from the line and no byte from the
 // device reaches a terminal as a control sequence.
 std::string ReadableText(std::string_view deviceBytes);
+
+// Code page 1250 to UTF-16, one character for every byte, for a screen that shows the device's
+// text as it is: the five bytes the code page leaves undefined become the control characters of
+// the same number (U+0081, U+0083, ...), as both Windows' tables and ICU's have them.
+std::u16string DeviceCharacters(std::string_view deviceBytes);
 
 }  // namespace kavos

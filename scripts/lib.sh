@@ -55,7 +55,8 @@ start_emulator() {
   emulator_pid=$!
   port=""
   for _ in $(seq 1 100); do
-    port=$(sed -n 's/^port \([0-9][0-9]*\)$/\1/p' "$logs/emulator.out")
+    # (A Windows build ends its lines with "\r\n".)
+    port=$(sed -n 's/^port \([0-9][0-9]*\)\r\{0,1\}$/\1/p' "$logs/emulator.out")
     [ -n "$port" ] && return 0
     kill -0 "$emulator_pid" 2>/dev/null || break
     sleep 0.1

@@ -30,7 +30,9 @@ features=(
   # (tablet input) is not in Debian's source.
   -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF
   -DFEATURE_tabletevent=OFF
-  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF
+  # No Direct2D plugin; without it Qt's DirectWrite 3 font database is not built, so the window
+  # plugin must not ask for it (it uses GDI's, the default, anyway).
+  -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
   # Qt's own copies of these libraries: the cross toolchain has none.
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
@@ -56,7 +58,8 @@ fi
 
 started=$(date +%s)
 work=$cache_parent/qt-work-$flags_hash
-rm -rf "$work" "$prefix"
+# Whatever an earlier, unfinished or differently configured build left.
+rm -rf "$cache_parent"/qt-work-* "$prefix"
 mkdir -p "$work/lists/partial"
 
 # Debian's source package, from the deb-src twin of the machine's own package sources (their
@@ -69,12 +72,22 @@ apt-get "${apt_private[@]}" -qq update
 (cd "$work" && apt-get "${apt_private[@]}" -qq --download-only source "qt6-base=$version" &&
   dpkg-source --no-check -x qt6-base_*.dsc source >/dev/null)
 
-cmake -S "$work/source" -B "$work/build" -G Ninja \
+# Each step's output in a log of its own, whose end is shown when the step fails.
+step() {
+  local log=$work/$1.log
+  shift
+  "$@" >"$log" 2>&1 || {
+    tail -n 40 "$log" >&2
+    echo "qt-windows.sh: building Qt for Windows failed; the whole log: $log" >&2
+    exit 1
+  }
+}
+echo "Building Qt $upstream for Windows into $prefix (once; about 15 minutes on two cores)" >&2
+step configure cmake -S "$work/source" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  "${features[@]}" >"$work/configure.log"
-flock /tmp/kavos-build.lock cmake --build "$work/build" >"$work/build.log"
-cmake --install "$work/build" >"$work/install.log"
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake "${features[@]}"
+step build flock /tmp/kavos-build.lock cmake --build "$work/build"
+step install cmake --install "$work/build"
 
 rm -rf "$work"
 echo "Qt $upstream for Windows built in $(( $(date +%s) - started )) s; $(du -sh "$prefix" | cut -f1) in $prefix" >&2

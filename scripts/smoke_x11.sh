@@ -8,6 +8,11 @@
 # file is registered beforehand, so it must stay unmarked and not come.
 # Leaves a screenshot of the window at the end in BUILD_DIR/smoke_x11.png.
 #
+# A Windows build folder (scripts/windows-test.sh) is tested the same way under Wine: the
+# client and the emulator as installed from it (the portable ZIP's layout), in a Wine prefix of
+# their own, with the fonts Wine gives a Windows system; the files and inici.ini land as on
+# Windows.
+#
 # Usage: scripts/smoke_x11.sh [BUILD_DIR]   (default: build)
 # Exits 0 on success, 1 on failure, 77 (skipped) when no X server can be
 # started here.
@@ -24,13 +29,20 @@ fail() { echo "FAILED: $*" >&2; [ -f "$work/emulator.log" ] && sed 's/^/  emulat
 for tool in Xvfb xdotool xdpyinfo import; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"
 done
-[ -x "$build/client_wifi_kavos" ] && [ -x "$build/kavos_emulator" ] || fail "build $build first"
+windows=false
+[ -f "$build/client_wifi_kavos.exe" ] && windows=true
+if $windows; then
+  source scripts/wine-lib.sh
+else
+  [ -x "$build/client_wifi_kavos" ] && [ -x "$build/kavos_emulator" ] || fail "build $build first"
+fi
 
 xvfb_pid="" emulator_pid="" client_pid=""
 cleanup() {
   for pid in "$client_pid" "$emulator_pid" "$xvfb_pid"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   done
+  $windows && stop_wine
   return 0
 }
 trap cleanup EXIT
@@ -45,7 +57,11 @@ start_x_server() {
 }
 start_x_server
 unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+if $windows; then
+  unset QT_QPA_PLATFORM  # Qt for Windows has its own window system, which Wine gives X11
+else
+  export QT_QPA_PLATFORM=xcb
+fi
 
 # ---- the device: three packets, one exact packet, one small file
 for line in $(seq 1 100); do printf 'line %03d of the smoke test\n' "$line"; done >"$work/device/alpha.txt"
@@ -53,14 +69,27 @@ printf 'a;b\r\n1;2\r\n' >"$work/device/beta.csv"
 head -c 1024 /dev/urandom >"$work/device/gamma.dat"
 printf 'beta.csv\r\nalpha.txt\r\ngamma.dat\r\n' >"$work/expected_register"
 
-start_emulator "$build" "$work/device" "$work" 0 || fail "the emulator did not start"
-
-# ---- the client, with settings of its own
-cp "$build/client_wifi_kavos" "$work/client/"
-printf '[KAVOS]\r\nip=127.0.0.1\r\nport=%s\r\nDir=%s/\r\n' "$port" "$work/downloads" >"$work/client/inici.ini"
+# ---- the client, with settings of its own, and the emulator
+if $windows; then
+  cmake --install "$build" --prefix "$work/client" >/dev/null
+  make_czech_locale "$build/locales"
+  make_wine_prefix "$work/wine-prefix"
+  printf '#!/bin/sh\nexec %q %q "$@"\n' "$wine" "$work/client/kavos_emulator.exe" >"$work/emulator"
+  chmod +x "$work/emulator"
+  start_emulator "$work/emulator" "$(windows_path "$work/device")" "$work" 0 ||
+    fail "the emulator did not start"
+  downloads_setting="$(windows_path "$work/downloads")\\"
+  client=("${czech[@]}" "$wine" "$work/client/client_wifi_kavos.exe")
+else
+  start_emulator "$build" "$work/device" "$work" 0 || fail "the emulator did not start"
+  cp "$build/client_wifi_kavos" "$work/client/"
+  downloads_setting="$work/downloads/"
+  client=("$work/client/client_wifi_kavos")
+fi
+printf '[KAVOS]\r\nip=127.0.0.1\r\nport=%s\r\nDir=%s\r\n' "$port" "$downloads_setting" >"$work/client/inici.ini"
 printf 'beta.csv\r\n' >"$work/client/downloaded.txt"  # downloaded before: not marked
 start_client() {
-  "$work/client/client_wifi_kavos" >"$work/client.log" 2>&1 &
+  "${client[@]}" >"$work/client.log" 2>&1 &
   client_pid=$!
 }
 start_client

@@ -1,43 +1,51 @@
 #!/usr/bin/env bash
-# Cross-builds everything below the window (common, link, records, the engine, the emulator)
-# and its tests for 64-bit Windows with mingw-w64 in build-windows/, then runs the tests under
-# Wine: a fresh Wine prefix inside the build folder, no display. Exits non-zero on any failure;
-# the last lines are GoogleTest's summary.
+# Builds every program for 64-bit Windows with mingw-w64 in build-windows/ (the window against the
+# Qt for Windows that scripts/qt-windows.sh builds once and caches), makes the installer and the
+# portable ZIP, and tests them under Wine, as a Czech system:
+#   1. kavos_core_tests.exe: everything below the window, and kavos run as a process; no display
+#   2. kavos_tests.exe: the window's tests on Qt's offscreen platform
+#   3. on a private X server through Wine's X11 driver, with the fonts Wine gives a Windows
+#      system: the fit test's table, the real window's round (scripts/smoke_x11.sh), and the
+#      installer installed silently, used and uninstalled (scripts/windows_install_test.sh)
+# Everything speaks to 127.0.0.1 only. Exits non-zero on any failure.
 #
 # Usage: scripts/windows-test.sh [GOOGLETEST ARGUMENTS...]   e.g. --gtest_filter='Windows*'
+#        (the arguments go to both test programs, and steps 3 are left out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=$root/build-windows
+source scripts/lib.sh
+source scripts/wine-lib.sh
 
 bash scripts/setup.sh windows
+qt=$(bash scripts/qt-windows.sh | tail -n 1)
+
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKAVOS_WINDOW=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DKAVOS_WINDOW=ON \
+  -DCMAKE_PREFIX_PATH="$qt" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   "${launcher[@]}" >/dev/null
 # Other builds share this machine: one build at a time.
 flock /tmp/kavos-build.lock cmake --build "$build"
+(cd "$build" && cpack >/dev/null)
+echo "windows-test.sh: built $(cd "$build" && ls kavos-client-*-win64.exe kavos-client-*-win64.zip | tr '\n' ' ')"
 
-# Debian keeps wine64 out of the PATH.
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-export WINEPREFIX=$build/wine-prefix
-export WINEDEBUG=-all
-# No Mono or Gecko to offer to install: the tests are console programs.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# The build folder's programs find Qt's DLLs and the compiler's runtime through WINEPATH (Qt finds
+# its plugins beside its own DLLs). Wine passes no QT_ variable on to a Windows program, so the
+# tests are given their Qt platform with -platform.
+runtime_folders=("$qt/bin")
+for dll in libstdc++-6.dll libwinpthread-1.dll; do
+  runtime_folders+=("$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")")
+done
+wine_path=""
+for folder in "${runtime_folders[@]}"; do wine_path+="$(windows_path "$folder");"; done
+export WINEPATH=$wine_path
+
+make_czech_locale "$build/locales"
+make_wine_prefix "$build/wine-prefix"
 unset DISPLAY WAYLAND_DISPLAY
-# Windows as the program's users have it: Czech, with the ANSI code page 1250 in which it reads
-# the device's names. Wine takes it from the Unix locale, made here for these runs alone
-# (Debian's package locales holds its source).
-locales=$build/locales
-if [ ! -d "$locales/cs_CZ.UTF-8" ]; then
-  mkdir -p "$locales"
-  localedef -i cs_CZ -f UTF-8 "$locales/cs_CZ.UTF-8"
-fi
-czech=(env LOCPATH="$locales" LC_ALL=cs_CZ.UTF-8)
-rm -rf "$WINEPREFIX"
-"${czech[@]}" "$wine" wineboot --init >/dev/null 2>&1
 
 # A drive of its own, K:, for the test that stores into the root of a drive. Wine takes its
 # drive letters from the prefix's dosdevices folder, not from DefineDosDevice.
@@ -47,12 +55,43 @@ mkdir -p "$drive"
 ln -sfn "$drive" "$WINEPREFIX/dosdevices/k:"
 export KAVOS_TEST_DRIVE_ROOT='K:\'
 
-status=0
-timeout 900 "${czech[@]}" "$wine" "$build/tests/kavos_core_tests.exe" --gtest_brief=1 "$@" ||
-  status=$?
-"$wineserver" -k 2>/dev/null || true  # this prefix's server, started above
-if [ "$status" -ne 0 ]; then
-  echo "windows-test.sh: the Windows tests failed under Wine (exit code $status)." >&2
-  exit "$status"
+failed=()
+run_step() {
+  local name=$1
+  shift
+  echo "==== $name"
+  "$@" || failed+=("$name (exit code $?)")
+}
+
+run_step "kavos_core_tests.exe" \
+  timeout 900 "${czech[@]}" "$wine" "$build/tests/kavos_core_tests.exe" --gtest_brief=1 "$@"
+run_step "kavos_tests.exe (offscreen)" \
+  timeout 900 "${czech[@]}" "$wine" "$build/tests/kavos_tests.exe" -platform offscreen \
+  --gtest_brief=1 "$@"
+stop_wine
+
+if [ $# -eq 0 ]; then
+  work=$build/x11
+  rm -rf "$work"
+  mkdir -p "$work"
+  xvfb_pid=""
+  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; stop_wine' EXIT
+  if start_private_x_server "$work" 1024x768x24; then
+    run_step "fit test with Windows fonts (X11)" \
+      timeout 300 "${czech[@]}" "$wine" "$build/tests/kavos_tests.exe" -platform windows \
+      --gtest_filter='FitTest.*'
+    stop_wine
+    run_step "the window's round (X11)" \
+      bash scripts/smoke_x11.sh "$build"
+    stop_wine
+    run_step "installer under Wine (X11)" bash scripts/windows_install_test.sh "$build"
+  else
+    failed+=("no X server for the window under Wine: $(tail -n 1 "$work/xvfb.log")")
+  fi
+fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'windows-test.sh: failed under Wine: %s\n' "${failed[@]}" >&2
+  exit 1
 fi
 echo "windows-test.sh: every Windows test passed under Wine."

@@ -27,7 +27,9 @@ ClientRun RunClient(const QStringList& arguments, const QStringList& display = {
   }
   QProcess client;
   client.setProcessEnvironment(environment);
-  client.start(QStringLiteral(KAVOS_CLIENT_EXECUTABLE), arguments);
+  // As text: Windows ends the program's lines with "\r\n".
+  client.start(QStringLiteral(KAVOS_CLIENT_EXECUTABLE), arguments,
+               QIODevice::ReadWrite | QIODevice::Text);
   ClientRun run;
   if (!client.waitForFinished(20000)) {
     client.kill();
@@ -80,9 +82,11 @@ TEST(CommandLine, WithoutAWorkingDisplayOneLineNamesTheCauseAndTheExitCodeIs1) {
     QStringList display;
     QString message;
   } cases[] = {
+#ifndef _WIN32  // Windows always has its display, and Qt for Windows no X11
       {{}, "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)"},
       {{"DISPLAY=:64999", "QT_QPA_PLATFORM=xcb"},
        "cannot open the window: could not connect to display :64999"},
+#endif
       {{"QT_QPA_PLATFORM=nosuchplatform"}, "cannot open the window:"},
   };
   for (const auto& c : cases) {

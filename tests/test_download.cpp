@@ -285,7 +285,9 @@ TEST_F(DownloadTest, SymbolicLinkInTheFolderIsReplaced) {
   ScriptFile(device, "a.txt", {{Response(1, "new"), "SS1"}, {Response(9998), ""}});
   TForm1& window = CreateDownloader(device);
   WriteBytes(dir / "outside.txt", "keep");
-  std::filesystem::create_symlink(dir / "outside.txt", Downloaded("a.txt"));
+  if (!MakeSymlink(dir / "outside.txt", Downloaded("a.txt"))) {
+    GTEST_SKIP() << "no symbolic links here (MakeSymlink)";
+  }
   AddEntries({"a.txt"});
   Mark({0});
   window.SpeedButton2->click();

@@ -3,6 +3,7 @@
 // to its right. Prints the table of widths it checked.
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -11,6 +12,7 @@
 
 #include "support/FormFixture.h"
 #include "ui/PathLabel.h"
+#include "ui/Text.h"
 
 namespace kavos::test {
 namespace {
@@ -81,6 +83,12 @@ void Print(const Fit& fit) {
 
 class FitTest : public FormTest {
  protected:
+  void SetUp() override {
+    // Qt's offscreen platform on Windows reads fonts from Qt's own folder, which has none, and
+    // measures every text in boxes; scripts/windows-test.sh runs these on Windows' own platform.
+    if (QFontDatabase::families().isEmpty()) GTEST_SKIP() << "no fonts on this platform";
+  }
+
   Fit OfLabel(const std::string& what, QLabel* label, int neighbour) {
     const int extent = Extent(label, label->text());
     return {what, label, label->text(), extent, label->width(), label->x() + extent, neighbour};
@@ -97,9 +105,12 @@ class FitTest : public FormTest {
 constexpr char kLongFolder[] =
     "/home/uzivatel/Dokumenty/Měření na stanici/KAVOS/stažené soubory z disku/2024/září/týden 38/";
 
+// The folder as the settings file holds it: in the platform's own encoding.
+std::string LongFolderSetting() { return ToLocal(QString::fromUtf8(kLongFolder)); }
+
 TEST_F(FitTest, EveryTextFitsItsControlAndEndsBeforeTheNextOne) {
   WriteSettings(std::string("[KAVOS]\r\nip=127.0.0.1\r\nport=65535\r\nasm=999\r\nas=on\r\nDir=") +
-                kLongFolder + "\r\n");
+                LongFolderSetting() + "\r\n");
   TForm1& window = CreateForm();
   window.Timer1.SetEnabled(false);
   ASSERT_EQ(window.Edit2->text(), "65535");
@@ -133,7 +144,7 @@ TEST_F(FitTest, EveryTextFitsItsControlAndEndsBeforeTheNextOne) {
   // The folder label: the long path is shortened in the middle, the text stays whole.
   auto* folder = qobject_cast<PathLabel*>(window.Label1);
   ASSERT_NE(folder, nullptr);
-  EXPECT_EQ(folder->text().toStdString(), kLongFolder);
+  EXPECT_EQ(folder->text(), QString::fromUtf8(kLongFolder));
   const QString shown = folder->ShownText();
   EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
   EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/"))) << shown.toStdString();
@@ -150,12 +161,12 @@ TEST_F(FitTest, EveryTextFitsItsControlAndEndsBeforeTheNextOne) {
 }
 
 TEST_F(FitTest, FolderLabelShowsTheWholePathAsItsTooltip) {
-  WriteSettings(std::string("[KAVOS]\r\nip=127.0.0.1\r\nDir=") + kLongFolder + "\r\n");
+  WriteSettings(std::string("[KAVOS]\r\nip=127.0.0.1\r\nDir=") + LongFolderSetting() + "\r\n");
   TForm1& window = CreateForm();
   window.show();
   QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), window.Label1->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(window.Label1, &help);
-  EXPECT_EQ(QToolTip::text().toStdString(), kLongFolder);
+  EXPECT_EQ(QToolTip::text(), QString::fromUtf8(kLongFolder));
   QToolTip::hideText();
 }
 

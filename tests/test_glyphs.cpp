@@ -1,6 +1,7 @@
-// The glyphs and the emblem come from SVG files in the resource: each must be found, drawn
-// by Qt's SVG support (a missing plugin leaves a button blank), and drawn anew, not blown up,
-// for a larger size.
+// The glyphs and the emblem come from the resource: SVG files drawn by Qt's SVG support, or,
+// where Qt has none (the Windows build), PNG files rendered from them at several sizes. Each
+// must be found (a missing plugin or file leaves a button blank), and drawn anew, not blown
+// up, for a larger size.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -9,18 +9,31 @@
 namespace kavos::test {
 namespace {
 
+// The platform's 8-bit encoding: UTF-8, or on Windows the ANSI code page, 1250 on the Czech
+// system the Windows tests run as (where 0xE8 is "č" and every byte a character).
+struct Encoding {
+  std::string letter;  // "č"
+  QString shown;       // how "a\xE8" shows
+  std::string edited;  // `shown` and "č", encoded
+};
+#ifdef _WIN32
+const Encoding kLocal = {"\xE8", QStringLiteral("ač"), "a\xE8\xE8"};
+#else
+const Encoding kLocal = {"\xC4\x8D", QStringLiteral("a\uFFFD"), "a\xEF\xBF\xBD\xC4\x8D"};
+#endif
+
 TEST(FieldBytes, GivesTheFilledBytesUntilTheTextChanges) {
   QLineEdit field;
   EXPECT_EQ(FieldBytes(&field), "");
   field.setText(QStringLiteral("č"));
-  EXPECT_EQ(FieldBytes(&field), "\xC4\x8D");  // never filled: the text, encoded
+  EXPECT_EQ(FieldBytes(&field), kLocal.letter);  // never filled: the text, encoded
 
   FillField(&field, "a\xE8");
-  EXPECT_EQ(field.text(), QStringLiteral("a\uFFFD"));
+  EXPECT_EQ(field.text(), kLocal.shown);
   EXPECT_EQ(FieldBytes(&field), "a\xE8");
-  field.setText(QStringLiteral("a\uFFFDč"));
-  EXPECT_EQ(FieldBytes(&field), "a\xEF\xBF\xBD\xC4\x8D");
-  field.setText(QStringLiteral("a\uFFFD"));  // typed back to what was shown
+  field.setText(kLocal.shown + QStringLiteral("č"));
+  EXPECT_EQ(FieldBytes(&field), kLocal.edited);
+  field.setText(kLocal.shown);  // typed back to what was shown
   EXPECT_EQ(FieldBytes(&field), "a\xE8");
 
   FillField(&field, "b");

@@ -2,7 +2,10 @@
 // names and device texts are decoded from code page 1250.
 #include <gtest/gtest.h>
 
+#include <QStringDecoder>
+
 #include "app/StatusTexts.h"
+#include "ui/Text.h"
 
 namespace kavos {
 namespace {
@@ -29,6 +32,16 @@ TEST(StatusTexts, EveryReportHasItsText) {
       {{StatusKind::kConnectionError, "", kDataReceiveError}, "Connection Error_6"},
   };
   for (const auto& [status, text] : cases) EXPECT_EQ(StatusText(status), text) << text.toStdString();
+}
+
+// The device's code page as the screen shows it: byte for byte what Qt's own decoder (ICU)
+// gives, where Qt has one (Qt for Windows has no ICU).
+TEST(StatusTexts, DeviceBytesDecodeAsQtsCodePage1250) {
+  QStringDecoder qt("windows-1250");
+  if (!qt.isValid()) GTEST_SKIP() << "this Qt has no code page 1250 decoder (no ICU)";
+  std::string all;
+  for (int value = 0; value < 256; ++value) all += static_cast<char>(value);
+  EXPECT_EQ(FromDevice(all), qt.decode(QByteArray(all.data(), static_cast<qsizetype>(all.size()))));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "common/Errors.h"
+#include "records/Settings.h"
 #include "support/FormFixture.h"
 
 namespace kavos::test {
@@ -238,14 +239,15 @@ TEST_F(DirectoryChoice, ChosenDirectoryIsCreatedShownAndSaved) {
   WriteSettings(LoopbackSettings(1));
   TForm1& window = CreateForm();
   const std::string chosen = (dir / "a" / "b").string();
+  const std::string saved = chosen + kDirSeparator;  // "\\" on Windows
   dialogs.chosenDirectory = QString::fromStdString(chosen);
   window.SpeedButton5->click();
   EXPECT_TRUE(std::filesystem::is_directory(chosen));
-  EXPECT_EQ(window.State.DownloadDir, chosen + "/");
-  EXPECT_EQ(window.Label1->text().toStdString(), chosen + "/");
-  EXPECT_EQ(Settings(), LoopbackSettings(1) + "Dir=" + chosen + "/\r\n");
+  EXPECT_EQ(window.State.DownloadDir, saved);
+  EXPECT_EQ(window.Label1->text().toStdString(), saved);
+  EXPECT_EQ(Settings(), LoopbackSettings(1) + "Dir=" + saved + "\r\n");
   window.SpeedButton5->click();  // the chooser opens at the current directory
-  EXPECT_EQ(dialogs.chooserStartedAt.back().toStdString(), chosen + "/");
+  EXPECT_EQ(dialogs.chooserStartedAt.back().toStdString(), saved);
 }
 
 TEST_F(DirectoryChoice, CancelChangesNothing) {

@@ -3,32 +3,17 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSvgRenderer>
 
-// The resource lives in a static library: registering it by name keeps the
-// linker from leaving it out. Q_INIT_RESOURCE must be used outside a namespace.
-static void RegisterIconResource() { Q_INIT_RESOURCE(icons); }
+#include "ui/GlyphSource.h"
 
 namespace kavos {
-namespace {
 
-QString IconFile(const char* name) {
-  static const bool registered = (RegisterIconResource(), true);
-  (void)registered;
-  return QStringLiteral(":/icons/") + QLatin1String(name) + QStringLiteral(".svg");
-}
-
-// Qt's SVG icon engine renders the file afresh for every size and scaling asked for.
-QIcon SvgIcon(const char* name) { return QIcon(IconFile(name)); }
-
-}  // namespace
-
-QIcon ReadDiskGlyph() { return SvgIcon("read_disk"); }
-QIcon DownloadGlyph() { return SvgIcon("download"); }
-QIcon DeleteGlyph() { return SvgIcon("delete"); }
-QIcon ConnectionTestGlyph() { return SvgIcon("connection_test"); }
-QIcon FolderGlyph() { return SvgIcon("folder"); }
-QIcon EmblemIcon() { return SvgIcon("emblem"); }
+QIcon ReadDiskGlyph() { return GlyphIcon("read_disk"); }
+QIcon DownloadGlyph() { return GlyphIcon("download"); }
+QIcon DeleteGlyph() { return GlyphIcon("delete"); }
+QIcon ConnectionTestGlyph() { return GlyphIcon("connection_test"); }
+QIcon FolderGlyph() { return GlyphIcon("folder"); }
+QIcon EmblemIcon() { return GlyphIcon("emblem"); }
 
 QPixmap Emblem() {
   const QSize picture(110, 50);
@@ -38,7 +23,7 @@ QPixmap Emblem() {
   image.setDevicePixelRatio(scale);
   image.fill(Qt::transparent);
   QPainter painter(&image);
-  QSvgRenderer(IconFile("emblem")).render(&painter, emblem);
+  DrawGlyph(painter, "emblem", emblem);
   painter.end();
   return QPixmap::fromImage(image);
 }

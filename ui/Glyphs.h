@@ -1,5 +1,5 @@
 // The buttons' glyphs and the window's emblem, drawn from the SVG files in
-// ui/icons/ (a Qt resource), so that they stay sharp at any size and any
+// ui/icons/ (see GlyphSource.h), so that they stay sharp at any size and any
 // screen scaling. The glyphs keep the classic 16 x 16 motifs.
 #pragma once
 

@@ -1,15 +1,14 @@
 #include "ui/Text.h"
 
 #include <QFile>
-#include <QStringDecoder>
+
+#include "link/DeviceText.h"
 
 namespace kavos {
 
-QString FromDevice(std::string_view bytes) {
-  // A single-byte code page keeps no state between calls, so one decoder serves all.
-  static QStringDecoder decoder("windows-1250");
-  return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
+// Qt for Windows decodes only Unicode and Latin-1 (it has no ICU there), so the code page's
+// table comes from the link layer on every platform.
+QString FromDevice(std::string_view bytes) { return QString::fromStdU16String(DeviceCharacters(bytes)); }
 
 std::string ToLocal(const QString& text) { return QFile::encodeName(text).toStdString(); }
 

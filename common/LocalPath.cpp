@@ -7,14 +7,18 @@
 
 #include <climits>
 #include <string>
+#else
+#include "common/CodePage1250Path.h"
 #endif
 
 namespace kavos {
 
-std::filesystem::path LocalPath(std::string_view bytes) {
 #ifdef _WIN32
-  // The standard library would read the text in the C runtime's locale instead, which is not
-  // the code page a Windows program's 8-bit names are in.
+namespace {
+
+// The standard library would read the text in the C runtime's locale instead, which is not
+// the code page a Windows program's 8-bit names are in.
+std::filesystem::path AnsiPath(std::string_view bytes) {
   if (bytes.empty()) return {};
   if (bytes.size() > INT_MAX) throw InOutError(kInvalidFileName);
   const int size = static_cast<int>(bytes.size());
@@ -24,9 +28,33 @@ std::filesystem::path LocalPath(std::string_view bytes) {
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length);
   return std::filesystem::path(std::move(wide));
+}
+
+}  // namespace
+
+std::filesystem::path LocalFolder(std::string_view folderText) { return AnsiPath(folderText); }
+
+std::filesystem::path LocalFileName(std::string_view deviceName) { return AnsiPath(deviceName); }
+
 #else
-  return std::filesystem::path(bytes);
+
+std::filesystem::path LocalFolder(std::string_view folderText) {
+  return std::filesystem::path(folderText);
+}
+
+std::filesystem::path LocalFileName(std::string_view deviceName) {
+  std::optional<std::filesystem::path> name = CodePage1250ToPath(deviceName);
+  if (!name) throw InOutError(kInvalidFileName);
+  return *std::move(name);
+}
+
 #endif
+
+// A folder text without a separator at its end still names the folder: the path operator
+// puts the separator between folder and name where the text lacks one, and gives the name
+// alone for an empty folder.
+std::filesystem::path DownloadPath(std::string_view folderText, std::string_view deviceName) {
+  return LocalFolder(folderText) / LocalFileName(deviceName);
 }
 
 }  // namespace kavos

@@ -1,6 +1,12 @@
-// Local paths given as 8-bit text: the download directory from the settings file joined to a
-// file name from the device. The text is never converted on its way through the program; only
-// here does it become a path, read as the platform reads 8-bit file names.
+// Local paths from 8-bit texts: the download folder (from the settings file or the command
+// line) and the file names the device gives. The texts stay bytes on their way through the
+// program; only here do they become paths.
+//
+// A folder text is already local text: on Windows it is read in the system's ANSI code page,
+// as Windows' own ...A functions read a path, and elsewhere its bytes are the path as they
+// stand. A device's file name is in the device's code page 1250: on Windows it too is read in
+// the ANSI code page (1250 on a Czech system), and elsewhere it is converted from code page
+// 1250 to UTF-8, the Linux counterpart, so the file carries the name the list shows.
 #pragma once
 
 #include <filesystem>
@@ -8,10 +14,19 @@
 
 namespace kavos {
 
-// The path that the 8-bit text `bytes` names. On Windows the text is read in the system's ANSI
-// code page (1250 on a Czech system), as Windows' own ...A functions read a file name; elsewhere
-// the bytes are the name as they stand. Throws InOutError(kInvalidFileName) when the text
-// cannot be read in that code page.
-std::filesystem::path LocalPath(std::string_view bytes);
+// The folder that `folderText` names; empty for an empty text. Throws
+// InOutError(kInvalidFileName) when the text cannot be read in the ANSI code page (Windows).
+std::filesystem::path LocalFolder(std::string_view folderText);
+
+// The local name of the device's file name `deviceName`. Throws InOutError(kInvalidFileName)
+// when a byte has no character in the code page it is read in (on Linux: one of the bytes
+// code page 1250 leaves undefined).
+std::filesystem::path LocalFileName(std::string_view deviceName);
+
+// Where the file `deviceName` goes in the folder `folderText`: the folder, a separator unless
+// the folder text ends with one, and the name; the name alone for an empty folder text (the
+// current folder). Throws as LocalFolder and LocalFileName do. `deviceName` must be a plain
+// file name (common/PlainFileName.h).
+std::filesystem::path DownloadPath(std::string_view folderText, std::string_view deviceName);
 
 }  // namespace kavos

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/LocalPath.h"
 #include "console/ConsoleConnection.h"
 #include "console/ConsoleHost.h"
 #include "console/EntrySize.h"
@@ -146,8 +147,9 @@ class Session {
       return exitCode;
     }
     if (Chatty()) {
+      // The folder as the file system names it, as each stored file's path is printed.
       terminal_.out << stored << " of " << files << " files stored in "
-                    << ReadableText(setup_.downloadDir) << "\n";
+                    << LocalFolder(setup_.downloadDir).string() << "\n";
     }
     return kExitDone;
   }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/LocalPath.h"
 #include "link/IntegerFromText.h"
 #include "records/RecordsFolder.h"
 #include "records/Settings.h"
@@ -17,14 +18,12 @@ constexpr const char* kDefaultPort = "8080";
 bool StoresFiles(Command command) { return command == Command::kGet || command == Command::kWatch; }
 
 // A folder given on the command line: made absolute, so the stored paths name it whatever the
-// current folder, and ended with the separator that the engine's join expects.
+// current folder.
 std::string CommandLineFolder(const std::string& dir) {
   std::error_code error;
   std::filesystem::path folder = std::filesystem::absolute(dir, error);
   if (error) folder = dir;
-  std::string text = folder.string();
-  if (!text.empty() && text.back() != kDirSeparator && text.back() != '/') text += kDirSeparator;
-  return text;
+  return folder.string();
 }
 
 int PortFromSettings(const std::string& text, const std::filesystem::path& file) {
@@ -75,7 +74,7 @@ Setup ResolveSetup(const Options& options, const std::filesystem::path& programF
                      kExitUsage);
   }
   std::error_code error;
-  if (!std::filesystem::is_directory(setup.downloadDir, error)) {
+  if (!std::filesystem::is_directory(LocalFolder(setup.downloadDir), error)) {
     throw SetupError("the download folder " + setup.downloadDir + " is not a folder", kExitFailed);
   }
   return setup;

@@ -14,8 +14,8 @@ namespace kavos::console {
 struct Setup {
   std::string host;  // in the settings file's bytes
   int port = 0;
-  // The folder text that file names are joined to, ending with the separator; empty when
-  // the command stores nothing.
+  // The download folder as a folder text (common/LocalPath.h); empty when the command stores
+  // nothing.
   std::string downloadDir;
   std::filesystem::path registerFile;
   std::filesystem::path settingsFile;  // read only; may not exist

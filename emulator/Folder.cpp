@@ -13,6 +13,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/CodePage1250Path.h"
 #include "common/PlainFileName.h"
 #include "link/DeviceText.h"
 
@@ -21,7 +22,22 @@ namespace {
 
 constexpr std::size_t kExtensionSize = 3;
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+// A device name in a reason (UTF-8), readable whatever its bytes.
+std::string Quoted(std::string_view name) { return "\"" + ReadableText(name) + "\""; }
+
+// A local name in a log line, as UTF-8 text with control characters shown by their numbers, so
+// no name reaches a terminal as a control sequence.
+std::string QuotedLocal(const std::filesystem::path& name) {
+  std::string quoted = "\"";
+  for (const char8_t byte : name.u8string()) {
+    if (byte < 0x20 || byte == 0x7F || byte == '\\') {
+      quoted += ReadableText(std::string(1, static_cast<char>(byte)));
+    } else {
+      quoted += static_cast<char>(byte);
+    }
+  }
+  return quoted + "\"";
+}
 
 #ifdef _WIN32
 // Closes a file handle when it goes out of scope.
@@ -68,13 +84,22 @@ std::vector<std::string> Folder::Entries(bool quiet) const {
   std::error_code error;
   for (std::filesystem::directory_iterator it(dir_, error), end; !error && it != end;
        it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    // The device's name: the local name in code page 1250.
+    const std::optional<std::string> deviceName = PathToCodePage1250(it->path().filename());
+    if (!deviceName) {
+      if (!quiet) {
+        log_.Warning("left out " + QuotedLocal(it->path().filename()) +
+                     ": the name has no code page 1250 form");
+      }
+      continue;
+    }
+    const std::string& name = *deviceName;
     std::error_code statusError;
     // A symbolic link is not followed: what it points to may lie outside.
     const bool regular = it->symlink_status(statusError).type() == std::filesystem::file_type::regular;
     if (!regular || !FitsEntryForm(name)) {
       if (!quiet) {
-        log_.Warning("left out " + Quoted(ReadableText(name)) +
+        log_.Warning("left out " + Quoted(name) +
                      (regular ? ": not of the form name.ext" : ": not a regular file"));
       }
       continue;
@@ -90,10 +115,14 @@ std::vector<std::string> Folder::Entries(bool quiet) const {
   return entries;
 }
 
-std::optional<std::string> Folder::CheckName(std::string_view name) const {
+std::optional<std::string> Folder::CheckName(std::string_view name,
+                                             std::filesystem::path& file) const {
   if (!IsPlainFileName(name)) return "Neplatný název souboru " + Quoted(name);
+  const std::optional<std::filesystem::path> localName = CodePage1250ToPath(name);
+  if (!localName) return "Neplatný název souboru " + Quoted(name);
+  file = dir_ / *localName;
   std::error_code error;
-  const auto status = std::filesystem::symlink_status(dir_ / std::string(name), error);
+  const auto status = std::filesystem::symlink_status(file, error);
   if (status.type() == std::filesystem::file_type::not_found) {
     return "Soubor " + Quoted(name) + " neexistuje";
   }
@@ -105,13 +134,13 @@ std::optional<std::string> Folder::CheckName(std::string_view name) const {
 }
 
 std::optional<std::string> Folder::Read(std::string_view name, std::string& bytes) const {
-  if (auto reason = CheckName(name)) return reason;
+  std::filesystem::path path;
+  if (auto reason = CheckName(name, path)) return reason;
 #ifdef _WIN32
   // FILE_FLAG_OPEN_REPARSE_POINT: a link put there since the check is opened as itself, and
   // refused below, not followed.
-  FileHandle file{CreateFileW((dir_ / std::string(name)).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
+  FileHandle file{CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
   BY_HANDLE_FILE_INFORMATION info{};
   if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &info)) {
     return "Soubor " + Quoted(name) + " nelze číst: " + LastErrorText();
@@ -132,7 +161,6 @@ std::optional<std::string> Folder::Read(std::string_view name, std::string& byte
   return std::nullopt;
 #else
   // O_NOFOLLOW: a link put there since the check is refused, not followed.
-  const std::string path = (dir_ / std::string(name)).string();
   FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
   struct stat info {};
   if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
@@ -155,9 +183,10 @@ std::optional<std::string> Folder::Read(std::string_view name, std::string& byte
 }
 
 std::optional<std::string> Folder::Remove(std::string_view name) const {
-  if (auto reason = CheckName(name)) return reason;
+  std::filesystem::path path;
+  if (auto reason = CheckName(name, path)) return reason;
   std::error_code error;
-  if (!std::filesystem::remove(dir_ / std::string(name), error) || error) {
+  if (!std::filesystem::remove(path, error) || error) {
     return "Soubor " + Quoted(name) + " nelze smazat: " +
            (error ? error.message() : std::string("již neexistuje"));
   }

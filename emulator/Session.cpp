@@ -248,7 +248,7 @@ void Session::HandleName(const std::string& name) {
   const std::size_t packetSize = context_.packetSize;
   const std::size_t packets = (transfer.bytes.size() + packetSize - 1) / packetSize;
   if (!reason && packets > static_cast<std::size_t>(kLastPacketNumber)) {
-    reason = "Soubor \"" + name + "\" je příliš velký";
+    reason = "Soubor \"" + ReadableText(name) + "\" je příliš velký";
   }
   if (reason) {
     Respond({kCodeError, DeviceText(*reason)}, PickFault(ResponseKind::Other), Phase::Command);

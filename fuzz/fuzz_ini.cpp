@@ -18,7 +18,12 @@
 // - every line of the old file but the key's own line is still there, in order, with its line
 //   ending (a last line without one may gain one): the file changed in one place only, where
 //   at most the key's own line went and one came in its place when the key was there, or else
-//   no line went and at most two came (a new section's header and the key's line);
+//   no line went and at most two came (a new section's header and the key's line). A key
+//   without a value (a bare name) is there too: its line may be the one that goes;
+// - a key's line that was replaced is "name=value": the name spelled as the old line spelled
+//   it, no blanks before it or around '=', and the old line's ending;
+// - a key's line that was added to the section stands below a line that is not blank, and
+//   only blank lines follow it up to the next section header or the end of the file;
 // - no temporary file is left beside the file.
 #include <algorithm>
 #include <cctype>
@@ -79,6 +84,18 @@ std::string_view WithoutBlanks(std::string_view text) {
   return text;
 }
 
+bool IsBlank(std::string_view text) { return WithoutBlanks(text).empty(); }
+
+// A key line's name: up to the first '=', or the whole line of a bare name, without blanks.
+std::string_view NameOf(std::string_view text) {
+  return WithoutBlanks(text.substr(0, text.find('=')));
+}
+
+bool IsSectionHeader(std::string_view text) {
+  text = WithoutBlanks(text);
+  return text.starts_with('[') && text.find(']') != std::string_view::npos;
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
@@ -118,7 +135,28 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   KAVOS_FUZZ_CHECK(std::fclose(file) == 0);
 }
 
-void CheckOneLocalChange(std::string_view before, std::string_view after, bool keyWasThere) {
+// The replaced line is the old one's name, '=' and a value that starts with no blank.
+bool IsRewrittenKeyLine(const Line& old, const Line& now) {
+  const std::string start = std::string(NameOf(old.text)) + '=';
+  return now.text.starts_with(start) &&
+         WithoutLeadingBlanks(now.text.substr(start.size())) == now.text.substr(start.size()) &&
+         (old.ending.empty() || now.ending == old.ending);
+}
+
+// The added line ends its section's filled lines: a line that is not blank above it, and only
+// blank lines below it up to the next header.
+bool StandsAtTheSectionsEnd(const std::vector<Line>& now, std::size_t added) {
+  if (added == 0 || IsBlank(now[added - 1].text)) return false;
+  for (std::size_t i = added + 1; i < now.size() && !IsSectionHeader(now[i].text); ++i) {
+    if (!IsBlank(now[i].text)) return false;
+  }
+  return true;
+}
+
+// `readable`: the key read as a value before the write; else it was missing, or there as a
+// bare name.
+void CheckOneLocalChange(std::string_view before, std::string_view after, std::string_view key,
+                         bool readable) {
   const std::vector<Line> old = Lines(before);
   const std::vector<Line> now = Lines(after);
   std::size_t prefix = 0;
@@ -131,8 +169,15 @@ void CheckOneLocalChange(std::string_view before, std::string_view after, bool k
   const std::size_t gone = old.size() - prefix - suffix;
   const std::size_t came = now.size() - prefix - suffix;
   // A value written again as it stood leaves even the key's own line as it was.
-  const bool expected = keyWasThere ? (gone <= 1 && came == gone) : (gone == 0 && came <= 2);
+  const bool replaced = gone == 1 && came == 1;
+  const bool bareName = replaced && old[prefix].text.find('=') == std::string_view::npos &&
+                        SameName(NameOf(old[prefix].text), WithoutBlanks(key));
+  const bool added = gone == 0 && (came == 1 || came == 2);
+  bool expected = readable ? (gone == 0 && came == 0) || replaced : added || bareName;
+  if (expected && replaced) expected = IsRewrittenKeyLine(old[prefix], now[prefix]);
+  if (expected && added && came == 1) expected = StandsAtTheSectionsEnd(now, prefix);
   if (!expected) {
+    kavos::fuzz::PrintBytes("key", key);
     kavos::fuzz::PrintBytes("before", before);
     kavos::fuzz::PrintBytes("after", after);
   }
@@ -170,8 +215,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   kavos::IniFile ini(file);
   const std::vector<std::string> probedBefore = ReadProbedKeys(ini);
-  // No value read from a file holds a CR (it ends a line), so this default means "not there".
-  const bool keyWasThere = ini.ReadString("KAVOS", key, "\r") != "\r";
+  // No value read from a file holds a CR (it ends a line), so this default means "no value".
+  const bool readable = ini.ReadString("KAVOS", key, "\r") != "\r";
   bool refused = false;
   try {
     ini.WriteString("KAVOS", key, value);
@@ -217,6 +262,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     KAVOS_FUZZ_CHECK(probedAfter[i] == probedBefore[i]);
   }
-  CheckOneLocalChange(before.value_or(std::string()), *after, keyWasThere);
+  CheckOneLocalChange(before.value_or(std::string()), *after, key, readable);
   return 0;
 }

@@ -5,10 +5,7 @@
 #ifdef _WIN32
 #include "common/WindowsApi.h"
 #else
-#include <iconv.h>
-
-#include <cerrno>
-#include <stdexcept>
+#include "common/Iconv.h"
 #endif
 
 namespace kavos {
@@ -112,43 +109,6 @@ char16_t DecodedByte(unsigned char value) {
 #else
 namespace {
 
-// One conversion descriptor of the C library's iconv, closed with the object.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : descriptor_(::iconv_open(to, from)) {
-    if (descriptor_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("no conversion from ") + from + " to " + to);
-    }
-  }
-  ~Converter() { ::iconv_close(descriptor_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Converts as much of `in` as it can into `out`; advances `in` past what it
-  // took. Returns 0 when all of it was converted, else the errno that stopped
-  // it (EILSEQ: the next bytes have no conversion; EINVAL: they end too early).
-  int Convert(std::string_view& in, std::string& out) {
-    ::iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // a fresh start
-    char buffer[256];
-    while (!in.empty()) {
-      char* source = const_cast<char*>(in.data());
-      std::size_t sourceLeft = in.size();
-      char* target = buffer;
-      std::size_t targetLeft = sizeof buffer;
-      const std::size_t result = ::iconv(descriptor_, &source, &sourceLeft, &target, &targetLeft);
-      const int error = errno;
-      out.append(buffer, target - buffer);
-      in.remove_prefix(in.size() - sourceLeft);
-      if (result != static_cast<std::size_t>(-1)) continue;
-      if (error != E2BIG) return error;
-    }
-    return 0;
-  }
-
- private:
-  iconv_t descriptor_;
-};
-
 constexpr std::size_t kUtf32Unit = 4;
 
 }  // namespace
@@ -156,8 +116,8 @@ constexpr std::size_t kUtf32Unit = 4;
 std::string DeviceText(std::string_view utf8) {
   // Two steps, so that a malformed byte costs one '?' and a well-formed
   // character the code page lacks costs one '?' as well.
-  thread_local Converter toUtf32("UTF-32LE", "UTF-8");
-  thread_local Converter toDevice("CP1250", "UTF-32LE");
+  thread_local Iconv toUtf32("UTF-32LE", "UTF-8");
+  thread_local Iconv toDevice("CP1250", "UTF-32LE");
   std::string characters;
   while (toUtf32.Convert(utf8, characters) != 0) {
     characters.append("?\0\0\0", kUtf32Unit);
@@ -173,7 +133,7 @@ std::string DeviceText(std::string_view utf8) {
 }
 
 char16_t DecodedByte(unsigned char value) {
-  thread_local Converter toUtf16("UTF-16LE", "CP1250");
+  thread_local Iconv toUtf16("UTF-16LE", "CP1250");
   const char byte = static_cast<char>(value);
   std::string_view one(&byte, 1);
   std::string unit;
@@ -183,7 +143,7 @@ char16_t DecodedByte(unsigned char value) {
 }
 
 std::string ReadableText(std::string_view deviceBytes) {
-  thread_local Converter toUtf8("UTF-8", "CP1250");
+  thread_local Iconv toUtf8("UTF-8", "CP1250");
   std::string out;
   for (char byte : deviceBytes) {
     const auto value = static_cast<unsigned char>(byte);

@@ -15,7 +15,7 @@ void Engine::DownloadMarked() {
   try {
     connection_.Connect(ConnectTimeout);
     // Leftovers of a run that was killed while storing; never a file being written now.
-    RemoveStaleTemporaryFiles(LocalPath(state_.DownloadDir).parent_path());
+    RemoveStaleTemporaryFiles(LocalFolder(state_.DownloadDir));
     const int entryCount = list_.Count();
     bool goOn = true;
     for (int index = 0; goOn && index < entryCount; ++index) {

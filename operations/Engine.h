@@ -49,10 +49,12 @@ class Engine {
   // Does nothing at all for an empty list. Never throws.
   void DownloadMarked();
 
-  // Writes the file just assembled under DownloadDir + CurrentName, then
-  // registers the name if the register lacks it. Nothing for a file of zero
-  // bytes. Throws InOutError (nothing written for a name that is not a plain
-  // file name; no partial file and an older file intact on a failed write).
+  // Writes the file just assembled in the folder DownloadDir under the local
+  // name of CurrentName (common/LocalPath.h), then registers CurrentName if
+  // the register lacks it. Nothing for a file of zero bytes. Throws
+  // InOutError (nothing written for a name that is not a plain file name or
+  // has no local form; no partial file and an older file intact on a failed
+  // write).
   void StoreFile();
 
   // Deletes on the device the file of every marked entry whose file name is in

@@ -22,7 +22,7 @@ struct EngineState : ResponseState {
   std::string CurrentName;  // file being downloaded or deleted
   std::vector<char> FileBuffer = std::vector<char>(kFileBufferSize);
   uint32_t FileLength = 0;  // bytes of FileBuffer in use, from offset 0
-  std::string DownloadDir;  // in the platform's file-name bytes; joined to names as text
+  std::string DownloadDir;  // the folder, in the platform's file-name bytes (common/LocalPath.h)
   DownloadedRegister Downloaded;
   uint16_t MinutesLeft = 0;  // ticks until the next automatic run
 };

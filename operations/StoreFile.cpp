@@ -12,13 +12,13 @@ namespace kavos {
 // store leaves no partial file and keeps an older file of that name intact,
 // and the name is registered only once the file would survive a power cut, so
 // the register never names a file that is not on disk. A name that could lead
-// out of the folder is refused before anything is written.
+// out of the folder is refused before anything is written, and so is a name that has no local
+// form. The register keeps the device's bytes, whatever the name on the disk.
 void Engine::StoreFile() {
   if (state_.FileLength == 0) return;
   const std::string name = state_.CurrentName;
   if (!IsPlainFileName(name)) throw InOutError(kInvalidFileName);
-  // The directory text and the name are joined with nothing between them.
-  const std::filesystem::path target = LocalPath(state_.DownloadDir + name);
+  const std::filesystem::path target = DownloadPath(state_.DownloadDir, name);
   ReplaceFileAtomically(target, std::string_view(state_.FileBuffer.data(), state_.FileLength));
   host_.FileStored(target, state_.FileLength);
   host_.ProcessPendingEvents();

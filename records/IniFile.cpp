@@ -1,6 +1,5 @@
 #include "records/IniFile.h"
 
-#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,9 +31,8 @@ struct SectionLines {
 };
 
 struct KeyLine {
-  std::string_view name;
-  std::string_view value;  // everything after the first '=', untrimmed
-  std::size_t valueBegin;  // offset in the line's text of the value's first non-blank byte
+  std::string_view name;                  // trimmed
+  std::optional<std::string_view> value;  // everything after the first '=', untrimmed
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -103,14 +101,15 @@ std::optional<std::string_view> SectionNameOf(std::string_view lineText) {
   return Trim(trimmed.substr(1, close - 1));
 }
 
-// A key line holds a '='; a line without one (a bare name) is not a key.
+bool IsBlankLine(std::string_view lineText) { return Trim(lineText).empty(); }
+
+// Every line of a section but a blank line or a comment is a key: the name up to the first
+// '=' and the value after it, or, for a line without '=', a bare name: a key without a value.
 std::optional<KeyLine> KeyLineOf(std::string_view lineText) {
-  if (Trim(lineText).starts_with(';')) return std::nullopt;
+  if (IsBlankLine(lineText) || Trim(lineText).starts_with(';')) return std::nullopt;
   const std::size_t equals = lineText.find('=');
-  if (equals == std::string_view::npos) return std::nullopt;
-  const std::size_t valueBegin = std::min(lineText.find_first_not_of(" \t", equals + 1),
-                                          lineText.size());
-  return KeyLine{Trim(lineText.substr(0, equals)), lineText.substr(equals + 1), valueBegin};
+  if (equals == std::string_view::npos) return KeyLine{Trim(lineText), std::nullopt};
+  return KeyLine{Trim(lineText.substr(0, equals)), lineText.substr(equals + 1)};
 }
 
 std::optional<SectionLines> FindSection(std::string_view content, const std::vector<Line>& lines,
@@ -136,12 +135,12 @@ std::optional<std::size_t> FindKey(std::string_view content, const std::vector<L
   return std::nullopt;
 }
 
-// New keys go after the last key line, ahead of any trailing comments or blank lines that
-// usually separate the section from the next one.
-std::size_t LastKeyOrHeader(std::string_view content, const std::vector<Line>& lines,
-                            SectionLines section) {
+// New keys go after the section's last line that is not blank (a key, a bare name or a
+// comment), ahead of the blank lines that usually separate it from the next section.
+std::size_t LastFilledLineOrHeader(std::string_view content, const std::vector<Line>& lines,
+                                   SectionLines section) {
   for (std::size_t i = section.end; i > section.header + 1; --i) {
-    if (KeyLineOf(TextOf(content, lines[i - 1]))) return i - 1;
+    if (!IsBlankLine(TextOf(content, lines[i - 1]))) return i - 1;
   }
   return section.header;
 }
@@ -222,22 +221,25 @@ std::string AppendSection(std::string_view content, const std::vector<Line>& lin
   return InsertAfter(content, lines, lines.size() - 1, added);
 }
 
-// A key that is there gets its new value in place: the line keeps its own spelling of the name,
-// the blanks around '=' and its line end; the old value and any blanks after it are replaced.
+std::string KeyLineText(std::string_view name, std::string_view value) {
+  return std::string(name) + '=' + ValueAsWritten(value);
+}
+
+// A key that is there gets its line rewritten in place as "name=value", the name spelled as
+// the line spells it, with no blanks before it or around '=', and the line keeps its line end.
 // A key that is not there is added, spelled as the caller gives it.
 std::string WithValueSet(std::string_view content, std::string_view section, std::string_view key,
                          std::string_view value) {
-  const std::string written = ValueAsWritten(value);
   const std::vector<Line> lines = SplitLines(content);
-  const std::string newLine = std::string(Trim(key)) + '=' + written;
   const auto sectionLines = FindSection(content, lines, section);
-  if (!sectionLines) return AppendSection(content, lines, section, newLine);
+  if (!sectionLines) return AppendSection(content, lines, section, KeyLineText(Trim(key), value));
   if (const auto keyIndex = FindKey(content, lines, *sectionLines, key)) {
     const Line& line = lines[*keyIndex];
-    const std::size_t valueBegin = line.begin + KeyLineOf(TextOf(content, line))->valueBegin;
-    return Splice(content, valueBegin, line.textEnd, written);
+    const std::string_view name = KeyLineOf(TextOf(content, line))->name;
+    return Splice(content, line.begin, line.textEnd, KeyLineText(name, value));
   }
-  return InsertAfter(content, lines, LastKeyOrHeader(content, lines, *sectionLines), newLine);
+  return InsertAfter(content, lines, LastFilledLineOrHeader(content, lines, *sectionLines),
+                     KeyLineText(Trim(key), value));
 }
 
 // A missing file is an empty settings file (the write creates it); any other read failure must
@@ -268,7 +270,10 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
   if (!sectionLines) return std::string(defaultValue);
   const auto keyIndex = FindKey(content, lines, *sectionLines, key);
   if (!keyIndex) return std::string(defaultValue);
-  return std::string(ValueAsRead(KeyLineOf(TextOf(content, lines[*keyIndex]))->value));
+  // The first line of the name wins, even when it is a bare name without a value.
+  const std::optional<std::string_view> value = KeyLineOf(TextOf(content, lines[*keyIndex]))->value;
+  if (!value) return std::string(defaultValue);
+  return std::string(ValueAsRead(*value));
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key,

@@ -5,7 +5,9 @@
 //                      last ']' and what follows it is ignored
 //   ; comment
 //   Key=Value          the value is trimmed, then one pair of enclosing quotes is removed,
-//                      double or single alike; a line without '=' is no key
+//                      double or single alike
+//   Key                a line without '=' is a key without a value: it reads as missing, and
+//                      as the first line of its name it hides a later Key=Value
 //
 // Names compare case-insensitively (ASCII), ignoring blanks around them. Lines end in CR LF, LF
 // or a lone CR. Nothing is cached: every call goes to the file on disk, so edits made by the
@@ -24,23 +26,25 @@ class IniFile {
 
   // The value of `key` in `section`, or `defaultValue` when the file, the section or the key
   // does not exist, or the file cannot be read. Reading never creates the file. The first
-  // matching section, and the first matching key in it, win. At most 2,047 bytes of a value
-  // are returned (a longer value is cut to its first 2,047 bytes).
+  // matching section, and the first line of the key's name in it, win; when that line is a
+  // bare name, the key has no value and `defaultValue` is returned. At most 2,047 bytes of a
+  // value are returned (a longer value is cut to its first 2,047 bytes).
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
 
   // Gives `key` the value `value`, changing only that key's line (or adding one line, or a new
-  // section at the end of the file) and keeping every other byte of the file. A key that is
-  // there keeps its own spelling of the name, the blanks around '=' and its line end; only the
-  // value (with any blanks after it) is replaced.
+  // section at the end of the file) and keeping every other byte of the file. The first line
+  // of the key's name, a bare name included, is rewritten as "name=value": the name spelled as
+  // that line spells it, no blanks before it or around '=', and the line's own line end.
   // A key that is added is spelled as `key` (without blanks at its ends), below the section's
-  // last key; added lines end in a lone CR where the line above them does, else in CR LF. The
-  // file is replaced in one step, so a failure leaves it as it was. Any value of up to 2,047
-  // bytes that this stores reads back unchanged (values with blanks at either end, or enclosed
-  // in a pair of like quotes, double or single, are written inside one more pair of quotes).
-  // Throws IniWriteError(path) on failure, and also, before touching the file, for a value
-  // holding CR, LF or NUL, or for a name that cannot be written as one (line breaks, NUL, a
-  // key holding '=' or starting with ';' or '[').
+  // last line that is not blank (a key, a bare name or a comment), above the blank lines that
+  // end the section; added lines end in a lone CR where the line above them does, else in
+  // CR LF. The file is replaced in one step, so a failure leaves it as it was. Any value of up
+  // to 2,047 bytes that this stores reads back unchanged (values with blanks at either end, or
+  // enclosed in a pair of like quotes, double or single, are written inside one more pair of
+  // quotes). Throws IniWriteError(path) on failure, and also, before touching the file, for a
+  // value holding CR, LF or NUL, or for a name that cannot be written as one (line breaks,
+  // NUL, a key holding '=' or starting with ';' or '[').
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
  private:

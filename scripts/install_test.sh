@@ -110,7 +110,13 @@ done
 sleep 1  # an error report from creation would be up by now
 report=$(xdotool search --onlyvisible --name '^Client_WiFi_KAVOS$' 2>/dev/null | head -n 1)
 [ -z "$report" ] || fail "an error report opened at start: $(xdotool getwindowname "$report")"
-xprop -id "$window" _NET_WM_ICON | grep -q 'CARDINAL' || fail "the window has no icon"
+# The icon property may follow the window's mapping by a moment on a busy machine.
+has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'CARDINAL'; }
+for _ in $(seq 1 50); do  # up to 5 s
+  has_icon && break
+  sleep 0.1
+done
+has_icon || fail "the window has no icon"
 command -v import >/dev/null && { import -window root "$screenshot" 2>/dev/null || echo "(no screenshot)"; }
 
 # Closed as a window manager's close button does, so the settings are saved.

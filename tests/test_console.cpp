@@ -366,6 +366,44 @@ TEST_F(ConsoleTest, WatchFetchesAtOnceAndEndsWhenStopped) {
   }
 }
 
+// A Czech name, served from the emulator's UTF-8 folder in code page 1250, is stored under its
+// UTF-8 name in the folder that Dir names, although Dir lacks its closing separator; the paths
+// printed are the files' paths, and the register keeps the device's bytes.
+TEST_F(ConsoleTest, CzechNameGoesIntoTheFolderDirNamesWithoutItsSeparator) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Linux names (UTF-8) and a terminal; Windows reads names in its ANSI code page, "
+                  "which test_windows_files.cpp checks";
+#endif
+  const std::string czech = "\x9elu\x9dou\xe8k\xfd.txt";  // žluťoučký.txt
+  WriteDeviceFile(reinterpret_cast<const char*>(u8"žluťoučký.txt"), "Czech");
+  const fs::path folder = temp_ / reinterpret_cast<const char*>(u8"Stažené");
+  fs::create_directories(folder);
+  StartDevice();
+  std::ofstream(settings_, std::ios::binary)
+      << "[KAVOS]\r\nip=127.0.0.1\r\nport=" << emulator_->Port() << "\r\nDir=" << folder.string()
+      << "\r\n";
+
+  const Outcome run = Kavos({"get", "--all"});
+
+  EXPECT_EQ(run.exitCode, kExitDone) << run.err;
+  EXPECT_EQ(run.out, (folder / "A.TXT").string() + "\n" + (folder / "B.JPG").string() + "\n" +
+                         (folder / reinterpret_cast<const char*>(u8"žluťoučký.txt")).string() +
+                         "\n");
+  EXPECT_EQ(ReadFileBytes(folder / reinterpret_cast<const char*>(u8"žluťoučký.txt")), "Czech");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+  EXPECT_FALSE(fs::exists(folder.string() + "A.TXT")) << "nothing beside the folder";
+  EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n" + czech + "\r\n");
+
+  ChildProcess onTerminal(KAVOS_CONSOLE_EXECUTABLE, Arguments({"get", "--all"}),
+                          ChildProcess::Input::kTerminal);
+  EXPECT_EQ(onTerminal.Wait(), kExitDone) << onTerminal.Err();
+  EXPECT_NE(onTerminal.Out().find(reinterpret_cast<const char*>(u8"žluťoučký.txt")),
+            std::string::npos)
+      << onTerminal.Out();
+  EXPECT_NE(onTerminal.Out().find("3 of 3 files stored in " + folder.string()), std::string::npos)
+      << onTerminal.Out();
+}
+
 TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
   const std::vector<std::vector<std::string>> refused = {
       {},

@@ -1,7 +1,10 @@
-// The real delete confirmation: only OK lets the delete go on.
+// The real dialogs: only OK lets the delete go on, and the error report shows its text as
+// plain text.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -33,6 +36,7 @@ bool Confirm(const std::function<void(QMessageBox&)>& answer) {
     EXPECT_EQ(box->windowTitle(), "Warning");
     EXPECT_EQ(box->icon(), QMessageBox::Warning);
     EXPECT_EQ(box->text(), "Opravdu?");
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
     answer(*box);
   });
   poll.start(10);
@@ -54,6 +58,28 @@ TEST(DeleteConfirmation, OnlyOkGoesOn) {
   EXPECT_FALSE(Confirm([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }));
   EXPECT_FALSE(Confirm([](QMessageBox& box) { box.close(); }));
   EXPECT_FALSE(Confirm([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_A, Qt::AltModifier); }));
+}
+
+// An error's text may carry a path or a value from the settings file: a screen reader, which
+// reads a label that renders markup as the rendered text, reads it character for character.
+TEST(ErrorReport, ShowsItsTextAsPlainText) {
+  const QString message = QStringLiteral("'<b>80</b> &lt;x&gt;' is not a valid integer value.");
+  std::string read;
+  QTimer poll;
+  int attempts = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QMessageBox* box = OpenMessageBox();
+    if (box == nullptr && ++attempts < 200) return;
+    poll.stop();
+    ASSERT_NE(box, nullptr) << "no error report opened";
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    read = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name).toStdString();
+    box->close();
+  });
+  poll.start(10);
+  WidgetDialogs().ShowError(message);
+  EXPECT_EQ(read, message.toStdString());
 }
 
 }  // namespace

@@ -97,6 +97,42 @@ TEST_F(EmulatorWire, ListsRegularFilesOfTheNameDotExtFormWithTheirSizes) {
   }
 }
 
+// The folder's names are local (UTF-8 on Linux) and the device's are in code page 1250: a
+// name is listed, served and deleted in code page 1250, and a name without such a form is left
+// out with one line on the log.
+TEST_F(EmulatorWire, ServesTheFoldersNamesInCodePage1250) {
+  const std::string czech = "\x9elu\x9dou\xe8k\xfd.txt";  // žluťoučký.txt
+  WriteBytes(folder.path() / fs::path(u8"žluťoučký.txt"), "hello");
+  WriteBytes(folder.path() / fs::path(u8"日本.txt"), "far east");
+  WriteBytes(folder / "a.txt", "a");
+#ifndef _WIN32
+  WriteBytes(folder / czech, "raw");  // bytes that are no UTF-8, as an earlier client stored names
+#endif
+
+  EmulatorUnderTest device(folder.path());
+  Link link(device.Port());
+  EXPECT_EQ(link.Ask(kListFirst), (Reply{kCodeContinue, "a.txt         1"}));
+  EXPECT_EQ(link.Ask(kListNext), (Reply{kCodeContinue, czech + "         5"}));
+  EXPECT_EQ(link.Ask(kListNext), kEnd);
+
+  ASSERT_EQ(link.Ask(kDownloadAnnounce), kGoAhead);
+  EXPECT_EQ(link.Ask(czech), (Reply{1, "hello"}));
+  EXPECT_EQ(link.Ask(kPacketTaken), kEnd);
+  ASSERT_EQ(link.Ask(kDownloadAnnounce), kGoAhead);
+  EXPECT_EQ(link.Ask("a\x81.txt").code, kCodeError) << "a byte code page 1250 leaves undefined";
+  ASSERT_EQ(link.Ask(kDeleteAnnounce), kGoAhead);
+  EXPECT_EQ(link.Ask(czech), kEnd);
+  EXPECT_FALSE(fs::exists(folder.path() / fs::path(u8"žluťoučký.txt")));
+  EXPECT_TRUE(fs::exists(folder.path() / fs::path(u8"日本.txt")));
+
+  const std::string log = device.StopAndReadLog();
+  const std::string leftOut =
+      "warning: left out \"\xe6\x97\xa5\xe6\x9c\xac.txt\": the name has no "
+      "code page 1250 form\n";
+  EXPECT_NE(log.find(leftOut), std::string::npos) << log;
+  EXPECT_EQ(log.find(leftOut), log.rfind(leftOut)) << "one line per listing";
+}
+
 // Each case downloads a whole file with "SS1" and checks every packet.
 struct PacketCase {
   std::size_t packetSize;

@@ -207,7 +207,7 @@ class WindowsDownload : public EngineTest {
   fs::path folder = dir / "dl";
 };
 
-// The directory text and the name are joined as they stand; Windows reads every form of it.
+// Every form of the directory text names the folder, with or without a closing separator.
 TEST_F(WindowsDownload, StoresUnderEveryFormOfAChosenDirectoryAndReplacesAnOlderFile) {
   const std::string chosen = folder.string();  // C:\...\dl, with backslashes
   ASSERT_NE(chosen.find('\\'), std::string::npos);
@@ -218,6 +218,7 @@ TEST_F(WindowsDownload, StoresUnderEveryFormOfAChosenDirectoryAndReplacesAnOlder
       {"chosen in the program: one backslash added", chosen + "\\"},
       {"typed with a closing backslash: two", chosen + "\\\\"},
       {"forward slashes, as a settings file may hold", fs::path(chosen).generic_string() + "/"},
+      {"edited by hand without a closing backslash", chosen},
   };
   int round = 0;
   for (const auto& c : cases) {
@@ -231,8 +232,10 @@ TEST_F(WindowsDownload, StoresUnderEveryFormOfAChosenDirectoryAndReplacesAnOlder
     EXPECT_EQ(ReadBytes(folder / name), "fresh " + name);
     EXPECT_TRUE(state.Downloaded.IsDownloaded(name));
   }
-  EXPECT_EQ(Register(), "file1.txt\r\nfile2.txt\r\nfile3.txt\r\n");
-  EXPECT_EQ(EntryNames(folder), (std::set<std::string>{"file1.txt", "file2.txt", "file3.txt"}));
+  EXPECT_EQ(Register(), "file1.txt\r\nfile2.txt\r\nfile3.txt\r\nfile4.txt\r\n");
+  EXPECT_EQ(EntryNames(folder),
+            (std::set<std::string>{"file1.txt", "file2.txt", "file3.txt", "file4.txt"}));
+  EXPECT_FALSE(fs::exists(dir / "dlfile4.txt")) << "nothing beside the folder";
 }
 
 // The directory and the names are 8-bit text; Windows reads such text in its ANSI code page

@@ -14,11 +14,11 @@ class Dialogs {
   virtual ~Dialogs() = default;
 
   // The standard error report: captioned with the application title, an error
-  // icon and an OK button. `message` is shown as given.
+  // icon and an OK button. `message` is shown as given, as plain text.
   virtual void ShowError(const QString& message) = 0;
 
-  // The delete confirmation, titled "Warning", with OK and "&Abort". True only
-  // when the user answers OK.
+  // The delete confirmation, titled "Warning", with OK and "&Abort", showing
+  // `question` as plain text. True only when the user answers OK.
   virtual bool ConfirmDelete(const QString& question) = 0;
 
   // The directory chooser, opened at `startDir`. Returns the directory text

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace kavos {
@@ -29,9 +30,16 @@ void PathLabel::paintEvent(QPaintEvent*) {
                         isEnabled(), ShownText(), foregroundRole());
 }
 
+// A tooltip has no switch for plain text: it renders any text that looks like
+// markup. Such a path goes to it escaped, so it shows as the characters it holds.
+QString PathLabel::ToolTipText() const {
+  if (!Qt::mightBeRichText(text())) return text();
+  return Qt::convertFromPlainText(text(), Qt::WhiteSpaceNoWrap);
+}
+
 bool PathLabel::event(QEvent* event) {
   if (event->type() != QEvent::ToolTip) return QLabel::event(event);
-  QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+  QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToolTipText(), this);
   return true;
 }
 

@@ -16,6 +16,8 @@ class PathLabel : public QLabel {
 
   // The text as painted: text(), shortened in the middle to the label's width.
   QString ShownText() const;
+  // What the tooltip is given: text(), escaped where the tooltip would read it as markup.
+  QString ToolTipText() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

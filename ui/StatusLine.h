@@ -1,5 +1,6 @@
 // The status line: a status bar that shows one line of text, replaced whole by
-// every operation.
+// every operation. The text is often the device's own, so it is shown as plain
+// text: a label left to guess would render text that looks like markup.
 #pragma once
 
 #include <QLabel>
@@ -13,6 +14,7 @@ class StatusLine : public QStatusBar {
  public:
   explicit StatusLine(QWidget* parent = nullptr) : QStatusBar(parent), text_(new QLabel(this)) {
     setSizeGripEnabled(false);
+    text_->setTextFormat(Qt::PlainText);
     addWidget(text_, 1);
   }
 

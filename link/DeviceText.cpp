@@ -33,8 +33,12 @@ constexpr UINT kDeviceCodePage = 1250;
 // when the bytes there start no well-formed character, and then only one byte is left.
 std::wstring NextCharacter(std::string_view& in) {
   const auto lead = static_cast<unsigned char>(in.front());
-  const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2
-                             : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  const std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC2 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
   wchar_t units[2];
   const int count = length == 0 || length > in.size()
                         ? 0
@@ -53,12 +57,11 @@ std::string DeviceText(std::string_view utf8) {
     char bytes[4];
     BOOL lacking = FALSE;
     // No best fit: a character the code page lacks is not swapped for a look-alike.
-    const int count =
-        character.empty()
-            ? 0
-            : WideCharToMultiByte(kDeviceCodePage, WC_NO_BEST_FIT_CHARS, character.data(),
-                                  static_cast<int>(character.size()), bytes, sizeof bytes,
-                                  nullptr, &lacking);
+    const int count = character.empty() ? 0
+                                        : WideCharToMultiByte(
+                                              kDeviceCodePage, WC_NO_BEST_FIT_CHARS,
+                                              character.data(), static_cast<int>(character.size()),
+                                              bytes, sizeof bytes, nullptr, &lacking);
     if (count != 1 || lacking) {
       out += kNoCharacter;
     } else {

@@ -8,7 +8,9 @@ namespace kavos {
 
 // Qt for Windows decodes only Unicode and Latin-1 (it has no ICU there), so the code page's
 // table comes from the link layer on every platform.
-QString FromDevice(std::string_view bytes) { return QString::fromStdU16String(DeviceCharacters(bytes)); }
+QString FromDevice(std::string_view bytes) {
+  return QString::fromStdU16String(DeviceCharacters(bytes));
+}
 
 std::string ToLocal(const QString& text) { return QFile::encodeName(text).toStdString(); }
 

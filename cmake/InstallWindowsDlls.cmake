@@ -3,8 +3,9 @@
 # folders, and then the imports of every DLL found, until none is left. A name in none of the
 # folders is Windows' own (KERNEL32.dll and the like) and is not shipped.
 #
-# Run at install time with: KAVOS_OBJDUMP, KAVOS_BINARIES (the programs and plugins),
-# KAVOS_DLL_FOLDERS, and the install prefix.
+# Run at install time with: KAVOS_OBJDUMP, KAVOS_STRIP, KAVOS_BINARIES (the programs and
+# plugins), KAVOS_DLL_FOLDERS, and the install prefix. The copies are stripped of their
+# symbols (the compiler's runtime comes with them: libstdc++-6.dll is 24 MB, 2 MB without).
 # (CMake's own file(GET_RUNTIME_DEPENDENCIES) compares the names in lower case against a case-
 # sensitive file system when it runs on Linux, and so misses Qt6Core.dll.)
 
@@ -55,3 +56,11 @@ endwhile()
 list(SORT windows_own CASE INSENSITIVE)
 message(STATUS "Windows' own DLLs, not shipped: ${windows_own}")
 file(INSTALL ${shipped} DESTINATION "${CMAKE_INSTALL_PREFIX}")
+foreach(dll IN LISTS shipped)
+  get_filename_component(name "${dll}" NAME)
+  execute_process(COMMAND "${KAVOS_STRIP}" --strip-unneeded "${CMAKE_INSTALL_PREFIX}/${name}"
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "could not strip ${CMAKE_INSTALL_PREFIX}/${name}")
+  endif()
+endforeach()

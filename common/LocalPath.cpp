@@ -34,6 +34,22 @@ std::filesystem::path AnsiPath(std::string_view bytes) {
 
 std::filesystem::path LocalFolder(std::string_view folderText) { return AnsiPath(folderText); }
 
+// The standard library's path::string() would write UTF-8 or the C runtime's locale instead.
+std::string LocalText(const std::filesystem::path& path) {
+  const std::wstring& wide = path.native();
+  if (wide.empty()) return {};
+  if (wide.size() > INT_MAX) throw InOutError(kInvalidFileName);
+  const int size = static_cast<int>(wide.size());
+  BOOL lacking = FALSE;
+  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                         0, nullptr, &lacking);
+  if (length == 0 || lacking) throw InOutError(kInvalidFileName);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, text.data(), length,
+                      nullptr, nullptr);
+  return text;
+}
+
 std::filesystem::path LocalFileName(std::string_view deviceName) { return AnsiPath(deviceName); }
 
 #else
@@ -41,6 +57,8 @@ std::filesystem::path LocalFileName(std::string_view deviceName) { return AnsiPa
 std::filesystem::path LocalFolder(std::string_view folderText) {
   return std::filesystem::path(folderText);
 }
+
+std::string LocalText(const std::filesystem::path& path) { return path.native(); }
 
 std::filesystem::path LocalFileName(std::string_view deviceName) {
   std::optional<std::filesystem::path> name = CodePage1250ToPath(deviceName);

@@ -18,6 +18,11 @@ namespace kavos {
 // InOutError(kInvalidFileName) when the text cannot be read in the ANSI code page (Windows).
 std::filesystem::path LocalFolder(std::string_view folderText);
 
+// The 8-bit text of the local path `path`, the inverse of LocalFolder: in the ANSI code page on
+// Windows, the path's own bytes elsewhere. Throws InOutError(kInvalidFileName) when the path has
+// a character the ANSI code page lacks (Windows).
+std::string LocalText(const std::filesystem::path& path);
+
 // The local name of the device's file name `deviceName`. Throws InOutError(kInvalidFileName)
 // when a byte has no character in the code page it is read in (on Linux: one of the bytes
 // code page 1250 leaves undefined).

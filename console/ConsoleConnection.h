@@ -1,5 +1,5 @@
 // The console program's connection to the device: the TCP client, which in addition stops an
-// operation at its next request once SIGINT or SIGTERM has arrived, remembers whether the last
+// operation at its next request once SIGINT or SIGTERM (on Windows a console event) has arrived, remembers whether the last
 // connect failed (exit code 3), and can log each request it writes.
 #pragma once
 

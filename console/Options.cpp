@@ -37,7 +37,8 @@ Options:
 
 Exit codes: 0 all done; 1 an operation failed (files stored before the failure
 stay stored and registered); 2 bad usage or no download folder; 3 could not
-connect; 130 or 143 stopped by SIGINT or SIGTERM.
+connect; 130 or 143 stopped by SIGINT (Ctrl-C, Ctrl-Break) or SIGTERM (on
+Windows: the console closed).
 )";
 
 const std::map<Command, const char*> kCommandHelp = {
@@ -81,8 +82,9 @@ answer.
     {Command::kWatch, R"(Usage: kavos watch --every MINUTES
 
 Runs "kavos get --new" now and then every MINUTES minutes (1 to 1440), until
-SIGINT or SIGTERM. A failed run is reported and the next one goes ahead, so
-the device may be away for a while. Meant for a service.
+SIGINT or SIGTERM (Ctrl-C; on Windows also Ctrl-Break). A failed run is
+reported and the next one goes ahead, so the device may be away for a while.
+Meant for a service.
 )"},
 };
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/Errors.h"
 #include "common/LocalPath.h"
 #include "link/IntegerFromText.h"
 #include "records/RecordsFolder.h"
@@ -18,12 +19,16 @@ constexpr const char* kDefaultPort = "8080";
 bool StoresFiles(Command command) { return command == Command::kGet || command == Command::kWatch; }
 
 // A folder given on the command line: made absolute, so the stored paths name it whatever the
-// current folder.
+// current folder. It stays local text (on Windows in the ANSI code page, as the command line
+// gives it), which path::string() would not keep.
 std::string CommandLineFolder(const std::string& dir) {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::absolute(dir, error);
-  if (error) folder = dir;
-  return folder.string();
+  try {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(LocalFolder(dir), error);
+    return error ? dir : LocalText(folder);
+  } catch (const InOutError&) {
+    return dir;  // a text the code page cannot hold: reported where the folder is used
+  }
 }
 
 int PortFromSettings(const std::string& text, const std::filesystem::path& file) {

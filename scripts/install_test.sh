@@ -30,12 +30,8 @@ for tool in cpack dpkg-deb dpkg-shlibdeps lintian Xvfb xdotool xdpyinfo xprop; d
 done
 if [ "$(id -u)" -eq 0 ]; then
   command -v setpriv >/dev/null || skip "setpriv is not installed (Debian package util-linux)"
-  as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
-  user=nobody
-else
-  as_user=()
-  user=$(id -un)
 fi
+choose_unprivileged_user
 
 xvfb_pid="" client_pid="" emulator_pid=""
 cleanup() {
@@ -110,13 +106,10 @@ done
 sleep 1  # an error report from creation would be up by now
 report=$(xdotool search --onlyvisible --name '^Client_WiFi_KAVOS$' 2>/dev/null | head -n 1)
 [ -z "$report" ] || fail "an error report opened at start: $(xdotool getwindowname "$report")"
-# The icon property may follow the window's mapping by a moment on a busy machine.
-has_icon() { xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'CARDINAL'; }
-for _ in $(seq 1 50); do  # up to 5 s
-  has_icon && break
-  sleep 0.1
-done
-has_icon || fail "the window has no icon"
+# Read whole, then matched: "| grep -q" would close the pipe at the first match, and xprop's
+# broken pipe would fail the test under pipefail whenever the icon's data outran it.
+icon=$(xprop -id "$window" _NET_WM_ICON 2>&1)
+[[ $icon == *CARDINAL* ]] || fail "the window has no icon: ${icon:0:200}"
 command -v import >/dev/null && { import -window root "$screenshot" 2>/dev/null || echo "(no screenshot)"; }
 
 # Closed as a window manager's close button does, so the settings are saved.

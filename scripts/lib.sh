@@ -1,5 +1,6 @@
-# Pieces the scripts share: the demo's sample files, a private X server and the
-# emulator on 127.0.0.1. Sourced, not run.
+# Pieces the scripts share: the demo's sample files, a private X server, the
+# emulator on 127.0.0.1, waiting for a condition, the user an install test runs
+# as. Sourced, not run.
 
 # Fills DIR with the demo's sample files: text and CSV, one over 100 kB, one empty.
 write_sample_files() {
@@ -62,4 +63,27 @@ start_emulator() {
     sleep 0.1
   done
   return 1
+}
+
+# Waits up to $1 tenths of a second for the condition in the other arguments.
+wait_for() {
+  local limit=$1
+  shift
+  for _ in $(seq 1 "$limit"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The user an install test runs the program as: nobody (through setpriv) when run as root, for
+# whom permissions hold, else the user running it. Sets `user` and `as_user`, a command prefix.
+choose_unprivileged_user() {
+  if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+    user=nobody
+  else
+    as_user=()
+    user=$(id -un)
+  fi
 }

@@ -64,8 +64,17 @@ mkdir -p "$work/lists/partial"
 
 # Debian's source package, from the deb-src twin of the machine's own package sources (their
 # URIs and suites), through a private sources list: the machine's apt configuration is untouched.
-apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
-  sort -u | sed 's/^/deb-src /' >"$work/sources.list"
+package_sources() {
+  apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' |
+    sort -u | sed 's/^/deb-src /'
+}
+package_sources >"$work/sources.list"
+if [ ! -s "$work/sources.list" ]; then  # the machine's package lists were never fetched
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  package_sources >"$work/sources.list"
+fi
 apt_private=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts=/nonexistent
   -o Dir::State::Lists="$work/lists")
 apt-get "${apt_private[@]}" -qq update

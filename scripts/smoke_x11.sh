@@ -120,16 +120,6 @@ eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y of the cli
 # Clicks at a point of the client area.
 click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
 
-# Waits up to $1 tenths of a second for the condition in the other arguments.
-wait_for() {
-  local limit=$1
-  shift
-  for _ in $(seq 1 "$limit"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 listed() { grep -q 'NS_NEXT -> 9998' "$work/emulator.log"; }
 downloaded() { cmp -s "$work/client/downloaded.txt" "$work/expected_register"; }
 

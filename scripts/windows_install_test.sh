@@ -26,26 +26,10 @@ fail() {
   done
   exit 1
 }
-# Waits up to $1 tenths of a second for the condition in the other arguments.
-wait_for() {
-  local limit=$1
-  shift
-  for _ in $(seq 1 "$limit"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 installer=$(ls "$build"/kavos-client-*-win64.exe 2>/dev/null | head -n 1)
 [ -n "$installer" ] || fail "no installer in $build (scripts/windows-test.sh makes it)"
-if [ "$(id -u)" -eq 0 ]; then
-  as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
-  user=nobody
-else
-  as_user=()
-  user=$(id -un)
-fi
+choose_unprivileged_user
 
 xvfb_pid="" emulator_pid="" client_pid=""
 cleanup() {

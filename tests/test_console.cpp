@@ -154,6 +154,20 @@ TEST_F(ConsoleTest, GetAllAndGetByNameFetchWhatTheyName) {
   EXPECT_NE(unknown.err.find("no file NONE.TXT on the device"), std::string::npos) << unknown.err;
 }
 
+// A folder with Czech letters given on the command line keeps its name: Windows gives the
+// program its arguments in the ANSI code page, and the files must land in the folder named.
+TEST_F(ConsoleTest, FolderWithCzechLettersOnTheCommandLine) {
+  const fs::path folder = temp_.path() / fs::path(u8"Stažené");
+  fs::create_directories(folder);
+  StartDevice();
+  WriteSettings(emulator_->Port(), /*withDir=*/false);
+  const std::u8string utf8 = folder.u8string();
+  const Outcome run = Kavos({"get", "--all", "-q", "--dir", std::string(utf8.begin(), utf8.end())});
+  EXPECT_EQ(run.exitCode, kExitDone) << run.err;
+  EXPECT_EQ(ReadFileBytes(folder / "A.TXT"), "hello");
+  EXPECT_EQ(ReadFileBytes(folder / "B.JPG"), Bytes(5000, 'b'));
+}
+
 TEST_F(ConsoleTest, DeleteNeedsYesWithoutATerminal) {
   StartDevice();
   const Outcome refused = Kavos({"delete", "A.TXT"});

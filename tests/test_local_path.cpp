@@ -19,6 +19,23 @@ const fs::path kCzechLocalName = fs::path(u8"žluťoučký.txt");
 // A folder as Linux names it, in UTF-8.
 const std::string kUtf8Folder = reinterpret_cast<const char*>(u8"/home/u/Stažené");
 
+// A folder's text comes back from its path byte for byte, Czech letters included: the path is
+// read and written in the same local encoding (the ANSI code page on Windows, where the
+// standard library's path::string() would write UTF-8 instead).
+TEST(LocalText, IsTheFoldersTextAgain) {
+#ifdef _WIN32
+  const std::string czech = "C:\\u\\Sta\x9E" "en\xE9";  // Stažené in code page 1250
+#else
+  const std::string czech = kUtf8Folder;
+#endif
+  for (const std::string& text : {std::string("dl"), std::string("C:\\u\\dl\\"), czech}) {
+    EXPECT_EQ(LocalText(LocalFolder(text)), text);
+  }
+#ifdef _WIN32
+  EXPECT_EQ(LocalFolder(czech).filename(), fs::path(u8"Stažené"));
+#endif
+}
+
 TEST(DownloadPath, FolderTextNamesTheFolderWithOrWithoutItsSeparator) {
   struct Case {
     const char* what;

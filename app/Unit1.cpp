@@ -38,6 +38,7 @@ constexpr int kLabelGap = 4;  // least room between the folder label and the pac
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint at) {
   auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);  // its text is never markup, whatever it comes to hold
   label->move(at);
   label->adjustSize();
   return label;

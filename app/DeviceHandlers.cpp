@@ -4,15 +4,16 @@
 // so its errors reach the error report); the delete first asks the user.
 #include "app/FileListEntries.h"
 #include "app/Unit1.h"
+#include "operations/EngineSteps.h"
 #include "ui/PacketLabel.h"
 
 namespace kavos {
 
-void TForm1::Prijmi_odpoved_KAVOS_text() { engine_->ReceiveText(); }
+void TForm1::Prijmi_odpoved_KAVOS_text() { EngineSteps(*engine_).ReceiveText(); }
 
-void TForm1::Prijmi_odpoved_KAVOS_data() { engine_->ReceiveData(); }
+void TForm1::Prijmi_odpoved_KAVOS_data() { EngineSteps(*engine_).ReceiveData(); }
 
-void TForm1::Ulozeni_souboru() { engine_->StoreFile(); }
+void TForm1::Ulozeni_souboru() { EngineSteps(*engine_).StoreFile(); }
 
 void TForm1::SpeedButton1Click() {
   Timer1.SetEnabled(false);
@@ -39,8 +40,10 @@ void TForm1::SpeedButton3Click() {
               .arg(markedCount))) {
     return;
   }
-  // The read anew runs outside the delete's error handling, exactly as a press of its button.
-  if (engine_->DeleteMarked(confirmed)) SpeedButton1Click();
+  // The list is read anew once every confirmed file has been dealt with, outside the
+  // delete's error handling, exactly as a press of its button.
+  const Outcome deleted = engine_->DeleteMarked(confirmed);
+  if (deleted.ok() && deleted.filesDeleted + deleted.filesSkipped > 0) SpeedButton1Click();
 }
 
 void TForm1::SpeedButton4Click() {

@@ -15,7 +15,7 @@
 
 #include "app/FileListEntries.h"
 #include "app/WindowHost.h"
-#include "operations/ListHeight.h"
+#include "app/ListHeight.h"
 #include "ui/BusyCursor.h"
 #include "ui/ButtonShortcut.h"
 #include "ui/DecorativePicture.h"
@@ -97,7 +97,7 @@ TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* 
   BuildControls();
   listEntries_ = std::make_unique<FileListEntries>(CheckListBox1->Entries());
   host_ = std::make_unique<WindowHost>(*this, *packetLabel_);
-  engine_ = std::make_unique<Engine>(IdTCPClient1, State, *listEntries_, *host_);
+  engine_ = std::make_unique<Engine>(IdTCPClient1, State, *listEntries_, *host_, *host_);
   // While an operation holds a connection the window may not answer for up to
   // seconds at a time: the busy cursor says so.
   IdTCPClient1.OnOpenChanged = [](bool open) { ShowBusyCursor(open); };

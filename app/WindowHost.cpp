@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLayout>
 
+#include "app/ListHeight.h"
 #include "app/StatusTexts.h"
 #include "app/Unit1.h"
 #include "ui/PacketLabel.h"
@@ -13,6 +14,16 @@ namespace kavos {
 void WindowHost::ShowStatus(const Status& status) { form_.StatusBar1->SetText(StatusText(status)); }
 
 void WindowHost::ShowPacket(uint16_t packet) { packetLabel_.Show(packet); }
+
+void WindowHost::ListReadStarted() { SetListHeight(kListHeightAtStart); }
+
+void WindowHost::EntryAppended(std::size_t listed) {
+  if (ListGrowsAfterEntry(listed)) ChangeListHeight(kListHeightStep);
+}
+
+void WindowHost::ListEnded(std::size_t listed) {
+  if (ListShrinksAtEnd(listed)) ChangeListHeight(-kListHeightStep);
+}
 
 // The window fits its height to the list, so the status line follows the
 // list's lower edge.
@@ -25,10 +36,10 @@ void WindowHost::ChangeListHeight(int delta) {
   SetListHeight(form_.CheckListBox1->height() + delta);
 }
 
-bool WindowHost::AutomaticDownloadOn() const { return form_.CheckBox1->isChecked(); }
-
-void WindowHost::SwitchTimer(bool on) { form_.Timer1.SetEnabled(on); }
-
 void WindowHost::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+bool WindowHost::On() const { return form_.CheckBox1->isChecked(); }
+
+void WindowHost::SwitchTimer(bool running) { form_.Timer1.SetEnabled(running); }
 
 }  // namespace kavos

@@ -1,7 +1,9 @@
 // The window as the host of the engine's operations: the status line, the
-// packet label, the list's height, the minute timer and the event loop.
+// packet label, the list's height, the event loop, and the minute timer of
+// the automatic download.
 #pragma once
 
+#include "operations/AutomaticDownload.h"
 #include "operations/OperationHost.h"
 
 namespace kavos {
@@ -9,19 +11,26 @@ namespace kavos {
 class PacketLabel;
 class TForm1;
 
-class WindowHost : public OperationHost {
+class WindowHost : public OperationHost, public AutomaticDownload {
  public:
   WindowHost(TForm1& form, PacketLabel& packetLabel) : form_(form), packetLabel_(packetLabel) {}
 
   void ShowStatus(const Status& status) override;
   void ShowPacket(uint16_t packet) override;
-  void SetListHeight(int height) override;
-  void ChangeListHeight(int delta) override;
-  bool AutomaticDownloadOn() const override;
-  void SwitchTimer(bool on) override;
+  void ListReadStarted() override;
+  void EntryAppended(std::size_t listed) override;
+  void ListEnded(std::size_t listed) override;
   void ProcessPendingEvents() override;
 
+  bool On() const override;
+  void SwitchTimer(bool running) override;
+
  private:
+  // The list's height changed relative to what it is now: a read started at
+  // an event point may have set it anew.
+  void ChangeListHeight(int delta);
+  void SetListHeight(int height);
+
   TForm1& form_;
   PacketLabel& packetLabel_;
 };

@@ -122,7 +122,7 @@ struct EngineAlone {
   TcpClient client;
   EngineState state;
   VectorEntryList list;
-  QuietHost host;
+  OperationHost host;
   Engine engine{client, state, list, host};
 };
 

@@ -63,13 +63,13 @@ class Session {
     return command();
   }
 
-  // Runs one engine operation with interrupts deferred; true when no interrupt came meanwhile.
+  // Runs one engine operation with interrupts deferred and keeps its outcome; true when no
+  // interrupt came meanwhile.
   template <typename Operation>
   bool RunOperation(Operation operation) {
-    host_.StartOperation();
     {
       DeferInterrupts deferred;
-      operation();
+      outcome_ = operation();
     }
     // After the deferral: an interrupt that came before its end is seen here.
     return InterruptSignal() == 0;
@@ -137,11 +137,10 @@ class Session {
       return kExitDone;
     }
     host_.PlanDownload(files, std::move(sizes));
-    const int storedBefore = host_.FilesStored();
-    if (!RunOperation([this] { engine_.DownloadMarked(); })) return Interrupted();
-    const int stored = host_.FilesStored() - storedBefore;
-    if (!host_.Saw(StatusKind::kAllDownloaded)) {
-      const int exitCode = Failed("download of " + ReadableText(state_.CurrentName));
+    if (!RunOperation([this] { return engine_.DownloadMarked(); })) return Interrupted();
+    const std::size_t stored = outcome_.filesStored;
+    if (!outcome_.ok()) {
+      const int exitCode = Failed("download of " + ReadableText(outcome_.file));
       terminal_.err << "kavos: " << stored << " of " << files
                     << " files stored before the failure\n";
       return exitCode;
@@ -166,9 +165,8 @@ class Session {
       }
       if (!Confirm(confirmed)) return kExitFailed;
     }
-    bool done = false;
-    if (!RunOperation([&] { done = engine_.DeleteMarked(confirmed); })) return Interrupted();
-    if (!done) return Failed("delete of " + ReadableText(state_.CurrentName));
+    if (!RunOperation([&] { return engine_.DeleteMarked(confirmed); })) return Interrupted();
+    if (!outcome_.ok()) return Failed("delete of " + ReadableText(outcome_.file));
     if (options_.verbosity != Verbosity::kQuiet) {
       for (int i = 0; i < list_.Count(); ++i) {
         if (list_.Marked(i))
@@ -179,9 +177,9 @@ class Session {
   }
 
   int Test() {
-    if (!RunOperation([this] { engine_.TestConnection(); })) return Interrupted();
-    if (!host_.Saw(StatusKind::kDeviceText)) return Failed("connection test");
-    terminal_.out << ReadableText(host_.DeviceText()) << "\n";
+    if (!RunOperation([this] { return engine_.TestConnection(); })) return Interrupted();
+    if (!outcome_.ok()) return Failed("connection test");
+    terminal_.out << ReadableText(outcome_.answer) << "\n";
     return kExitDone;
   }
 
@@ -197,8 +195,7 @@ class Session {
   }
 
   bool ReadList() {
-    if (!RunOperation([this] { engine_.ReadList(); })) return false;
-    return host_.Saw(StatusKind::kReadDone);
+    return RunOperation([this] { return engine_.ReadList(); }) && outcome_.ok();
   }
 
   // Marks the entries of the names on the command line; false, with every missing name
@@ -244,8 +241,10 @@ class Session {
   // Reports the failure of the last operation and returns the exit code for it.
   int Failed(const std::string& what) {
     if (InterruptSignal() != 0) return Interrupted();
-    terminal_.err << "kavos: " << FailureMessage(what, host_, connection_) << "\n";
-    return connection_.ConnectFailed() ? kExitNoConnection : kExitFailed;
+    const Target target{connection_.Host, connection_.Port, connection_.ReadTimeout};
+    terminal_.err << "kavos: " << FailureMessage(what, outcome_, host_.LastStatus(), target)
+                  << "\n";
+    return DeviceNotReached(outcome_) ? kExitNoConnection : kExitFailed;
   }
 
   int Interrupted() {
@@ -267,6 +266,7 @@ class Session {
   VectorEntryList list_;
   ConsoleHost host_;
   Engine engine_;
+  Outcome outcome_;  // of the last operation
 };
 
 }  // namespace

@@ -7,14 +7,8 @@
 namespace kavos::console {
 
 void ConsoleConnection::Connect(std::chrono::milliseconds timeout) {
-  connectFailed_ = false;
   if (InterruptSignal() != 0) throw Interrupted();
-  try {
-    TcpClient::Connect(timeout);
-  } catch (...) {
-    connectFailed_ = true;
-    throw;
-  }
+  TcpClient::Connect(timeout);
 }
 
 void ConsoleConnection::Write(std::string_view bytes) {

@@ -1,6 +1,6 @@
 // The console program's connection to the device: the TCP client, which in addition stops an
-// operation at its next request once SIGINT or SIGTERM (on Windows a console event) has arrived, remembers whether the last
-// connect failed (exit code 3), and can log each request it writes.
+// operation at its next request once SIGINT or SIGTERM (on Windows a console event) has
+// arrived, and can log each request it writes.
 #pragma once
 
 #include <functional>
@@ -26,14 +26,10 @@ class ConsoleConnection : public TcpClient {
   void Write(std::string_view bytes) override;
   void ReadExact(char* dest, std::size_t n) override;
 
-  // True when the last Connect failed for a reason other than an interrupt.
-  bool ConnectFailed() const { return connectFailed_; }
-
   // Bytes read since the last call; a response has arrived when it is not 0.
   std::size_t TakeBytesRead();
 
  private:
-  bool connectFailed_ = false;
   std::size_t bytesRead_ = 0;
 };
 

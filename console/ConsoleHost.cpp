@@ -34,56 +34,28 @@ ConsoleHost::ConsoleHost(Terminal& terminal, Verbosity verbosity, const EngineSt
   }
 }
 
-void ConsoleHost::StartOperation() {
-  failure_.reset();
-  cause_.clear();
-  deviceText_.clear();
-  seen_ = 0;
-}
-
 void ConsoleHost::PlanDownload(int files, std::unordered_map<std::string, std::string> sizes) {
   plannedFiles_ = files;
   sizes_ = std::move(sizes);
   fileNumber_ = 0;
 }
 
-bool ConsoleHost::Saw(StatusKind kind) const {
-  return (seen_ & (1u << static_cast<unsigned>(kind))) != 0;
-}
-
 void ConsoleHost::ShowStatus(const Status& status) {
-  seen_ |= 1u << static_cast<unsigned>(status.kind);
+  lastStatus_ = status;
+  // A failed packet is asked for again: the file's progress line goes on.
+  if (status.kind != StatusKind::kConnectionError) EndProgressLine();
   if (verbosity_ == Verbosity::kVerbose) {
     EndProgressLine();
     terminal_.err << "  " << StatusWords(status, ReadableText);
     if (!status.cause.empty()) terminal_.err << " (" << status.cause << ")";
     terminal_.err << "\n";
   }
-  switch (status.kind) {
-    case StatusKind::kDownloading:
-      EndProgressLine();
-      ++fileNumber_;
-      fileName_ = status.bytes;
-      packet_ = 0;
-      fileStart_ = Clock::now();
-      lastDrawn_ = {};  // the first packet draws the line at once
-      break;
-    case StatusKind::kConnectionError:
-      // The first failure since the last complete response is the cause; the ones after it
-      // follow from it (a write to a connection that a failed read has closed).
-      if (cause_.empty()) cause_ = status.cause;
-      // A failed data receive is answered by asking for the packet again; only when the
-      // download gives up does it report a failure of its own.
-      if (status.count != kDataReceiveError) failure_ = status;
-      break;
-    case StatusKind::kDeviceText: deviceText_ = status.bytes; [[fallthrough]];
-    case StatusKind::kReadFailed:
-    case StatusKind::kDownloadFailed:
-    case StatusKind::kDeleteFailed:
-      EndProgressLine();
-      failure_ = status;
-      break;
-    default: EndProgressLine(); break;
+  if (status.kind == StatusKind::kDownloading) {
+    ++fileNumber_;
+    fileName_ = status.bytes;
+    packet_ = 0;
+    fileStart_ = Clock::now();
+    lastDrawn_ = {};  // the first packet draws the line at once
   }
 }
 
@@ -94,16 +66,14 @@ void ConsoleHost::ShowPacket(uint16_t packet) {
 
 void ConsoleHost::ProcessPendingEvents() {
   if (connection_.TakeBytesRead() == 0) return;  // not after a response
-  cause_.clear();
   if (verbosity_ != Verbosity::kVerbose) return;
   EndProgressLine();
   terminal_.err << "> " << lastRequest_ << "  < " << state_.ResponseCode << ", "
                 << state_.ResponseLength << " bytes\n";
 }
 
-void ConsoleHost::FileStored(const std::filesystem::path& path, std::size_t bytes) {
+void ConsoleHost::FileStored(const std::filesystem::path& path, std::size_t /*bytes*/) {
   ++filesStored_;
-  bytesStored_ += bytes;
   if (verbosity_ == Verbosity::kQuiet) return;
   if (terminal_.outIsTerminal) {
     DrawProgress("stored", true);

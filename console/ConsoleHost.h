@@ -1,6 +1,6 @@
-// The console program's side of an operation: it keeps what the operation reported, so the
-// command can tell success from failure and name the cause, and shows progress as a terminal
-// or a script wants it.
+// The console program's side of an operation: progress as a terminal or a script wants it,
+// the files stored, and the status line the window would show now, for a message's
+// parenthesis.
 //
 // On a terminal, a download shows one line per file (file k of n, bytes of the size the entry
 // gives, rate, packet number), redrawn at most five times a second and ended when the file is
@@ -28,29 +28,16 @@ class ConsoleHost : public OperationHost {
   ConsoleHost(Terminal& terminal, Verbosity verbosity, const EngineState& state,
               ConsoleConnection& connection);
 
-  // Forgets what earlier operations reported.
-  void StartOperation();
   // Before a download: how many files it will fetch, and each one's size text by file name.
   void PlanDownload(int files, std::unordered_map<std::string, std::string> sizes);
 
-  // What the operation reported. The last status of one of the kinds that end an operation
-  // early, if any (a failed receive that the operation recovered from is not kept).
-  const std::optional<Status>& Failure() const { return failure_; }
-  // The cause of the connection error that came first since the last complete response;
-  // empty when there was none.
-  const std::string& Cause() const { return cause_; }
-  // The device's own text last reported: its answer to the test, or a refusal.
-  const std::string& DeviceText() const { return deviceText_; }
-  bool Saw(StatusKind kind) const;
+  // The status the last operation left on the window's status line, if any.
+  const std::optional<Status>& LastStatus() const { return lastStatus_; }
+  // Files stored since the program started.
   int FilesStored() const { return filesStored_; }
-  std::uint64_t BytesStored() const { return bytesStored_; }
 
   void ShowStatus(const Status& status) override;
   void ShowPacket(uint16_t packet) override;
-  void SetListHeight(int) override {}
-  void ChangeListHeight(int) override {}
-  bool AutomaticDownloadOn() const override { return false; }
-  void SwitchTimer(bool) override {}
   void ProcessPendingEvents() override;
   void FileStored(const std::filesystem::path& path, std::size_t bytes) override;
 
@@ -66,12 +53,8 @@ class ConsoleHost : public OperationHost {
   const EngineState& state_;
   ConsoleConnection& connection_;
 
-  std::optional<Status> failure_;
-  std::string cause_;
-  std::string deviceText_;
-  std::uint32_t seen_ = 0;  // one bit per StatusKind
+  std::optional<Status> lastStatus_;
   int filesStored_ = 0;
-  std::uint64_t bytesStored_ = 0;
 
   // The download's progress.
   int plannedFiles_ = 0;

@@ -1,9 +1,40 @@
 #include "console/Messages.h"
 
 #include "link/DeviceText.h"
+#include "link/TcpClient.h"
 #include "operations/StatusWords.h"
 
 namespace kavos::console {
+namespace {
+
+// What the device refused, as a message names it.
+std::string RefusedWhat(const Outcome& outcome) {
+  const std::string file = ReadableText(outcome.file);
+  switch (outcome.step) {
+    case Step::kList: return "the list";
+    case Step::kTest: return "the connection test";
+    case Step::kDelete: return "to delete " + file;
+    case Step::kAsk:
+    case Step::kTransfer:
+    case Step::kStore:
+    case Step::kConnect: break;
+  }
+  return file;
+}
+
+// The window's status text, where it says more than the cause does.
+std::string StatusInParentheses(const std::optional<Status>& status) {
+  if (!status) return "";
+  switch (status->kind) {
+    case StatusKind::kReadFailed:
+    case StatusKind::kDownloadFailed:
+    case StatusKind::kDeleteFailed:
+    case StatusKind::kConnectionError: return " (" + StatusWords(*status, ReadableText) + ")";
+    default: return "";
+  }
+}
+
+}  // namespace
 
 std::string CauseInWords(std::string_view cause, std::chrono::milliseconds readTimeout) {
   if (cause == kReadTimedOut) {
@@ -16,19 +47,21 @@ std::string CauseInWords(std::string_view cause, std::chrono::milliseconds readT
   return std::string(cause);
 }
 
-std::string FailureMessage(const std::string& what, const ConsoleHost& host,
-                           const ConsoleConnection& connection) {
-  const std::string cause = CauseInWords(host.Cause(), connection.ReadTimeout);
-  if (connection.ConnectFailed()) {
-    return "could not connect to " + connection.Host + ":" + std::to_string(connection.Port) +
-           ": " + cause;
+bool DeviceNotReached(const Outcome& outcome) {
+  return outcome.failure == Failure::kConnection && outcome.step == Step::kConnect;
+}
+
+std::string FailureMessage(const std::string& what, const Outcome& outcome,
+                           const std::optional<Status>& lastStatus, const Target& target) {
+  if (outcome.failure == Failure::kRefused) {
+    return "the device refused " + RefusedWhat(outcome) + ": " + ReadableText(outcome.cause);
   }
-  const std::optional<Status>& failure = host.Failure();
-  if (!failure) return what + " failed: " + cause;
-  if (failure->kind == StatusKind::kDeviceText) {
-    return what + " failed: the device said \"" + ReadableText(failure->bytes) + "\"";
+  const std::string cause = CauseInWords(outcome.cause, target.readTimeout);
+  if (DeviceNotReached(outcome)) {
+    return "could not connect to " + target.host + ":" + std::to_string(target.port) + ": " +
+           cause;
   }
-  return what + " failed: " + cause + " (" + StatusWords(*failure, ReadableText) + ")";
+  return what + " failed: " + cause + StatusInParentheses(lastStatus);
 }
 
 }  // namespace kavos::console

@@ -1,11 +1,13 @@
 // The console program's words for a failed operation.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "console/ConsoleConnection.h"
-#include "console/ConsoleHost.h"
+#include "operations/Outcome.h"
+#include "operations/Status.h"
 
 namespace kavos::console {
 
@@ -14,9 +16,20 @@ namespace kavos::console {
 // "Connection refused", and the records', such as "Disk full") pass unchanged.
 std::string CauseInWords(std::string_view cause, std::chrono::milliseconds readTimeout);
 
-// One line for a failed operation: `what` failed, why (the device's text, the connection's
-// or the disk's reason), and the window's status text in parentheses where it adds one.
-std::string FailureMessage(const std::string& what, const ConsoleHost& host,
-                           const ConsoleConnection& connection);
+// Where the device was sought, and how long a read waits: what a message names.
+struct Target {
+  std::string host;
+  int port = 0;
+  std::chrono::milliseconds readTimeout{};
+};
+
+// One line for a failed operation: `what` failed and why (the device's refusal with its
+// text, the connection's or the disk's reason), with the window's status text in parentheses
+// where it adds one.
+std::string FailureMessage(const std::string& what, const Outcome& outcome,
+                           const std::optional<Status>& lastStatus, const Target& target);
+
+// True when the outcome failed before a connection was open: the device was not reached.
+bool DeviceNotReached(const Outcome& outcome);
 
 }  // namespace kavos::console

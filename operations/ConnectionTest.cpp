@@ -4,18 +4,27 @@
 
 namespace kavos {
 
-void Engine::TestConnection() {
+Outcome Engine::TestConnection() {
+  Outcome outcome;
   try {
     connection_.Connect(ConnectTimeout);
+    outcome.step = Step::kTest;
     connection_.Write(kTest);
-    ReceiveText();
     // A failed receive has left connection error 5 standing.
-    if (state_.ResponseOk) Show(StatusKind::kDeviceText, state_.ResponseText);
+    if (ReceiveText(outcome)) {
+      outcome.answer = state_.ResponseText;
+      if (state_.ResponseCode == kCodeError) outcome.Fail(Failure::kRefused, outcome.answer);
+      Show(StatusKind::kDeviceText, state_.ResponseText);
+    } else {
+      outcome.failure = Failure::kConnection;
+    }
     connection_.Disconnect();
   } catch (const std::exception& error) {
-    ShowConnectionError(kTestingError, error);
+    FailWith(outcome, error);
+    ShowConnectionError(ConnectionErrorPlace::kTestingError, error);
     connection_.Disconnect();
   }
+  return outcome;
 }
 
 }  // namespace kavos

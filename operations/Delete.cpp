@@ -13,7 +13,8 @@ std::unordered_set<std::string> MarkedFileNames(const EntryList& list) {
   return names;
 }
 
-bool Engine::DeleteMarked(const std::unordered_set<std::string>& confirmed) {
+Outcome Engine::DeleteMarked(const std::unordered_set<std::string>& confirmed) {
+  Outcome outcome;
   bool anyStarted = false;
   try {
     connection_.Connect(ConnectTimeout);
@@ -24,35 +25,51 @@ bool Engine::DeleteMarked(const std::unordered_set<std::string>& confirmed) {
       // Marked after the user was asked (a tick may have read the list anew meanwhile).
       if (!confirmed.contains(name)) continue;
       state_.CurrentName = std::move(name);
+      outcome.file = state_.CurrentName;
       anyStarted = true;
-      if (!DeleteEntry()) return false;
+      if (!DeleteEntry(outcome)) return outcome;
     }
   } catch (const std::exception& error) {
-    ShowConnectionError(kDeletingError, error);
+    FailWith(outcome, error);
+    ShowConnectionError(ConnectionErrorPlace::kDeletingError, error);
     connection_.Disconnect();
-    return false;
+    return outcome;
   }
   connection_.Disconnect();
-  if (!anyStarted) return false;
-  Show(StatusKind::kAllDeleted);
-  return true;
+  if (anyStarted) Show(StatusKind::kAllDeleted);
+  return outcome;
 }
 
 // Deletes the file CurrentName; false when the delete must end, with the
 // connection closed.
-bool Engine::DeleteEntry() {
+bool Engine::DeleteEntry(Outcome& outcome) {
   const Status failed{StatusKind::kDeleteFailed, state_.CurrentName};
+  outcome.step = Step::kAsk;
   Show(StatusKind::kDeleting, state_.CurrentName);
   connection_.Write(kDeleteAnnounce);
-  ReceiveText();
-  if (!state_.ResponseOk) return FailDelete(failed, true);
+  if (!ReceiveText(outcome)) {
+    outcome.failure = Failure::kConnection;
+    return FailDelete(failed, true);
+  }
   if (state_.ResponseCode == kCodeError) {
+    outcome.Fail(Failure::kRefused, state_.ResponseText);
     return FailDelete({StatusKind::kDeviceText, state_.ResponseText}, false);
   }
-  if (state_.ResponseCode != kCodeContinue) return true;  // the device skips this file
+  if (state_.ResponseCode != kCodeContinue) {  // the device skips this file
+    ++outcome.filesSkipped;
+    return true;
+  }
+  outcome.step = Step::kDelete;
   connection_.Write(state_.CurrentName);
-  ReceiveText();
-  if (!state_.ResponseOk || state_.ResponseCode == kCodeError) return FailDelete(failed, true);
+  if (!ReceiveText(outcome)) {
+    outcome.failure = Failure::kConnection;
+    return FailDelete(failed, true);
+  }
+  if (state_.ResponseCode == kCodeError) {
+    outcome.Fail(Failure::kRefused, state_.ResponseText);
+    return FailDelete(failed, true);
+  }
+  ++outcome.filesDeleted;
   return true;
 }
 

@@ -8,69 +8,88 @@
 
 namespace kavos {
 
-void Engine::DownloadMarked() {
-  if (list_.Count() == 0) return;
-  bool anyStarted = false;
-  host_.SwitchTimer(false);
+Outcome Engine::DownloadMarked() {
+  Outcome outcome;
+  if (list_.Count() == 0) return outcome;
+  automatic_.SwitchTimer(false);
   try {
     connection_.Connect(ConnectTimeout);
     // Leftovers of a run that was killed while storing; never a file being written now.
     RemoveStaleTemporaryFiles(LocalFolder(state_.DownloadDir));
     const int entryCount = list_.Count();
     bool goOn = true;
+    bool anyStarted = false;
     for (int index = 0; goOn && index < entryCount; ++index) {
       // A list emptied meanwhile makes this look throw and ends the run.
-      if (list_.Marked(index)) goOn = DownloadEntry(list_.Text(index), anyStarted);
+      if (!list_.Marked(index)) continue;
+      anyStarted = true;
+      goOn = DownloadEntry(list_.Text(index), outcome);
     }
     if (goOn && anyStarted) Show(StatusKind::kAllDownloaded);
   } catch (const std::exception& error) {
-    ShowConnectionError(kDownloadingError, error);
+    FailWith(outcome, error);
+    ShowConnectionError(ConnectionErrorPlace::kDownloadingError, error);
   }
   connection_.Disconnect();
   SwitchTimerOnWhenAutomatic();
+  return outcome;
 }
 
 // Asks for one file and receives it; false when the run must end.
-bool Engine::DownloadEntry(const std::string& entry, bool& anyStarted) {
+bool Engine::DownloadEntry(const std::string& entry, Outcome& outcome) {
   state_.CurrentName = EntryFileName(entry);
+  outcome.file = state_.CurrentName;
+  outcome.step = Step::kAsk;
   Show(StatusKind::kDownloading, state_.CurrentName);
-  anyStarted = true;
   connection_.Write(kDownloadAnnounce);
-  ReceiveText();
-  if (!state_.ResponseOk) return FailDownload();
+  if (!ReceiveText(outcome)) return FailDownload(outcome, Failure::kConnection, outcome.cause);
   if (state_.ResponseCode == kCodeError) {
+    outcome.Fail(Failure::kRefused, state_.ResponseText);
     Show(StatusKind::kDeviceText, state_.ResponseText);
     return false;
   }
-  if (state_.ResponseCode != kCodeContinue) return true;  // the device skips this entry
+  if (state_.ResponseCode != kCodeContinue) {  // the device skips this entry
+    ++outcome.filesSkipped;
+    return true;
+  }
+  outcome.step = Step::kTransfer;
   connection_.Write(state_.CurrentName);
-  return ReceiveFile();
+  return ReceiveFile(outcome);
 }
 
 // Takes data responses until the file ends, answering each as the packet
 // rules say; false when the run must end.
-bool Engine::ReceiveFile() {
+bool Engine::ReceiveFile(Outcome& outcome) {
   PacketAssembler file(state_.FileBuffer, state_.FileLength);
   for (;;) {
-    ReceiveData();
+    const bool received = ReceiveData(outcome);
+    const std::string_view payload =
+        received ? std::string_view(state_.ReceiveBuffer.data(), state_.ResponseLength)
+                 : std::string_view();
     const PacketVerdict verdict =
-        state_.ResponseOk
-            ? file.Take(state_.ResponseCode,
-                        std::string_view(state_.ReceiveBuffer.data(), state_.ResponseLength))
-            : file.FailedRead();
+        received ? file.Take(state_.ResponseCode, payload) : file.FailedRead();
     switch (verdict) {
       case PacketVerdict::kTaken:
         host_.ShowPacket(state_.ResponseCode);
         connection_.Write(kPacketTaken);
         break;
       case PacketVerdict::kAskAgain: connection_.Write(kPacketFailed); break;
-      case PacketVerdict::kFileEnd: StoreFile(); return true;
-      case PacketVerdict::kFailed: return FailDownload();
+      case PacketVerdict::kFileEnd:
+        outcome.step = Step::kStore;
+        StoreFile(outcome);
+        return true;
+      case PacketVerdict::kFailed:
+        if (!received) return FailDownload(outcome, Failure::kConnection, outcome.cause);
+        if (state_.ResponseCode == kCodeError) {
+          return FailDownload(outcome, Failure::kRefused, std::string(payload));
+        }
+        return FailDownload(outcome, Failure::kProtocol, file.FailureReason());
     }
   }
 }
 
-bool Engine::FailDownload() {
+bool Engine::FailDownload(Outcome& outcome, Failure kind, std::string cause) {
+  outcome.Fail(kind, std::move(cause));
   Show(StatusKind::kDownloadFailed, state_.CurrentName);
   return false;
 }

@@ -1,87 +1,81 @@
 // The device operations: reading the list, downloading the marked entries and
-// storing each file, deleting, the connection test, and the two receive
-// routines they share. Plain C++ over a Connection, the shared state, the file
-// list and an OperationHost, so a window, a console program and a test run
+// storing each file, deleting, the connection test. Plain C++ over a
+// Connection, the shared state, the file list, an OperationHost and the
+// automatic download's timer, so a window, a console program and a test run
 // the same code.
 //
 // Every operation opens its own connection (ConnectTimeout), reports progress
-// and outcome through the host, catches its own failures, and closes the
-// connection when it ends. OperationHost.h lists the points where the host may
-// run other work in the middle of an operation.
+// through the host, catches its own failures, closes the connection when it
+// ends, and returns its Outcome. OperationHost.h lists the points where the
+// host may run other work in the middle of an operation. The single steps the
+// operations are built of (one receive, one store) are reached through
+// EngineSteps.h.
 #pragma once
 
 #include <chrono>
+#include <exception>
 #include <string>
 #include <unordered_set>
 
 #include "link/Connection.h"
+#include "operations/AutomaticDownload.h"
 #include "operations/EngineState.h"
 #include "operations/EntryList.h"
 #include "operations/OperationHost.h"
+#include "operations/Outcome.h"
 
 namespace kavos {
 
 class Engine {
  public:
-  Engine(Connection& connection, EngineState& state, EntryList& list, OperationHost& host);
+  Engine(Connection& connection, EngineState& state, EntryList& list, OperationHost& host,
+         AutomaticDownload& automatic = NoAutomaticDownload());
 
   std::chrono::milliseconds ConnectTimeout{3000};
 
-  // Reads one text response into the state. On success ResponseOk is true and
-  // the host has processed its pending events. On any failure ResponseOk is
-  // false, the status says connection error 5, and the connection is closed.
-  // Never throws.
-  void ReceiveText();
-
-  // Reads one data response into ReceiveBuffer, as ReceiveText does, except
-  // that a failure says connection error 6 and leaves the connection open
-  // (what had arrived of the failed response is read as the next one).
-  void ReceiveData();
-
-  // Reads the device's list into the list, from an emptied list at the start
-  // height; with automatic downloading on, a read that gets to the end of the
-  // exchange marks the entries not yet downloaded. The caller has switched the
-  // timer off and applied the connection target. Never throws.
-  void ReadList();
+  // Reads the device's list into the list, from an emptied list; with
+  // automatic downloading on, a read that gets to the end of the exchange
+  // marks the entries not yet downloaded. The caller has switched the timer
+  // off and applied the connection target. Succeeds when the device ended the
+  // list (entriesListed says how long it was).
+  Outcome ReadList();
 
   // Downloads the file of every marked entry, in list order, over one
   // connection, storing and registering each; stops at the first failure.
-  // Does nothing at all for an empty list. Never throws.
-  void DownloadMarked();
-
-  // Writes the file just assembled in the folder DownloadDir under the local
-  // name of CurrentName (common/LocalPath.h), then registers CurrentName if
-  // the register lacks it. Nothing for a file of zero bytes. Throws
-  // InOutError (nothing written for a name that is not a plain file name or
-  // has no local form; no partial file and an older file intact on a failed
-  // write).
-  void StoreFile();
+  // Does nothing at all for an empty list.
+  Outcome DownloadMarked();
 
   // Deletes on the device the file of every marked entry whose file name is in
-  // `confirmed`, over one connection; stops at the first failure. True when
-  // every such entry was dealt with and the list should be read anew. Never throws.
-  bool DeleteMarked(const std::unordered_set<std::string>& confirmed);
+  // `confirmed`, over one connection; stops at the first failure. When it
+  // succeeds having dealt with at least one file, the list should be read anew.
+  Outcome DeleteMarked(const std::unordered_set<std::string>& confirmed);
 
-  // Sends "TEST" and shows the device's answer. Never throws.
-  void TestConnection();
+  // Sends "TEST" and shows the device's answer, which the outcome holds too.
+  Outcome TestConnection();
 
   // Marks exactly the entries whose file names the register lacks.
   void MarkNotDownloaded();
 
  private:
-  bool DownloadEntry(const std::string& entry, bool& anyStarted);
-  bool ReceiveFile();
-  bool FailDownload();
-  bool DeleteEntry();
+  friend class EngineSteps;
+
+  bool ReceiveText(Outcome& outcome);
+  bool ReceiveData(Outcome& outcome);
+  void StoreFile(Outcome& outcome);
+  bool DownloadEntry(const std::string& entry, Outcome& outcome);
+  bool ReceiveFile(Outcome& outcome);
+  bool FailDownload(Outcome& outcome, Failure kind, std::string cause);
+  bool DeleteEntry(Outcome& outcome);
   bool FailDelete(Status status, bool timerOn);
   void SwitchTimerOnWhenAutomatic();
-  void Show(StatusKind kind, std::string bytes = {}, std::size_t count = 0);
+  void Show(StatusKind kind, std::string bytes = {});
   void ShowConnectionError(ConnectionErrorPlace place, const std::exception& error);
 
   Connection& connection_;
   EngineState& state_;
   EntryList& list_;
   OperationHost& host_;
+  AutomaticDownload& automatic_;
 };
 
 // The file names of the entries marked now.

@@ -16,14 +16,24 @@ PacketVerdict PacketAssembler::Take(uint16_t code, std::string_view payload) {
   if (code == kCodeError) return PacketVerdict::kFailed;
   if (code == expectedPacket_) {
     savedLength_ = length_;
-    if (!Place(length_, payload)) return PacketVerdict::kFailed;
+    if (!Place(length_, payload)) return FailTooLarge();
     ++expectedPacket_;
     return PacketVerdict::kTaken;
   }
   if (code + 1 == expectedPacket_) {
     length_ = savedLength_;
-    return Place(length_, payload) ? PacketVerdict::kTaken : PacketVerdict::kFailed;
+    return Place(length_, payload) ? PacketVerdict::kTaken : FailTooLarge();
   }
+  return Fail("packet " + std::to_string(code) + " came where " +
+              std::to_string(expectedPacket_) + " was expected");
+}
+
+PacketVerdict PacketAssembler::FailTooLarge() {
+  return Fail("the file is larger than " + std::to_string(buffer_.size()) + " bytes");
+}
+
+PacketVerdict PacketAssembler::Fail(std::string reason) {
+  failureReason_ = std::move(reason);
   return PacketVerdict::kFailed;
 }
 

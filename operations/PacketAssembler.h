@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,7 +39,13 @@ class PacketAssembler {
   // A data response that did not arrive.
   PacketVerdict FailedRead();
 
+  // Why Take failed the file, in words, when the device's error code did not.
+  const std::string& FailureReason() const { return failureReason_; }
+
  private:
+  PacketVerdict Fail(std::string reason);
+  PacketVerdict FailTooLarge();
+
   bool Place(uint32_t at, std::string_view payload);
 
   std::vector<char>& buffer_;
@@ -46,6 +53,7 @@ class PacketAssembler {
   uint32_t savedLength_ = 0;  // length before the last new packet, where a repeat goes
   uint16_t expectedPacket_ = 1;
   int readsLeft_ = kReadsPerFile;
+  std::string failureReason_;
 };
 
 }  // namespace kavos

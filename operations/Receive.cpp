@@ -1,48 +1,68 @@
 // The two receive routines. Each reads one response, lets the host do the work
 // that waited meanwhile, and reports its own failure on the status line;
-// neither lets an error reach its caller, who tests ResponseOk.
+// neither lets an error reach its caller, who tests ResponseOk. A failure's
+// cause stays in the caller's outcome, for the failure that may follow from it.
 #include "operations/Engine.h"
+#include "operations/EngineSteps.h"
 
 namespace kavos {
 
-Engine::Engine(Connection& connection, EngineState& state, EntryList& list, OperationHost& host)
-    : connection_(connection), state_(state), list_(list), host_(host) {}
+Engine::Engine(Connection& connection, EngineState& state, EntryList& list, OperationHost& host,
+               AutomaticDownload& automatic)
+    : connection_(connection), state_(state), list_(list), host_(host), automatic_(automatic) {}
 
-void Engine::Show(StatusKind kind, std::string bytes, std::size_t count) {
-  host_.ShowStatus({kind, std::move(bytes), count});
+void Engine::Show(StatusKind kind, std::string bytes) {
+  host_.ShowStatus({kind, std::move(bytes)});
 }
 
 void Engine::ShowConnectionError(ConnectionErrorPlace place, const std::exception& error) {
-  host_.ShowStatus({StatusKind::kConnectionError, {}, place, error.what()});
+  host_.ShowStatus(
+      {.kind = StatusKind::kConnectionError, .place = place, .cause = error.what()});
 }
 
 void Engine::SwitchTimerOnWhenAutomatic() {
-  if (host_.AutomaticDownloadOn()) host_.SwitchTimer(true);
+  if (automatic_.On()) automatic_.SwitchTimer(true);
 }
 
-void Engine::ReceiveText() {
+bool Engine::ReceiveText(Outcome& outcome) {
   state_.ResponseOk = false;
   try {
     ReadTextResponse(connection_, state_);
+    outcome.cause.clear();
     host_.ProcessPendingEvents();
     state_.ResponseOk = true;
   } catch (const std::exception& error) {
-    ShowConnectionError(kTextReceiveError, error);
+    outcome.cause = error.what();
+    ShowConnectionError(ConnectionErrorPlace::kTextReceiveError, error);
     connection_.Disconnect();
   }
+  return state_.ResponseOk;
 }
 
 // A failed data receive leaves the connection open: the caller asks for the
 // packet again.
-void Engine::ReceiveData() {
+bool Engine::ReceiveData(Outcome& outcome) {
   state_.ResponseOk = false;
   try {
     ReadDataResponse(connection_, state_);
+    outcome.cause.clear();
     host_.ProcessPendingEvents();
     state_.ResponseOk = true;
   } catch (const std::exception& error) {
-    ShowConnectionError(kDataReceiveError, error);
+    outcome.cause = error.what();
+    ShowConnectionError(ConnectionErrorPlace::kDataReceiveError, error);
   }
+  return state_.ResponseOk;
+}
+
+void EngineSteps::ReceiveText() {
+  Outcome unused;
+  engine_.ReceiveText(unused);
+}
+
+void EngineSteps::ReceiveData() {
+  Outcome unused;
+  engine_.ReceiveData(unused);
 }
 
 }  // namespace kavos

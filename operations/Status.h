@@ -20,11 +20,11 @@ enum class StatusKind {
   kDeleting,         // the file `bytes` is being deleted
   kDeleteFailed,     // the delete of `bytes` failed
   kAllDeleted,       // every marked entry has been dealt with
-  kConnectionError,  // an exception ended an operation, or a receive failed: `count` says where
+  kConnectionError,  // an exception ended an operation, or a receive failed: `place` says where
 };
 
 // The places a connection error is reported from, numbered as the status line shows them.
-enum ConnectionErrorPlace : std::size_t {
+enum class ConnectionErrorPlace {
   kReadingError = 1,
   kDownloadingError = 2,
   kDeletingError = 3,
@@ -36,7 +36,8 @@ enum ConnectionErrorPlace : std::size_t {
 struct Status {
   StatusKind kind;
   std::string bytes{};
-  std::size_t count = 0;
+  std::size_t entries = 0;  // for kReadDone
+  ConnectionErrorPlace place{};  // for kConnectionError
   // For kConnectionError: the failure in words (UTF-8, English), such as
   // "Connection refused" or "Disk full", for a program that names the cause.
   std::string cause{};

@@ -4,6 +4,7 @@
 #include "common/LocalPath.h"
 #include "common/PlainFileName.h"
 #include "operations/Engine.h"
+#include "operations/EngineSteps.h"
 
 namespace kavos {
 
@@ -14,15 +15,22 @@ namespace kavos {
 // the register never names a file that is not on disk. A name that could lead
 // out of the folder is refused before anything is written, and so is a name that has no local
 // form. The register keeps the device's bytes, whatever the name on the disk.
-void Engine::StoreFile() {
+void Engine::StoreFile(Outcome& outcome) {
   if (state_.FileLength == 0) return;
   const std::string name = state_.CurrentName;
   if (!IsPlainFileName(name)) throw InOutError(kInvalidFileName);
   const std::filesystem::path target = DownloadPath(state_.DownloadDir, name);
   ReplaceFileAtomically(target, std::string_view(state_.FileBuffer.data(), state_.FileLength));
+  ++outcome.filesStored;
+  outcome.bytesStored += state_.FileLength;
   host_.FileStored(target, state_.FileLength);
   host_.ProcessPendingEvents();
   if (!state_.Downloaded.IsDownloaded(name)) state_.Downloaded.Add(name);
+}
+
+void EngineSteps::StoreFile() {
+  Outcome unused;
+  engine_.StoreFile(unused);
 }
 
 }  // namespace kavos

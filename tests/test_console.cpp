@@ -240,7 +240,7 @@ TEST_F(ConsoleTest, FaultsEndWithTheirExitCodeAndCause) {
       {"a refused name",
        [](auto& o) { o.faults.refuseDownload = "Soubor je zamčený"; },
        kExitFailed,
-       "download of A.TXT failed: the device said \"Soubor je zamčený\"",
+       "the device refused A.TXT: Soubor je zamčený",
        {}},
       {"a closed connection",
        [](auto& o) { o.faults.closeAfter = 9; },
@@ -250,8 +250,18 @@ TEST_F(ConsoleTest, FaultsEndWithTheirExitCodeAndCause) {
       {"a refused list",
        [](auto& o) { o.faults.refuseList = "Disk zaneprázdněn"; },
        kExitFailed,
-       "reading the list failed: the device said \"Disk zaneprázdněn\"",
+       "the device refused the list: Disk zaneprázdněn",
        {}},
+      // Last: the file it adds stays on the device. The device answers its name, not the
+      // request, with its refusal (a file of more packets than it can number).
+      {"a file refused once named",
+       [this](auto& o) {
+         WriteDeviceFile("C.BIG", std::string(10'000, 'c'));
+         o.packetSize = 1;
+       },
+       kExitFailed,
+       "the device refused C.BIG: Soubor \"C.BIG\" je příliš velký",
+       {"A.TXT", "B.JPG"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

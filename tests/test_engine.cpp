@@ -44,9 +44,11 @@ TEST_F(EngineOperations, ReadsTheListAndMarksWhatIsNotDownloaded) {
   std::vector<bool> marks;
   for (int i = 0; i < list.Count(); ++i) marks.push_back(list.Marked(i));
   EXPECT_EQ(marks, std::vector<bool>({true, false, true, true, true, true}));
-  EXPECT_EQ(host.height, 127);  // six entries end one step above the start
+  EXPECT_EQ(host.readsStarted, 1);
+  EXPECT_EQ(host.appended, std::vector<std::size_t>({1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(host.endedAfter, 6u);
   EXPECT_EQ(Kinds(), std::vector<StatusKind>({StatusKind::kReading, StatusKind::kReadDone}));
-  EXPECT_EQ(host.Last().count, 6u);
+  EXPECT_EQ(host.Last().entries, 6u);
   EXPECT_TRUE(host.timerOn);
   EXPECT_FALSE(client.Connected());
 }
@@ -99,11 +101,106 @@ TEST_F(EngineOperations, OperationStartedAtAnEventPointEndsTheRunningOne) {
   ASSERT_GE(host.statuses.size(), 2u);
   const Status& test = host.statuses[host.statuses.size() - 2];
   EXPECT_EQ(test.kind, StatusKind::kConnectionError);
-  EXPECT_EQ(test.count, 4u);
+  EXPECT_EQ(test.place, ConnectionErrorPlace::kTestingError);
   EXPECT_EQ(host.Last().kind, StatusKind::kConnectionError);
-  EXPECT_EQ(host.Last().count, 2u);
+  EXPECT_EQ(host.Last().place, ConnectionErrorPlace::kDownloadingError);
   EXPECT_FALSE(std::filesystem::exists(dir / "dl" / "a.bin"));
   EXPECT_EQ(Register(), "");
+}
+
+// A download's outcome names its failure: the kind, the exchange it ended in, the file and
+// the cause (the device's own text for a refusal in any exchange).
+TEST_F(EngineOperations, DownloadOutcomeNamesTheFailure) {
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedDevice&)> script;  // after the request for a.bin
+    Failure failure;
+    Step step;
+    std::string cause;
+    std::size_t stored;
+  };
+  const Case cases[] = {
+      {"the request refused",
+       [](ScriptedDevice& d) { d.Send(Response(9999, "zamceno")); },
+       Failure::kRefused, Step::kAsk, "zamceno", 0},
+      {"the name refused",
+       [](ScriptedDevice& d) { d.Send(Response(9997)).Expect("a.bin").Send(Response(9999, "no such file")); },
+       Failure::kRefused, Step::kTransfer, "no such file", 0},
+      {"a packet out of order",
+       [](ScriptedDevice& d) {
+         d.Send(Response(9997)).Expect("a.bin").Send(Response(1, "x")).Expect("SS1");
+         d.Send(Response(3, "z"));
+       },
+       Failure::kProtocol, Step::kTransfer, "packet 3 came where 2 was expected", 0},
+      {"the connection closed in a file",
+       [](ScriptedDevice& d) { d.Send(Response(9997)).Expect("a.bin").Close(); },
+       Failure::kConnection, Step::kTransfer, kClosedByPeer, 0},
+      {"the file refused by the disk",
+       [](ScriptedDevice& d) {
+         d.Send(Response(9997)).Expect("a.bin").Send(Response(1, "x")).Expect("SS1");
+         d.Send(Response(9998));
+       },
+       Failure::kLocal, Step::kStore, "File not found", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.statuses.clear();
+    list.Clear();
+    list.Append("a.bin");
+    list.SetMarked(0, true);
+    state.DownloadDir = (dir / (c.failure == Failure::kLocal ? "missing" : "dl")).string() + "/";
+    ScriptedDevice device;
+    device.Accept().Expect("SS_NS");
+    c.script(device);
+    PointAt(device);
+
+    const Outcome outcome = engine.DownloadMarked();
+
+    EXPECT_EQ(outcome.failure, c.failure);
+    EXPECT_EQ(outcome.step, c.step);
+    EXPECT_EQ(outcome.file, "a.bin");
+    EXPECT_EQ(outcome.cause, c.cause);
+    EXPECT_EQ(outcome.filesStored, c.stored);
+  }
+}
+
+// Reads, deletes and the test end with their own outcomes; a connect that fails is a
+// connection failure before any exchange.
+TEST_F(EngineOperations, EveryOperationReturnsItsOutcome) {
+  {
+    ScriptedDevice device;
+    device.Accept().Expect("NS_ALL").Send(Response(9997, "a")).Expect("NS_NEXT");
+    device.Send(Response(9998));
+    PointAt(device);
+    const Outcome read = engine.ReadList();
+    EXPECT_TRUE(read.ok());
+    EXPECT_EQ(read.entriesListed, 1u);
+  }
+  {
+    ScriptedDevice device;
+    device.Accept().Expect("DL_NS").Send(Response(9997)).Expect("a");
+    device.Send(Response(9999, "chraneno"));
+    PointAt(device);
+    list.SetMarked(0, true);
+    const Outcome deleted = engine.DeleteMarked({"a"});
+    EXPECT_EQ(deleted.failure, Failure::kRefused);
+    EXPECT_EQ(deleted.step, Step::kDelete);
+    EXPECT_EQ(deleted.cause, "chraneno");
+    EXPECT_EQ(deleted.filesDeleted, 0u);
+  }
+  {
+    ScriptedDevice device;
+    device.Accept().Expect("TEST").Send(Response(9998, "KAVOS 1"));
+    PointAt(device);
+    const Outcome test = engine.TestConnection();
+    EXPECT_TRUE(test.ok());
+    EXPECT_EQ(test.answer, "KAVOS 1");
+  }
+  client.Port = UnusedLoopbackPort();
+  const Outcome unreachable = engine.TestConnection();
+  EXPECT_EQ(unreachable.failure, Failure::kConnection);
+  EXPECT_EQ(unreachable.step, Step::kConnect);
+  EXPECT_FALSE(unreachable.cause.empty());
 }
 
 TEST_F(EngineOperations, StaleTemporaryFilesAreRemovedAndFreshOnesKept) {

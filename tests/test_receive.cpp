@@ -11,9 +11,9 @@ using namespace std::string_literals;
 class ReceiveTest : public EngineTest {
  protected:
   // The status the last failed receive left.
-  std::size_t ErrorPlace() const {
+  ConnectionErrorPlace ErrorPlace() const {
     EXPECT_EQ(host.Last().kind, StatusKind::kConnectionError);
-    return host.Last().count;
+    return host.Last().place;
   }
 };
 
@@ -21,7 +21,7 @@ TEST_F(ReceiveTest, TextResponseByteByByte) {
   ScriptedDevice device;
   device.Accept().SendInPieces(Response(9997, "ahoj.txt"), 1, 5ms);
   ConnectTo(device);
-  engine.ReceiveText();
+  steps.ReceiveText();
   EXPECT_TRUE(state.ResponseOk);
   EXPECT_EQ(state.ResponseCode, 9997);
   EXPECT_EQ(state.ResponseLength, 8);
@@ -34,7 +34,7 @@ TEST_F(ReceiveTest, ResponseSplitAcrossPausesShorterThanTheTimeOut) {
   ScriptedDevice device;
   device.Accept().Send("0004").Pause(100ms).Send("9998").Pause(100ms).Send("ab").Pause(100ms).Send("cd");
   ConnectTo(device);
-  engine.ReceiveText();
+  steps.ReceiveText();
   EXPECT_TRUE(state.ResponseOk);
   EXPECT_EQ(state.ResponseText, "abcd");
 }
@@ -44,7 +44,7 @@ TEST_F(ReceiveTest, HeaderAloneIsACompleteResponse) {
   device.Accept().Send("00009997");
   ConnectTo(device);
   state.ResponseText = "old";
-  engine.ReceiveText();
+  steps.ReceiveText();
   EXPECT_TRUE(state.ResponseOk);
   EXPECT_EQ(state.ResponseText, "");
 }
@@ -56,12 +56,12 @@ TEST_F(ReceiveTest, SilencePastTheTimeOutFailsTheTextReceive) {
   device.Accept().Send("00059997").Pause(900ms);
   ConnectTo(device);
   state.ResponseText = "before";
-  engine.ReceiveText();
+  steps.ReceiveText();
   EXPECT_FALSE(state.ResponseOk);
   EXPECT_EQ(state.ResponseLength, 5);
   EXPECT_EQ(state.ResponseCode, 9997);
   EXPECT_EQ(state.ResponseText, "before");
-  EXPECT_EQ(ErrorPlace(), 5u);
+  EXPECT_EQ(ErrorPlace(), ConnectionErrorPlace::kTextReceiveError);
   EXPECT_FALSE(client.Connected());
   EXPECT_EQ(host.eventPoints, 0);
 }
@@ -70,10 +70,10 @@ TEST_F(ReceiveTest, DeviceClosingAfterACompleteResponse) {
   ScriptedDevice device;
   device.Accept().Send(Response(9998, "konec")).Close();
   ConnectTo(device);
-  engine.ReceiveText();
+  steps.ReceiveText();
   EXPECT_TRUE(state.ResponseOk);
   EXPECT_EQ(state.ResponseText, "konec");
-  engine.ReceiveText();
+  steps.ReceiveText();
   EXPECT_FALSE(state.ResponseOk);
 }
 
@@ -81,9 +81,9 @@ TEST_F(ReceiveTest, ExtraBytesAreTheNextResponse) {
   ScriptedDevice device;
   device.Accept().Send(Response(9997, "a.txt") + Response(9998));
   ConnectTo(device);
-  engine.ReceiveText();
+  steps.ReceiveText();
   EXPECT_EQ(state.ResponseText, "a.txt");
-  engine.ReceiveText();
+  steps.ReceiveText();
   EXPECT_TRUE(state.ResponseOk);
   EXPECT_EQ(state.ResponseCode, 9998);
 }
@@ -103,7 +103,7 @@ TEST_F(ReceiveTest, HeaderFieldForms) {
     ScriptedDevice device;
     device.Accept().Send(c.header + std::string(c.ok ? c.length : 0, 'p'));
     ConnectTo(device);
-    engine.ReceiveText();
+    steps.ReceiveText();
     EXPECT_EQ(state.ResponseOk, c.ok) << c.header;
     if (c.ok) {
       EXPECT_EQ(state.ResponseLength, c.length) << c.header;
@@ -117,10 +117,10 @@ TEST_F(ReceiveTest, DataResponseFillsTheBufferFromItsStart) {
   device.Accept().Send(Response(1, "xyz") + Response(2));
   ConnectTo(device);
   state.ReceiveBuffer.fill('.');
-  engine.ReceiveData();
+  steps.ReceiveData();
   EXPECT_TRUE(state.ResponseOk);
   EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 5), "xyz..");
-  engine.ReceiveData();  // length 0 leaves the buffer unchanged
+  steps.ReceiveData();  // length 0 leaves the buffer unchanged
   EXPECT_TRUE(state.ResponseOk);
   EXPECT_EQ(state.ResponseCode, 2);
   EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 5), "xyz..");
@@ -132,11 +132,11 @@ TEST_F(ReceiveTest, RejectedDataHeaderKeepsTheConnection) {
   ScriptedDevice device;
   device.Accept().Send("00x1" "0001" + Response(3, "ok"));
   ConnectTo(device);
-  engine.ReceiveData();
+  steps.ReceiveData();
   EXPECT_FALSE(state.ResponseOk);
-  EXPECT_EQ(ErrorPlace(), 6u);
+  EXPECT_EQ(ErrorPlace(), ConnectionErrorPlace::kDataReceiveError);
   EXPECT_TRUE(client.Connected());
-  engine.ReceiveData();
+  steps.ReceiveData();
   EXPECT_TRUE(state.ResponseOk);
   EXPECT_EQ(state.ResponseCode, 3);
 }
@@ -149,11 +149,11 @@ TEST_F(ReceiveTest, OversizedDataResponseIsDroppedWhole) {
   device.Accept().Send(Response(1, big) + Response(2, "next"));
   ConnectTo(device);
   state.ReceiveBuffer.fill('.');
-  engine.ReceiveData();
+  steps.ReceiveData();
   EXPECT_FALSE(state.ResponseOk);
-  EXPECT_EQ(ErrorPlace(), 6u);
+  EXPECT_EQ(ErrorPlace(), ConnectionErrorPlace::kDataReceiveError);
   EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 4), "....");
-  engine.ReceiveData();
+  steps.ReceiveData();
   EXPECT_TRUE(state.ResponseOk);
   EXPECT_EQ(state.ResponseCode, 2);
   EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 4), "next");

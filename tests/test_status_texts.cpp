@@ -13,8 +13,8 @@ namespace {
 TEST(StatusTexts, EveryReportHasItsText) {
   const std::pair<Status, QString> cases[] = {
       {{StatusKind::kReading}, "Načítání disku KAVOS..."},
-      {{StatusKind::kReadDone, "", 0}, "Disk KAVOS načten OK, 0 souborů."},
-      {{StatusKind::kReadDone, "", 70000}, "Disk KAVOS načten OK, 70000 souborů."},
+      {{.kind = StatusKind::kReadDone, .entries = 0}, "Disk KAVOS načten OK, 0 souborů."},
+      {{.kind = StatusKind::kReadDone, .entries = 70000}, "Disk KAVOS načten OK, 70000 souborů."},
       {{StatusKind::kReadFailed}, "Chyba při načítání disku KAVOS"},
       {{StatusKind::kDeviceText, "Soubor nenalezen \x9A"}, "Soubor nenalezen š"},
       {{StatusKind::kDeviceText, ""}, ""},
@@ -24,12 +24,12 @@ TEST(StatusTexts, EveryReportHasItsText) {
       {{StatusKind::kDeleting, "b.txt"}, "Probíhá mazání souboru b.txt"},
       {{StatusKind::kDeleteFailed, "b.txt"}, "Chyba při mazání souboru b.txt"},
       {{StatusKind::kAllDeleted}, "Všechny označené soubory smazány OK."},
-      {{StatusKind::kConnectionError, "", kReadingError}, "Connection Error_1"},
-      {{StatusKind::kConnectionError, "", kDownloadingError}, "Connection Error_2"},
-      {{StatusKind::kConnectionError, "", kDeletingError}, "Connection Error_3"},
-      {{StatusKind::kConnectionError, "", kTestingError}, "Connection Error_4"},
-      {{StatusKind::kConnectionError, "", kTextReceiveError}, "Connection Error_5"},
-      {{StatusKind::kConnectionError, "", kDataReceiveError}, "Connection Error_6"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kReadingError}, "Connection Error_1"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDownloadingError}, "Connection Error_2"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDeletingError}, "Connection Error_3"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kTestingError}, "Connection Error_4"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kTextReceiveError}, "Connection Error_5"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDataReceiveError}, "Connection Error_6"},
   };
   for (const auto& [status, text] : cases) EXPECT_EQ(StatusText(status), text) << text.toStdString();
 }

@@ -286,7 +286,7 @@ TEST_F(WindowsDownload, FileHeldOpenIsNotReplacedAndNotRegistered) {
   Download(folder.string() + "\\", "busy.txt", "new content");
 
   EXPECT_EQ(host.Last().kind, StatusKind::kConnectionError);
-  EXPECT_EQ(host.Last().count, kDownloadingError);
+  EXPECT_EQ(host.Last().place, ConnectionErrorPlace::kDownloadingError);
   EXPECT_EQ(held.Read(), "old content");
   held.Close();
   EXPECT_EQ(ReadBytes(folder / "busy.txt"), "old content");

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "link/TcpClient.h"
-#include "operations/Engine.h"
+#include "operations/EngineSteps.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
@@ -26,8 +26,9 @@ int main(int argc, char* argv[]) {
 
     kavos::TcpClient unused;
     kavos::VectorEntryList list;
-    kavos::QuietHost host;
-    kavos::Engine(unused, state, list, host).StoreFile();
+    kavos::OperationHost host;
+    kavos::Engine engine(unused, state, list, host);
+    kavos::EngineSteps(engine).StoreFile();
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "store failed: %s\n", error.what());

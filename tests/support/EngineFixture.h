@@ -7,23 +7,26 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "link/TcpClient.h"
 #include "operations/Engine.h"
+#include "operations/EngineSteps.h"
 #include "support/ScriptedDevice.h"
 #include "support/TempDir.h"
 
 namespace kavos::test {
 
-class RecordingHost : public OperationHost {
+class RecordingHost : public OperationHost, public AutomaticDownload {
  public:
   void ShowStatus(const Status& status) override { statuses.push_back(status); }
   void ShowPacket(uint16_t packet) override { packets.push_back(packet); }
-  void SetListHeight(int value) override { height = value; }
-  void ChangeListHeight(int delta) override { height += delta; }
-  bool AutomaticDownloadOn() const override { return automatic; }
-  void SwitchTimer(bool on) override { timerOn = on; }
+  void ListReadStarted() override { ++readsStarted; }
+  void EntryAppended(std::size_t listed) override { appended.push_back(listed); }
+  void ListEnded(std::size_t listed) override { endedAfter = listed; }
+  bool On() const override { return automatic; }
+  void SwitchTimer(bool running) override { timerOn = running; }
   void ProcessPendingEvents() override {
     ++eventPoints;
     if (atEventPoint) atEventPoint();
@@ -33,7 +36,9 @@ class RecordingHost : public OperationHost {
 
   std::vector<Status> statuses;
   std::vector<uint16_t> packets;
-  int height = 0;
+  int readsStarted = 0;
+  std::vector<std::size_t> appended;  // each EntryAppended's count
+  std::optional<std::size_t> endedAfter;
   bool automatic = false;
   bool timerOn = false;
   int eventPoints = 0;
@@ -61,7 +66,8 @@ class EngineTest : public testing::Test {
   EngineState state{dir / "downloaded.txt"};
   VectorEntryList list;
   RecordingHost host;
-  Engine engine{client, state, list, host};
+  Engine engine{client, state, list, host, host};
+  EngineSteps steps{engine};  // one exchange at a time
 };
 
 }  // namespace kavos::test

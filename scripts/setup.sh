@@ -7,6 +7,7 @@
 #   tests      every test on Linux, the console program and its manual page, the X11 smoke test
 #   packaging  the .deb and its checks
 #   windows    Qt for Windows built from Debian's source, the Windows programs, Wine, NSIS
+#   format     the formatter the sources are checked against
 set -euo pipefail
 
 program=(
@@ -35,6 +36,7 @@ windows=(
   nsis zip
   wine64 locales xdotool x11-utils fonts-liberation fonts-wine
 )
+format=(clang-format-14)  # one version: another formats some lines differently
 
 wanted=()
 for purpose in "${@:-program}"; do
@@ -43,7 +45,9 @@ for purpose in "${@:-program}"; do
     tests) wanted+=("${tests[@]}") ;;
     packaging) wanted+=("${packaging[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
-    *) echo "setup.sh: unknown purpose '$purpose' (program, tests, packaging, windows)" >&2; exit 2 ;;
+    format) wanted+=("${format[@]}") ;;
+    *) echo "setup.sh: unknown purpose '$purpose' (program, tests, packaging, windows, format)" >&2
+       exit 2 ;;
   esac
 done
 

@@ -140,7 +140,7 @@ class Session {
     if (!RunOperation([this] { return engine_.DownloadMarked(); })) return Interrupted();
     const std::size_t stored = outcome_.filesStored;
     if (!outcome_.ok()) {
-      const int exitCode = Failed("download of " + ReadableText(outcome_.file));
+      const int exitCode = Failed(OfFile("download"));
       terminal_.err << "kavos: " << stored << " of " << files
                     << " files stored before the failure\n";
       return exitCode;
@@ -166,7 +166,7 @@ class Session {
       if (!Confirm(confirmed)) return kExitFailed;
     }
     if (!RunOperation([&] { return engine_.DeleteMarked(confirmed); })) return Interrupted();
-    if (!outcome_.ok()) return Failed("delete of " + ReadableText(outcome_.file));
+    if (!outcome_.ok()) return Failed(OfFile("delete"));
     if (options_.verbosity != Verbosity::kQuiet) {
       for (int i = 0; i < list_.Count(); ++i) {
         if (list_.Marked(i))
@@ -236,6 +236,11 @@ class Session {
     if (answer == "y" || answer == "yes" || answer == "a" || answer == "ano") return true;
     terminal_.err << "kavos: nothing deleted\n";
     return false;
+  }
+
+  // "download of NAME", or "download" when the operation ended before its first file.
+  std::string OfFile(const std::string& what) const {
+    return outcome_.file.empty() ? what : what + " of " + ReadableText(outcome_.file);
   }
 
   // Reports the failure of the last operation and returns the exit code for it.

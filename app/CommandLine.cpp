@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/Arguments.h"
+
 namespace kavos {
 namespace {
 
@@ -41,13 +43,13 @@ std::optional<int> HandleCommandLine(std::string_view program,
                                      std::ostream& out, std::ostream& err) {
   bool help = false;
   bool version = false;
-  for (const std::string& argument : arguments) {
-    if (argument == "--help") {
+  for (const Argument& argument : ReadArguments(arguments, OptionNames{})) {
+    if (argument.kind == Argument::Kind::kHelp) {
       help = true;
-    } else if (argument == "--version") {
+    } else if (argument.kind == Argument::Kind::kVersion) {
       version = true;
-    } else {
-      err << program << ": unknown argument '" << argument << "' (try " << program
+    } else {  // the window takes no other argument, and no "--" either
+      err << program << ": unknown argument '" << argument.typed << "' (try " << program
           << " --help)\n";
       return kExitBadArguments;
     }

@@ -2,7 +2,6 @@
 // handing the work to the engine. Reading and the connection test first apply
 // the address fields (TCP_start, outside the operation's own error handling,
 // so its errors reach the error report); the delete first asks the user.
-#include "app/FileListEntries.h"
 #include "app/Unit1.h"
 #include "operations/EngineSteps.h"
 #include "ui/PacketLabel.h"
@@ -33,7 +32,7 @@ void TForm1::SpeedButton3Click() {
   // Timer ticks go on under the confirmation, and an automatic download may
   // read the list anew meanwhile: only files marked when the user was asked
   // may be deleted.
-  const std::unordered_set<std::string> confirmed = MarkedFileNames(*listEntries_);
+  const std::unordered_set<std::string> confirmed = MarkedFileNames(list);
   if (markedCount != 0 &&
       !dialogs_.ConfirmDelete(
           QStringLiteral("Opravdu souhlasíte s vymazáním vybraných (%1) souborů?")

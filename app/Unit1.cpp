@@ -13,7 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/FileListEntries.h"
 #include "app/WindowHost.h"
 #include "app/ListHeight.h"
 #include "ui/BusyCursor.h"
@@ -95,9 +94,8 @@ void NameControls(TForm1& form) {
 TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* parent)
     : QWidget(parent), Timer1(std::chrono::minutes(1)), State(baseDir), dialogs_(dialogs) {
   BuildControls();
-  listEntries_ = std::make_unique<FileListEntries>(CheckListBox1->Entries());
   host_ = std::make_unique<WindowHost>(*this, *packetLabel_);
-  engine_ = std::make_unique<Engine>(IdTCPClient1, State, *listEntries_, *host_, *host_);
+  engine_ = std::make_unique<Engine>(IdTCPClient1, State, CheckListBox1->Entries(), *host_, *host_);
   // While an operation holds a connection the window may not answer for up to
   // seconds at a time: the busy cursor says so.
   IdTCPClient1.OnOpenChanged = [](bool open) { ShowBusyCursor(open); };

@@ -30,7 +30,6 @@ class QToolButton;
 
 namespace kavos {
 
-class FileListEntries;
 class PacketLabel;
 class WindowHost;
 
@@ -123,7 +122,6 @@ class TForm1 : public QWidget {
 
   Dialogs& dialogs_;
   PacketLabel* packetLabel_;
-  std::unique_ptr<FileListEntries> listEntries_;
   std::unique_ptr<WindowHost> host_;
   std::unique_ptr<Engine> engine_;
   bool creating_ = true;                 // reports wait until creation has finished

@@ -4,6 +4,8 @@
 #include <map>
 #include <string_view>
 
+#include "common/Arguments.h"
+
 namespace kavos::console {
 namespace {
 
@@ -94,8 +96,14 @@ const std::map<std::string_view, Command> kCommands = {
 };
 
 EarlyExit Usage(const std::string& problem) {
-  return {std::string(kProgram) + ": " + problem + "\nTry 'kavos --help'.\n", kExitUsage};
+  return {UsageErrorText(kProgram, problem), kExitUsage};
 }
+
+const OptionNames kOptionNames = {
+    .help = {"--help", "-h"},
+    .flags = {"--json", "--new", "--all", "--yes", "-y", "--quiet", "-q", "--verbose", "-v"},
+    .valued = {"--host", "--port", "--dir", "--settings", "--register", "--every"},
+};
 
 std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
   int value = 0;
@@ -105,23 +113,14 @@ std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
   return value;
 }
 
-// Reads the arguments one by one; an option's value is the next argument or follows "=".
+// Takes the arguments as the shared reader reads them, in order; the first problem ends it.
 class Parser {
  public:
   explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
   std::variant<Options, EarlyExit> Run() {
-    for (index_ = 0; index_ < arguments_.size(); ++index_) {
-      const std::string& argument = arguments_[index_];
-      if (optionsEnded_ || argument == "-" || argument.empty() || argument[0] != '-') {
-        if (auto problem = TakeWord(argument)) return Usage(*problem);
-        continue;
-      }
-      if (argument == "--") {
-        optionsEnded_ = true;
-        continue;
-      }
-      if (auto problem = TakeOption(argument)) return Usage(*problem);
+    for (const Argument& argument : ReadArguments(arguments_, kOptionNames)) {
+      if (auto problem = Take(argument)) return Usage(*problem);
     }
     if (version_) return EarlyExit{std::string(kProgram) + " " + KAVOS_VERSION + "\n", kExitDone};
     if (help_) {
@@ -133,6 +132,21 @@ class Parser {
   }
 
  private:
+  std::optional<std::string> Take(const Argument& argument) {
+    switch (argument.kind) {
+      case Argument::Kind::kHelp: help_ = true; break;
+      case Argument::Kind::kVersion: version_ = true; break;
+      case Argument::Kind::kOptionsEnd: break;
+      case Argument::Kind::kWord: return TakeWord(argument.typed);
+      case Argument::Kind::kFlag: TakeFlag(argument.name); break;
+      case Argument::Kind::kValued: return TakeValue(argument.name, argument.value);
+      case Argument::Kind::kUnknownOption: return "unknown option " + argument.name;
+      case Argument::Kind::kMissingValue: return "option " + argument.name + " needs a value";
+      case Argument::Kind::kUnwantedValue: return "option " + argument.name + " takes no value";
+    }
+    return std::nullopt;
+  }
+
   std::optional<std::string> TakeWord(const std::string& word) {
     if (command_) {
       options_.names.push_back(word);
@@ -145,48 +159,16 @@ class Parser {
     return std::nullopt;
   }
 
-  std::optional<std::string> TakeOption(const std::string& argument) {
-    std::string name = argument;
-    std::optional<std::string> attached;  // the value after "=" in --name=value
-    if (const auto equals = argument.find('=');
-        argument.starts_with("--") && equals != argument.npos) {
-      name = argument.substr(0, equals);
-      attached = argument.substr(equals + 1);
-    }
-    if (name == "-h" || name == "--help") return Flag(help_, name, attached);
-    if (name == "--version") return Flag(version_, name, attached);
-    if (name == "--json") return Flag(options_.json, name, attached);
-    if (name == "--new") return Flag(options_.newOnly, name, attached);
-    if (name == "--all") return Flag(options_.all, name, attached);
-    if (name == "-y" || name == "--yes") return Flag(options_.yes, name, attached);
-    if (name == "-q" || name == "--quiet") {
-      options_.verbosity = Verbosity::kQuiet;
-      return NoValue(name, attached);
-    }
-    if (name == "-v" || name == "--verbose") {
-      options_.verbosity = Verbosity::kVerbose;
-      return NoValue(name, attached);
-    }
-    std::string value;
-    if (attached) {
-      value = *attached;
-    } else if (index_ + 1 < arguments_.size()) {
-      value = arguments_[++index_];
-    } else if (IsValueOption(name)) {
-      return "option " + name + " needs a value";
-    } else {
-      return "unknown option " + name;
-    }
-    return TakeValue(name, value);
-  }
-
-  static bool IsValueOption(const std::string& name) {
-    return name == "--host" || name == "--port" || name == "--dir" || name == "--settings" ||
-           name == "--register" || name == "--every";
+  void TakeFlag(const std::string& name) {
+    if (name == "--json") options_.json = true;
+    if (name == "--new") options_.newOnly = true;
+    if (name == "--all") options_.all = true;
+    if (name == "-y" || name == "--yes") options_.yes = true;
+    if (name == "-q" || name == "--quiet") options_.verbosity = Verbosity::kQuiet;
+    if (name == "-v" || name == "--verbose") options_.verbosity = Verbosity::kVerbose;
   }
 
   std::optional<std::string> TakeValue(const std::string& name, const std::string& value) {
-    if (!IsValueOption(name)) return "unknown option " + name;
     if (value.empty()) return "option " + name + " needs a value";
     if (name == "--host") {
       options_.host = value;
@@ -205,18 +187,6 @@ class Parser {
       options_.everyMinutes = *minutes;
     }
     return std::nullopt;
-  }
-
-  static std::optional<std::string> NoValue(const std::string& name,
-                                            const std::optional<std::string>& attached) {
-    if (attached) return "option " + name + " takes no value";
-    return std::nullopt;
-  }
-
-  static std::optional<std::string> Flag(bool& flag, const std::string& name,
-                                         const std::optional<std::string>& attached) {
-    flag = true;
-    return NoValue(name, attached);
   }
 
   // What the chosen command needs and refuses.
@@ -249,10 +219,8 @@ class Parser {
   }
 
   const std::vector<std::string>& arguments_;
-  std::size_t index_ = 0;
   Options options_;
   bool command_ = false;
-  bool optionsEnded_ = false;
   bool help_ = false;
   bool version_ = false;
 };

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "asio/ip/address.hpp"
+#include "common/Arguments.h"
 #include "link/Protocol.h"
 
 namespace kavos::emulator {
@@ -78,39 +79,30 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
        [&](auto& option, auto& v) { f.faultRate = NumberArgument<double>(option, v, 0.0, 1.0); }},
   };
 
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--") {
-      if (arguments.size() - i > 2) throw OptionsError("unexpected argument '" + arguments[i + 2] + "'");
-      if (i + 1 < arguments.size()) setFolder(arguments[i + 1]);
-      break;
+  OptionNames names{.help = {"--help", "-h"}, .flags = {"--verbose", "-v"}, .valued = {}};
+  for (const auto& option : valued) names.valued.push_back(option.first);
+  std::vector<std::string> afterOptions;  // the words after "--": the folder alone
+  bool optionsEnded = false;
+  for (const Argument& argument : ReadArguments(arguments, names)) {
+    switch (argument.kind) {
+      case Argument::Kind::kHelp: line.help = true; break;
+      case Argument::Kind::kVersion: line.version = true; break;
+      case Argument::Kind::kFlag: o.verbose = true; break;
+      case Argument::Kind::kValued: valued.at(argument.name)(argument.name, argument.value); break;
+      case Argument::Kind::kOptionsEnd: optionsEnded = true; break;
+      case Argument::Kind::kWord:
+        // Before "--" the emulator takes options alone.
+        if (!optionsEnded) throw OptionsError("unknown option '" + argument.typed + "'");
+        afterOptions.push_back(argument.typed);
+        break;
+      case Argument::Kind::kUnknownOption:
+      case Argument::Kind::kUnwantedValue:
+        throw OptionsError("unknown option '" + argument.typed + "'");
+      case Argument::Kind::kMissingValue: throw OptionsError(argument.name + " needs a value");
     }
-    if (argument == "--help" || argument == "-h") {
-      line.help = true;
-      continue;
-    }
-    if (argument == "--version") {
-      line.version = true;
-      continue;
-    }
-    if (argument == "--verbose" || argument == "-v") {
-      o.verbose = true;
-      continue;
-    }
-    const std::size_t equals = argument.find('=');
-    const std::string option = argument.substr(0, equals);
-    auto setter = valued.find(option);
-    if (setter == valued.end()) throw OptionsError("unknown option '" + argument + "'");
-    std::string value;
-    if (equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-    } else if (i + 1 < arguments.size()) {
-      value = arguments[++i];
-    } else {
-      throw OptionsError(option + " needs a value");
-    }
-    setter->second(option, value);
   }
+  if (afterOptions.size() > 1) throw OptionsError("unexpected argument '" + afterOptions[1] + "'");
+  if (afterOptions.size() == 1) setFolder(afterOptions.front());
   if (!line.help && !line.version && !folderGiven) throw OptionsError("--folder DIR is required");
   return line;
 }

@@ -4,6 +4,7 @@
 
 #include "asio/io_context.hpp"
 #include "asio/signal_set.hpp"
+#include "common/Arguments.h"
 #include "emulator/Log.h"
 #include "emulator/Options.h"
 #include "emulator/Server.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   try {
     line = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   } catch (const OptionsError& error) {
-    std::cerr << program << ": " << error.what() << "\nTry '" << program << " --help'.\n";
+    std::cerr << kavos::UsageErrorText(program, error.what());
     return 2;
   }
   if (line.help) {

@@ -4,23 +4,49 @@
 
 namespace kavos {
 
+void CheckEntryIndex(int index, int count) {
+  if (index < 0 || index >= count) {
+    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+  }
+}
+
 void VectorEntryList::Append(std::string_view text) {
   entries_.push_back({std::string(text.substr(0, text.find('\0'))), false});
+  if (observer_) observer_->AfterAppend(Count() - 1);
+}
+
+void VectorEntryList::Clear() {
+  entries_.clear();
+  if (observer_) observer_->AfterClear();
 }
 
 void VectorEntryList::MarkEach(const std::function<bool(const std::string&)>& markFor) {
-  for (Entry& entry : entries_) entry.marked = markFor(entry.text);
+  int first = -1, last = -1;
+  for (int i = 0; i < Count(); ++i) {
+    Entry& entry = entries_[i];
+    const bool marked = markFor(entry.text);
+    if (marked == entry.marked) continue;
+    entry.marked = marked;
+    if (first < 0) first = i;
+    last = i;
+  }
+  if (first >= 0 && observer_) observer_->AfterMarksChange(first, last);
 }
 
 void VectorEntryList::SetMarked(int index, bool marked) {
-  At(index);
+  if (At(index).marked == marked) return;
   entries_[index].marked = marked;
+  if (observer_) observer_->AfterMarksChange(index, index);
+}
+
+int VectorEntryList::MarkedCount() const {
+  int count = 0;
+  for (const Entry& entry : entries_) count += entry.marked;
+  return count;
 }
 
 const VectorEntryList::Entry& VectorEntryList::At(int index) const {
-  if (index < 0 || index >= Count()) {
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  }
+  CheckEntryIndex(index, Count());
   return entries_[index];
 }
 

@@ -1,6 +1,7 @@
 // The file list that the operations fill and read: entries of 8-bit device
-// text, each marked or unmarked, in the order they were added. The window's
-// list is one; VectorEntryList serves programs and tests without a window.
+// text, each marked or unmarked, in the order they were added. VectorEntryList
+// holds the list's rules once: programs and tests without a window use it
+// alone, and the window's list holds one and shows what it reports.
 #pragma once
 
 #include <functional>
@@ -30,16 +31,41 @@ class EntryList {
   virtual void MarkEach(const std::function<bool(const std::string&)>& markFor) = 0;
 };
 
+// Throws std::out_of_range, in the words the window's error report shows,
+// unless 0 <= index < count.
+void CheckEntryIndex(int index, int count);
+
+// Told of each change of a VectorEntryList once it is made, so that a view of
+// the list can follow it.
+class EntryListObserver {
+ public:
+  virtual void AfterAppend(int index) = 0;
+  virtual void AfterClear() = 0;
+  // Every mark that changed lies within [first, last]; an unchanged mark is
+  // never reported.
+  virtual void AfterMarksChange(int first, int last) = 0;
+
+ protected:
+  ~EntryListObserver() = default;
+};
+
 class VectorEntryList : public EntryList {
  public:
+  // `observer`, when given, must outlive the list.
+  explicit VectorEntryList(EntryListObserver* observer = nullptr) : observer_(observer) {}
+
   int Count() const override { return static_cast<int>(entries_.size()); }
   void Append(std::string_view text) override;
-  void Clear() override { entries_.clear(); }
+  void Clear() override;
   const std::string& Text(int index) const override { return At(index).text; }
   bool Marked(int index) const override { return At(index).marked; }
+  // Reports the changed marks once, as one range, so that a view of a long
+  // list repaints once.
   void MarkEach(const std::function<bool(const std::string&)>& markFor) override;
 
+  // Throws std::out_of_range as Text does.
   void SetMarked(int index, bool marked);
+  int MarkedCount() const;
 
  private:
   struct Entry {
@@ -49,6 +75,7 @@ class VectorEntryList : public EntryList {
   const Entry& At(int index) const;
 
   std::vector<Entry> entries_;
+  EntryListObserver* observer_;
 };
 
 }  // namespace kavos

@@ -7,10 +7,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <stdexcept>
 
 #include "ui/Accessibility.h"
-#include "ui/Text.h"
 
 namespace kavos {
 namespace {
@@ -35,42 +33,6 @@ std::pair<QStringView, QStringView> SplitEntry(const QString& text) {
 }
 
 }  // namespace
-
-void FileListModel::Append(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
-  entries_.push_back({std::string(text), FromDevice(text), false});
-  emit Appended(Count() - 1);
-}
-
-void FileListModel::Clear() {
-  entries_.clear();
-  emit Cleared();
-}
-
-const FileListModel::Entry& FileListModel::At(int index) const {
-  if (index < 0 || index >= Count()) {
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  }
-  return entries_[index];
-}
-
-const std::string& FileListModel::Text(int index) const { return At(index).text; }
-
-const QString& FileListModel::DisplayText(int index) const { return At(index).display; }
-
-bool FileListModel::Marked(int index) const { return At(index).marked; }
-
-void FileListModel::SetMarked(int index, bool marked) {
-  if (At(index).marked == marked) return;
-  entries_[index].marked = marked;
-  emit MarksChanged(index, index);
-}
-
-int FileListModel::MarkedCount() const {
-  int count = 0;
-  for (const Entry& entry : entries_) count += entry.marked;
-  return count;
-}
 
 CheckListBox::CheckListBox(QWidget* parent) : QAbstractScrollArea(parent), entries_(this) {
   InstallAccessibleFactory();

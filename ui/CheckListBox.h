@@ -1,70 +1,13 @@
-// The file list: entries of 8-bit device text, each marked or unmarked, kept in
-// the order they were added, and the view that shows them with a check box
-// each. The text stays bytes; it is decoded only for show.
+// The file list's view: its entries (FileListModel) one per row, each with a
+// check box. The text stays bytes; it is decoded only for show.
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QObject>
-#include <QString>
 #include <QTimer>
-#include <string>
-#include <string_view>
-#include <vector>
+
+#include "ui/FileListModel.h"
 
 namespace kavos {
-
-class FileListModel : public QObject {
-  Q_OBJECT
-
- public:
-  using QObject::QObject;
-
-  int Count() const { return static_cast<int>(entries_.size()); }
-
-  // Appends an unmarked entry. The list holds zero-terminated text, so a
-  // payload is cut at its first zero byte.
-  void Append(std::string_view text);
-  void Clear();
-
-  // Each throws std::out_of_range for an index outside the list, as a look at
-  // an entry of a list that was emptied meanwhile must fail.
-  const std::string& Text(int index) const;
-  const QString& DisplayText(int index) const;
-  bool Marked(int index) const;
-  void SetMarked(int index, bool marked);
-
-  int MarkedCount() const;
-
-  // Gives every entry the mark that `markFor(text)` returns, then tells the
-  // view once for the changed range, so marking a long list repaints once.
-  template <class MarkFor>
-  void MarkEach(MarkFor markFor) {
-    int first = -1, last = -1;
-    for (int i = 0; i < Count(); ++i) {
-      bool marked = markFor(entries_[i].text);
-      if (marked == entries_[i].marked) continue;
-      entries_[i].marked = marked;
-      if (first < 0) first = i;
-      last = i;
-    }
-    if (first >= 0) emit MarksChanged(first, last);
-  }
-
- signals:
-  void Appended(int index);
-  void Cleared();
-  void MarksChanged(int first, int last);
-
- private:
-  struct Entry {
-    std::string text;
-    QString display;  // decoded once, when the entry is added
-    bool marked = false;
-  };
-  const Entry& At(int index) const;
-
-  std::vector<Entry> entries_;
-};
 
 // Shows the entries one per row, 20 pixels high. Appending an entry costs the
 // same however long the list is: only a row that becomes visible is painted,

@@ -7,7 +7,10 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "link/TcpClient.h"
@@ -17,6 +20,29 @@
 #include "support/TempDir.h"
 
 namespace kavos::test {
+
+// A status as the tests compare it: all but its cause, whose words come from the system or
+// the TCP client. The window's words for each kind are its own test's (test_status_texts).
+struct ShownStatus {
+  StatusKind kind;
+  std::string bytes{};
+  std::size_t entries = 0;
+  ConnectionErrorPlace place{};
+  bool operator==(const ShownStatus&) const = default;
+};
+
+inline ShownStatus Shown(const Status& status) {
+  return {status.kind, status.bytes, status.entries, status.place};
+}
+
+inline ShownStatus ConnectionError(ConnectionErrorPlace place) {
+  return {.kind = StatusKind::kConnectionError, .place = place};
+}
+
+inline void PrintTo(const ShownStatus& status, std::ostream* out) {
+  *out << "{kind " << static_cast<int>(status.kind) << ", \"" << status.bytes << "\", entries "
+       << status.entries << ", place " << static_cast<int>(status.place) << "}";
+}
 
 class RecordingHost : public OperationHost, public AutomaticDownload {
  public:
@@ -55,11 +81,34 @@ class EngineTest : public testing::Test {
     client.ReadTimeout = std::chrono::milliseconds(400);
     engine.ConnectTimeout = std::chrono::milliseconds(1000);
   }
+  // Points the client at a port of 127.0.0.1 where nothing listens: a connect fails.
+  void PointAtUnusedPort() {
+    client.Host = "127.0.0.1";
+    client.Port = UnusedLoopbackPort();
+    engine.ConnectTimeout = std::chrono::milliseconds(1000);
+  }
   void ConnectTo(ScriptedDevice& device) {
     PointAt(device);
     client.Connect(engine.ConnectTimeout);
   }
   std::string Register() const { return ReadBytes(dir / "downloaded.txt"); }
+
+  // Replaces the list's entries with `entries`, those at `marked` marked.
+  void Fill(std::initializer_list<std::string> entries, std::initializer_list<int> marked = {}) {
+    list.Clear();
+    for (const std::string& entry : entries) list.Append(entry);
+    for (int index : marked) list.SetMarked(index, true);
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.Count(); ++i) texts.push_back(list.Text(i));
+    return texts;
+  }
+  std::vector<bool> Marks() const {
+    std::vector<bool> marks;
+    for (int i = 0; i < list.Count(); ++i) marks.push_back(list.Marked(i));
+    return marks;
+  }
 
   TempDir dir;
   TcpClient client;

@@ -5,10 +5,10 @@
 // intact, the register keeps every name it held, and no temporary file is left.
 //
 // (A folder missing before the run and a directory standing where the register goes are in
-// test_download.cpp. A write to /dev/full cannot happen: every store writes a fresh temporary
-// file beside its target and renames it, so no name in the folder leads the bytes to a device;
-// a link there is replaced, not followed. The file size limit below gives the same "Disk full"
-// failure as a full disk.)
+// core/test_engine_download.cpp. A write to /dev/full cannot happen: every store writes a
+// fresh temporary file beside its target and renames it, so no name in the folder leads the
+// bytes to a device; a link there is replaced, not followed. The file size limit below gives
+// the same "Disk full" failure as a full disk.)
 #include <QTimer>
 
 #include <algorithm>

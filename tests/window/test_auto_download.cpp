@@ -1,4 +1,6 @@
-// Automatic download: the switch, the interval and the minute countdown.
+// Automatic download in the window: the switch, the interval field, the minute timer, and the
+// run that a tick starts at the countdown's end (the countdown's own rule is in
+// core/test_countdown.cpp).
 // Ticks are delivered by hand, as the timer would; no test waits for minutes.
 #include "support/FormFixture.h"
 
@@ -44,20 +46,6 @@ TEST_F(AutoDownloadTest, SwitchShowsTheIntervalRowAndRunsTheTimer) {
   EXPECT_EQ(window.State.MinutesLeft, 3);  // kept
 }
 
-// The interval's low 16 bits count the ticks: 0 and -1 wrap to 65,536 and 65,535.
-TEST_F(AutoDownloadTest, CountdownLength) {
-  const std::pair<const char*, int> cases[] = {{"1", 1}, {"3", 3}, {"$10", 16}, {"0", 65536},
-                                               {"-1", 65535}, {"65537", 1}};
-  for (const auto& [interval, ticks] : cases) {
-    TForm1& window = CreateUnreachable(interval);
-    window.CheckBox1->setChecked(true);
-    EXPECT_EQ(TicksUntilARun(70000), ticks) << interval;
-    EXPECT_EQ(window.StatusText(), "Connection Error_1") << interval;
-    EXPECT_TRUE(window.Timer1.Enabled()) << interval << ": the read switched it on again";
-    EXPECT_EQ(window.State.MinutesLeft, static_cast<uint16_t>(ticks)) << interval;
-  }
-}
-
 // A run reads the list, marks what is not downloaded and downloads it.
 TEST_F(AutoDownloadTest, RunReadsMarksAndDownloads) {
   ScriptedDevice device;
@@ -92,6 +80,9 @@ TEST_F(AutoDownloadTest, NewIntervalRestartsTheCountdownOnly) {
   EXPECT_EQ(window.State.MinutesLeft, 2);
   EXPECT_EQ(window.Timer1.PeriodStarts(), periods);
   EXPECT_EQ(TicksUntilARun(10), 2);
+  EXPECT_EQ(window.StatusText(), "Connection Error_1");  // the run's read
+  EXPECT_TRUE(window.Timer1.Enabled()) << "the read switched it on again";
+  EXPECT_EQ(window.State.MinutesLeft, 2) << "the next countdown starts from the field";
 }
 
 // Unticking and ticking again counts from the field and starts a fresh period.

@@ -1,12 +1,10 @@
-// Deleting marked files on the device.
-#include <QTimer>
-
+// The delete button asks the user, hands the engine the files marked when asked (its rules:
+// core/test_engine_delete.cpp), shows what it reports and reads the list anew after a delete
+// that dealt with files.
 #include "support/FormFixture.h"
 
 namespace kavos::test {
 namespace {
-
-using namespace std::chrono_literals;
 
 class DeleteTest : public FormTest {
  protected:
@@ -80,59 +78,6 @@ TEST_F(DeleteTest, EmptyListDoesNothing) {
   EXPECT_EQ(window.StatusText(), "as before");
 }
 
-// Each way a delete fails: its status text, and whether it switches the timer
-// on (only when automatic download is ticked and the timer is off).
-TEST_F(DeleteTest, EveryFailureFollowsItsRules) {
-  struct Case {
-    const char* name;
-    std::function<void(ScriptedDevice&)> script;  // after a.txt has been deleted
-    std::string wire;
-    QString status;
-    bool timerOn;
-  };
-  const Case cases[] = {
-      {"refused announcement", [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9999, "Ne")); },
-       "DL_NSa.txtDL_NS", "Ne", false},
-      {"failed read after announcement", [](ScriptedDevice& d) { d.Expect("DL_NS").Close(); },
-       "DL_NSa.txtDL_NS", "Chyba při mazání souboru b.txt", true},
-      {"refused name",
-       [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9997)).Expect("b.txt").Send(Response(9999, "x")); },
-       "DL_NSa.txtDL_NSb.txt", "Chyba při mazání souboru b.txt", true},
-      {"failed read after name",
-       [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9997)).Expect("b.txt").Send("bad!0000"); },
-       "DL_NSa.txtDL_NSb.txt", "Chyba při mazání souboru b.txt", true},
-  };
-  for (const Case& c : cases) {
-    ScriptedDevice device;
-    device.Accept();
-    ScriptDeletion(device, "a.txt");
-    c.script(device);
-    TForm1& window = CreateDeleter(device);
-    window.CheckBox1->setChecked(true);
-    window.Timer1.SetEnabled(false);
-    AddEntries({"a.txt", "b.txt", "c.txt"});
-    Mark({0, 1, 2});
-    window.SpeedButton3->click();
-    EXPECT_EQ(device.Received(), c.wire) << c.name;
-    EXPECT_EQ(window.StatusText(), c.status) << c.name;
-    EXPECT_EQ(window.Timer1.Enabled(), c.timerOn) << c.name;
-    EXPECT_EQ(Entries().size(), 3u) << c.name << ": the list is not read anew";
-    EXPECT_FALSE(window.IdTCPClient1.Connected()) << c.name;
-  }
-}
-
-TEST_F(DeleteTest, UnreachableDeviceEndsInConnectionError3) {
-  uint16_t unusedPort = UnusedLoopbackPort();
-  WriteSettings(LoopbackSettings(unusedPort));
-  TForm1& window = CreateForm();
-  window.CheckBox1->setChecked(true);
-  window.Timer1.SetEnabled(false);
-  AddEntries({"a.txt"});
-  window.SpeedButton3->click();
-  EXPECT_EQ(window.StatusText(), "Connection Error_3");
-  EXPECT_FALSE(window.Timer1.Enabled());
-}
-
 // Codes other than go-ahead and refusal skip the file; the delete still ends
 // as a success and reads the list anew.
 TEST_F(DeleteTest, SkippedFilesStillEndInSuccess) {
@@ -165,25 +110,6 @@ TEST_F(DeleteTest, DeletesOnlyWhatWasMarkedWhenAsked) {
   };
   window.SpeedButton3->click();
   EXPECT_EQ(device.Received(), "DL_NSb.txt" "NS_ALLNS_NEXTNS_NEXT");
-}
-
-// A tick that ends the countdown during the delete's exchange: the automatic
-// read fails at its connect and closes the connection; the delete then fails
-// at its next send.
-TEST_F(DeleteTest, TickDuringTheExchange) {
-  ScriptedDevice device;
-  device.Accept().Expect("DL_NS").Send(Response(9997));
-  TForm1& window = CreateDeleter(device);
-  window.CheckBox1->setChecked(true);
-  AddEntries({"a.txt"});
-  Mark({0});
-  window.State.MinutesLeft = 1;
-  QTimer::singleShot(0, &window, [&window] { window.Timer1Timer(); });
-  window.SpeedButton3->click();
-  EXPECT_EQ(device.Received(), "DL_NS");
-  EXPECT_EQ(window.StatusText(), "Connection Error_3");
-  EXPECT_TRUE(Entries().empty());
-  EXPECT_TRUE(window.Timer1.Enabled());
 }
 
 }  // namespace

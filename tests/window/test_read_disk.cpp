@@ -1,4 +1,6 @@
-// Reading the device disk into the file list.
+// The read button runs the engine's read (its rules: core/test_engine_read.cpp) and the
+// window shows what it reports: the status line, the entries, the list's height as the read
+// fills it; and the window's own part: the connection target, events during the read.
 #include <QComboBox>
 #include <QTimer>
 
@@ -6,8 +8,6 @@
 
 namespace kavos::test {
 namespace {
-
-using namespace std::chrono_literals;
 
 std::string Entry(int i) { return "f" + std::to_string(i) + ".txt"; }
 
@@ -63,74 +63,17 @@ TEST_F(ReadDiskTest, HeightFollowsTheEntryCount) {
   }
 }
 
-TEST_F(ReadDiskTest, EntriesKeepTheDevicesOrderAndBytes) {
+// The list shows the entries the engine read, unmarked, each decoded from code page 1250.
+TEST_F(ReadDiskTest, EntriesShowInTheDevicesCodePage) {
   ScriptedDevice device;
-  device.Accept().Expect("NS_ALL");
-  for (const std::string& payload :
-       {std::string("b.txt"), std::string("a.txt"), std::string("b.txt"), std::string(),
-        std::string("z.bin\0tail", 10), std::string("\x8a\x9e.txt")}) {
-    device.Send(Response(9997, payload)).Expect("NS_NEXT");
-  }
-  device.Send(Response(9998));
+  device.Accept().Expect("NS_ALL").Send(Response(9997, "a.txt")).Expect("NS_NEXT");
+  device.Send(Response(9997, "\x8a\x9e.txt")).Expect("NS_NEXT").Send(Response(9998));
   device.Start();
   TForm1& window = CreateFormFor(device);
-  Mark({});
   window.SpeedButton1->click();
-  EXPECT_EQ(Entries(), std::vector<std::string>({"b.txt", "a.txt", "b.txt", "", "z.bin",
-                                                 "\x8a\x9e.txt"}));
-  EXPECT_EQ(Marks(), std::vector<bool>(6, false));
-  EXPECT_EQ(window.CheckListBox1->Entries().DisplayText(5), "Šž.txt");
-}
-
-// Each ending of a read: its status, whether it marks the not-downloaded
-// entries and switches the timer on again when automatic download is ticked.
-TEST_F(ReadDiskTest, EveryEndingFollowsItsRules) {
-  struct Case {
-    const char* name;
-    std::string ending;  // what the device sends after two entries
-    bool closeAfter;
-    QString status;
-    bool marks;
-  };
-  const Case cases[] = {
-      {"end", Response(9998), false, "Disk KAVOS načten OK, 2 souborů.", true},
-      {"error", Response(9999, "Disk nepripraven"), false, "Disk nepripraven", true},
-      {"other code", Response(1234, "x"), false, "Načítání disku KAVOS...", true},
-      {"failed receive", "", true, "Chyba při načítání disku KAVOS", false},
-  };
-  for (const Case& c : cases) {
-    for (bool ticked : {false, true}) {
-      ScriptedDevice device;
-      ScriptListing(device, 2, c.ending);
-      if (c.closeAfter) device.Close();
-      device.Start();
-      WriteBytes(dir / "downloaded.txt", Entry(0) + "\r\n");
-      TForm1& window = CreateFormFor(device);
-      window.CheckBox1->setChecked(ticked);
-      int periods = window.Timer1.PeriodStarts();
-      window.SpeedButton1->click();
-      EXPECT_EQ(window.StatusText(), c.status) << c.name;
-      EXPECT_EQ(Entries(), std::vector<std::string>({Entry(0), Entry(1)})) << c.name;
-      EXPECT_EQ(Marks(), std::vector<bool>({false, ticked && c.marks})) << c.name << ticked;
-      EXPECT_EQ(window.Timer1.Enabled(), ticked) << c.name;
-      if (ticked) {
-        EXPECT_EQ(window.Timer1.PeriodStarts(), periods + 1) << "a fresh period";
-      }
-      EXPECT_FALSE(window.IdTCPClient1.Connected());
-    }
-  }
-}
-
-TEST_F(ReadDiskTest, UnreachableDeviceEndsInConnectionError1) {
-  uint16_t unusedPort = UnusedLoopbackPort();
-  WriteSettings(LoopbackSettings(unusedPort));
-  TForm1& window = CreateForm();
-  AddEntries({"old.txt"});
-  window.CheckBox1->setChecked(true);
-  window.SpeedButton1->click();
-  EXPECT_EQ(window.StatusText(), "Connection Error_1");
-  EXPECT_TRUE(Entries().empty());
-  EXPECT_TRUE(window.Timer1.Enabled());
+  EXPECT_EQ(Entries(), std::vector<std::string>({"a.txt", "\x8a\x9e.txt"}));
+  EXPECT_EQ(Marks(), std::vector<bool>(2, false));
+  EXPECT_EQ(window.CheckListBox1->Entries().DisplayText(1), "Šž.txt");
 }
 
 // A port that is not a number: the list stays, the error is reported, and the
@@ -147,22 +90,6 @@ TEST_F(ReadDiskTest, BadPortLeavesTheListAndTheTimerOff) {
   EXPECT_EQ(Entries(), std::vector<std::string>({"keep.txt"}));
   EXPECT_EQ(window.StatusText(), "before");
   EXPECT_FALSE(window.Timer1.Enabled());
-}
-
-// A read started from inside a running one empties the list and fails at its
-// connect; the outer read then fails at its next send with an emptied list.
-TEST_F(ReadDiskTest, ReadStartedInsideARead) {
-  ScriptedDevice device;
-  device.Accept().Expect("NS_ALL").Send(Response(9997, "a.txt") + Response(9997, "b.txt"));
-  device.Start();
-  TForm1& window = CreateFormFor(device);
-  AddEntries({"old.txt"});
-  QTimer::singleShot(0, &window, [&window] { window.SpeedButton1->click(); });
-  window.SpeedButton1->click();
-  EXPECT_EQ(window.StatusText(), "Connection Error_1");
-  EXPECT_EQ(Entries(), std::vector<std::string>({"a.txt"}));
-  EXPECT_EQ(device.Received(), "NS_ALL");
-  EXPECT_FALSE(window.IdTCPClient1.Connected());
 }
 
 // A marking choice made while the read waits applies to the entries so far.

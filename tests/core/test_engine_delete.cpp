@@ -1,0 +1,145 @@
+// Deleting the marked entries' files through the engine alone: which files it names, each
+// way it ends, and the timer, asserted on the wire bytes, the list and what the host was told.
+#include <utility>
+
+#include "support/EngineFixture.h"
+
+namespace kavos::test {
+namespace {
+
+// A device that deletes `name` when asked.
+void ScriptDeletion(ScriptedDevice& device, const std::string& name) {
+  device.Expect("DL_NS").Send(Response(9997)).Expect(name).Send(Response(9998));
+}
+
+class EngineDelete : public EngineTest {
+ protected:
+  std::vector<ShownStatus> AllShown() const {
+    std::vector<ShownStatus> shown;
+    for (const Status& status : host.statuses) shown.push_back(Shown(status));
+    return shown;
+  }
+};
+
+// Only marked entries whose names the user confirmed: a name marked afterwards (a tick may
+// have read the list anew meanwhile) is left alone.
+TEST_F(EngineDelete, DeletesEachMarkedFileThatWasConfirmed) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptDeletion(device, "a.txt");
+  ScriptDeletion(device, "c.txt");
+  PointAt(device);
+  Fill({"a.txt1234567890", "b.txt", "c.txt  12", "new.txt"}, {0, 2, 3});
+
+  const Outcome outcome = engine.DeleteMarked({"a.txt", "c.txt"});
+
+  EXPECT_EQ(device.Received(), "DL_NSa.txtDL_NSc.txt");
+  EXPECT_EQ(AllShown(), (std::vector<ShownStatus>{{StatusKind::kDeleting, "a.txt"},
+                                                  {StatusKind::kDeleting, "c.txt"},
+                                                  {StatusKind::kAllDeleted}}));
+  EXPECT_TRUE(outcome.ok());
+  EXPECT_EQ(outcome.filesDeleted, 2u);
+  EXPECT_FALSE(client.Connected());
+}
+
+// Each way a delete fails: its status, and whether it switches the timer on
+// (only when automatic downloading is on). A failed delete leaves the list as it was, not to
+// be read anew.
+TEST_F(EngineDelete, EveryFailureFollowsItsRules) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedDevice&)> script;  // after a.txt has been deleted
+    std::string wire;
+    ShownStatus status;
+    bool timerOn;
+  };
+  const Case cases[] = {
+      {"refused announcement", [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9999, "Ne")); },
+       "DL_NSa.txtDL_NS", {StatusKind::kDeviceText, "Ne"}, false},
+      {"failed read after announcement", [](ScriptedDevice& d) { d.Expect("DL_NS").Close(); },
+       "DL_NSa.txtDL_NS", {StatusKind::kDeleteFailed, "b.txt"}, true},
+      {"refused name",
+       [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9997)).Expect("b.txt").Send(Response(9999, "x")); },
+       "DL_NSa.txtDL_NSb.txt", {StatusKind::kDeleteFailed, "b.txt"}, true},
+      {"failed read after name",
+       [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9997)).Expect("b.txt").Send("bad!0000"); },
+       "DL_NSa.txtDL_NSb.txt", {StatusKind::kDeleteFailed, "b.txt"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedDevice device;
+    device.Accept();
+    ScriptDeletion(device, "a.txt");
+    c.script(device);
+    PointAt(device);
+    host.automatic = true;
+    host.timerOn = false;
+    Fill({"a.txt", "b.txt", "c.txt"}, {0, 1, 2});
+
+    const Outcome outcome = engine.DeleteMarked(MarkedFileNames(list));
+
+    EXPECT_EQ(device.Received(), c.wire);
+    EXPECT_EQ(Shown(host.Last()), c.status);
+    EXPECT_EQ(host.timerOn, c.timerOn);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_FALSE(client.Connected());
+  }
+}
+
+TEST_F(EngineDelete, UnreachableDeviceEndsInConnectionError3) {
+  PointAtUnusedPort();
+  host.automatic = true;
+  host.timerOn = false;
+  Fill({"a.txt"});
+
+  engine.DeleteMarked(MarkedFileNames(list));
+
+  EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kDeletingError));
+  EXPECT_FALSE(host.timerOn);
+}
+
+// Codes other than go-ahead and refusal skip the file; the delete still ends
+// as a success that dealt with files, so the list is to be read anew.
+TEST_F(EngineDelete, SkippedFilesStillEndInSuccess) {
+  ScriptedDevice device;
+  device.Accept().Expect("DL_NS").Send(Response(9998)).Expect("DL_NS").Send(Response(17));
+  PointAt(device);
+  Fill({"a.txt", "b.txt"}, {0, 1});
+
+  const Outcome outcome = engine.DeleteMarked(MarkedFileNames(list));
+
+  EXPECT_EQ(device.Received(), "DL_NSDL_NS");
+  EXPECT_TRUE(outcome.ok());
+  EXPECT_EQ(outcome.filesSkipped, 2u);
+  EXPECT_EQ(Shown(host.Last()), ShownStatus{StatusKind::kAllDeleted});
+}
+
+// A tick that ends the countdown during the delete's exchange runs a read and a download
+// there: the read fails at its connect, empties the list, closes the connection and switches
+// the timer on again; the delete then fails at its next send.
+TEST_F(EngineDelete, TickDuringTheExchange) {
+  ScriptedDevice device;
+  device.Accept().Expect("DL_NS").Send(Response(9997));
+  PointAt(device);
+  host.automatic = true;
+  host.timerOn = true;
+  Fill({"a.txt"}, {0});
+  bool ticked = false;
+  host.atEventPoint = [&] {
+    if (std::exchange(ticked, true)) return;
+    host.SwitchTimer(false);  // as the tick does before its read
+    engine.ReadList();
+    engine.DownloadMarked();
+  };
+
+  engine.DeleteMarked(MarkedFileNames(list));
+
+  EXPECT_EQ(device.Received(), "DL_NS");
+  EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kDeletingError));
+  EXPECT_TRUE(Entries().empty());
+  EXPECT_TRUE(host.timerOn);
+}
+
+}  // namespace
+}  // namespace kavos::test

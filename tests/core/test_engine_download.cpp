@@ -1,0 +1,324 @@
+// Downloading the marked entries through the engine alone: the packet rules of a run, the
+// device's answers, the timer, and storing each file, asserted on the wire bytes, the files,
+// the register and what the host was told.
+#include <algorithm>
+
+#include "support/EngineFixture.h"
+
+namespace kavos::test {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+const std::string kMalformed = "xx..0001";  // a header the client rejects: a failed read
+
+// The device's side of one granted download: the name, then each response
+// sent in turn, each answered by the client.
+void ScriptFile(ScriptedDevice& device, const std::string& name,
+                const std::vector<std::pair<std::string, std::string>>& responsesAndAnswers) {
+  device.Expect("SS_NS").Send(Response(9997)).Expect(name);
+  for (const auto& [response, answer] : responsesAndAnswers) {
+    device.Send(response);
+    if (!answer.empty()) device.Expect(answer);
+  }
+}
+
+class EngineDownload : public EngineTest {
+ protected:
+  // Downloads go to dl/ of the test's folder; the register is read, as a program starts.
+  void SetUp() override {
+    std::filesystem::create_directory(dir / "dl");
+    state.DownloadDir = (dir / "dl").string() + "/";
+    state.Downloaded.Load();
+  }
+  std::filesystem::path Downloaded(const std::string& name) const { return dir / "dl" / name; }
+  std::string File(const std::string& name) const { return ReadBytes(Downloaded(name)); }
+  bool Stored(const std::string& name) const { return std::filesystem::exists(Downloaded(name)); }
+  // Nothing but complete files in dl/: no temporary file left behind.
+  std::vector<std::string> FolderContent() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "dl")) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // A fresh dl/ and host for the next row of a table.
+  void NextRow() {
+    std::filesystem::remove_all(dir / "dl");
+    std::filesystem::create_directory(dir / "dl");
+    host.statuses.clear();
+    host.packets.clear();
+  }
+};
+
+TEST_F(EngineDownload, PacketOrderRules) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> script;
+    std::string file;  // empty: nothing stored, and the run failed
+  };
+  const Case cases[] = {
+      {"1 then 3", {{Response(1, "a"), "SS1"}, {Response(3, "c"), ""}}, ""},
+      {"1, 2, 1", {{Response(1, "a"), "SS1"}, {Response(2, "b"), "SS1"}, {Response(1, "a"), ""}}, ""},
+      {"error packet", {{Response(1, "a"), "SS1"}, {Response(9999, "why"), ""}}, ""},
+      {"0 first", {{Response(0, "zero"), "SS1"}, {Response(1, "one"), "SS1"}, {Response(9998), ""}},
+       "zeroone"},
+      {"empty packet", {{Response(1), "SS1"}, {Response(2, "b"), "SS1"}, {Response(9998, "xx"), ""}},
+       "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextRow();
+    ScriptedDevice device;
+    device.Accept();
+    ScriptFile(device, "f.txt", c.script);
+    PointAt(device);
+    WriteBytes(Downloaded("f.txt"), "older");
+    Fill({"f.txt"}, {0});
+
+    engine.DownloadMarked();
+
+    if (c.file.empty()) {
+      EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDownloadFailed, "f.txt"}));
+      EXPECT_EQ(File("f.txt"), "older");
+      EXPECT_EQ(Register(), "");
+    } else {
+      EXPECT_EQ(Shown(host.Last()), ShownStatus{StatusKind::kAllDownloaded});
+      EXPECT_EQ(File("f.txt"), c.file);
+    }
+    EXPECT_EQ(FolderContent(), std::vector<std::string>({"f.txt"}));
+    device.Received();
+  }
+}
+
+TEST_F(EngineDownload, PacketNumber9997IsAnOrdinaryPacket) {
+  ScriptedDevice device;
+  device.Accept();
+  std::vector<std::pair<std::string, std::string>> script;
+  for (int packet = 1; packet <= 9997; ++packet) {
+    script.push_back({Response(packet, packet == 9997 ? "last" : ""), "SS1"});
+  }
+  script.push_back({Response(9998), ""});
+  ScriptFile(device, "n.txt", script);
+  PointAt(device);
+  Fill({"n.txt"}, {0});
+
+  engine.DownloadMarked();
+
+  EXPECT_EQ(File("n.txt"), "last");
+  ASSERT_EQ(host.packets.size(), 9997u);
+  EXPECT_EQ(host.packets.back(), 9997);
+}
+
+// Four failed reads per file: three "SS0", and the fourth ends the run. A
+// taken packet gives none back; the next file starts with four again.
+TEST_F(EngineDownload, ReadBudgetBelongsToTheFile) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "a.txt",
+             {{kMalformed, "SS0"}, {Response(1, "a"), "SS1"}, {kMalformed, "SS0"},
+              {Response(2, "b"), "SS1"}, {kMalformed, "SS0"}, {Response(9998), ""}});
+  ScriptFile(device, "b.txt",
+             {{kMalformed, "SS0"}, {kMalformed, "SS0"}, {kMalformed, "SS0"}, {kMalformed, ""}});
+  PointAt(device);
+  Fill({"a.txt", "b.txt", "c.txt"}, {0, 1, 2});
+
+  engine.DownloadMarked();
+
+  EXPECT_EQ(device.Received(), "SS_NSa.txtSS0SS1SS0SS1SS0" "SS_NSb.txtSS0SS0SS0");
+  EXPECT_EQ(File("a.txt"), "ab");
+  EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDownloadFailed, "b.txt"}));
+  EXPECT_EQ(Register(), "a.txt\r\n");
+}
+
+// A silent device costs one read per time-out.
+TEST_F(EngineDownload, SilentPacketIsAskedForAgain) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "a.txt", {{"", ""}});
+  device.Pause(600ms).Expect("SS0").Send(Response(1, "late")).Expect("SS1").Send(Response(9998));
+  PointAt(device);
+  Fill({"a.txt"}, {0});
+
+  engine.DownloadMarked();
+
+  EXPECT_EQ(device.Received(), "SS_NSa.txtSS0SS1");
+  EXPECT_EQ(File("a.txt"), "late");
+}
+
+// Answers to "SS_NS": go ahead, skip the entry (end or any other code), or refuse.
+TEST_F(EngineDownload, AnswersToTheAnnouncement) {
+  ScriptedDevice device;
+  device.Accept();
+  device.Expect("SS_NS").Send(Response(9998, "skip"));
+  device.Expect("SS_NS").Send(Response(42));
+  ScriptFile(device, "c.txt", {{Response(9998), ""}});  // a file of zero bytes
+  ScriptFile(device, "d.txt", {{Response(1, "d"), "SS1"}, {Response(9998), ""}});
+  device.Expect("SS_NS").Send(Response(9999, "Soubor zam\xe8" "en"));
+  PointAt(device);
+  WriteBytes(Downloaded("c.txt"), "old c");
+  Fill({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"}, {0, 1, 2, 3, 4, 5});
+
+  engine.DownloadMarked();
+
+  EXPECT_EQ(device.Received(), "SS_NSSS_NSSS_NSc.txtSS_NSd.txtSS1SS_NS");
+  EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDeviceText, "Soubor zam\xe8" "en"}));
+  EXPECT_EQ(File("c.txt"), "old c");  // zero bytes: neither written nor registered
+  EXPECT_EQ(Register(), "d.txt\r\n");
+}
+
+TEST_F(EngineDownload, SkippedEntriesStillEndInSuccess) {
+  ScriptedDevice device;
+  device.Accept().Expect("SS_NS").Send(Response(9998));
+  PointAt(device);
+  Fill({"a.txt", "b.txt"}, {1});
+
+  engine.DownloadMarked();
+
+  EXPECT_EQ(device.Received(), "SS_NS");
+  EXPECT_EQ(Shown(host.Last()), ShownStatus{StatusKind::kAllDownloaded});
+}
+
+TEST_F(EngineDownload, NothingMarkedConnectsAndCloses) {
+  ScriptedDevice device;
+  device.Accept();
+  PointAt(device);
+  Fill({"a.txt"});
+
+  engine.DownloadMarked();
+
+  EXPECT_EQ(device.Received(), "");
+  EXPECT_EQ(device.Connections(), 1);
+  EXPECT_TRUE(host.statuses.empty());
+}
+
+// No connect, no status, and the timer left off although automatic downloading is on.
+TEST_F(EngineDownload, EmptyListDoesNothingAtAll) {
+  PointAtUnusedPort();
+  host.automatic = true;
+
+  engine.DownloadMarked();
+
+  EXPECT_TRUE(host.statuses.empty());
+  EXPECT_FALSE(host.timerOn);
+}
+
+// Every ending but the empty list closes the connection and switches the
+// timer on when automatic downloading is on, failures included.
+TEST_F(EngineDownload, TimerRunsAgainAfterEveryEndingWhenTicked) {
+  for (bool ticked : {false, true}) {
+    SCOPED_TRACE(ticked ? "automatic" : "by hand");
+    NextRow();
+    ScriptedDevice device;
+    device.Accept();
+    ScriptFile(device, "a.txt", {{Response(5, "x"), ""}});
+    PointAt(device);
+    host.automatic = ticked;
+    host.timerOn = false;
+    Fill({"a.txt"}, {0});
+
+    engine.DownloadMarked();
+
+    EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDownloadFailed, "a.txt"}));
+    EXPECT_EQ(host.timerOn, ticked);
+    EXPECT_FALSE(client.Connected());
+  }
+}
+
+TEST_F(EngineDownload, MissingDownloadDirectoryStopsTheRun) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "a.txt", {{Response(1, "a"), "SS1"}, {Response(9998), ""}});
+  PointAt(device);
+  std::filesystem::remove_all(dir / "dl");
+  Fill({"a.txt", "b.txt"}, {0, 1});
+
+  engine.DownloadMarked();
+
+  EXPECT_EQ(device.Received(), "SS_NSa.txtSS1");  // b.txt is not tried
+  EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kDownloadingError));
+  EXPECT_EQ(Register(), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "dl"));
+}
+
+// The file is in place before its name is registered; a register that cannot
+// be written stops the run, and the file stays.
+TEST_F(EngineDownload, UnwritableRegisterStopsTheRunAfterTheFile) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "a.txt", {{Response(1, "a"), "SS1"}, {Response(9998), ""}});
+  PointAt(device);
+  std::filesystem::remove(dir / "downloaded.txt");
+  std::filesystem::create_directory(dir / "downloaded.txt");
+  Fill({"a.txt", "b.txt"}, {0, 1});
+
+  engine.DownloadMarked();
+
+  EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kDownloadingError));
+  EXPECT_EQ(File("a.txt"), "a");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "downloaded.txt"));
+}
+
+// Names that could leave the folder are refused before anything is written.
+TEST_F(EngineDownload, NamesThatAreNotPlainAreRefused) {
+  for (const std::string& name : {"../x.txt"s, "sub/x.txt"s, "c:x.txt"s, "a\\b.txt"s, ".."s}) {
+    SCOPED_TRACE(name);
+    NextRow();
+    ScriptedDevice device;
+    device.Accept();
+    ScriptFile(device, name, {{Response(1, "evil"), "SS1"}, {Response(9998), ""}});
+    PointAt(device);
+    Fill({name}, {0});
+
+    engine.DownloadMarked();
+
+    EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kDownloadingError));
+    EXPECT_TRUE(FolderContent().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.txt"));
+    EXPECT_EQ(Register(), "");
+    device.Received();
+  }
+}
+
+// A symbolic link under the file's name is replaced, never followed.
+TEST_F(EngineDownload, SymbolicLinkInTheFolderIsReplaced) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "a.txt", {{Response(1, "new"), "SS1"}, {Response(9998), ""}});
+  PointAt(device);
+  WriteBytes(dir / "outside.txt", "keep");
+  if (!MakeSymlink(dir / "outside.txt", Downloaded("a.txt"))) {
+    GTEST_SKIP() << "no symbolic links here (MakeSymlink)";
+  }
+  Fill({"a.txt"}, {0});
+
+  engine.DownloadMarked();
+
+  EXPECT_FALSE(std::filesystem::is_symlink(Downloaded("a.txt")));
+  EXPECT_EQ(File("a.txt"), "new");
+  EXPECT_EQ(ReadBytes(dir / "outside.txt"), "keep");
+}
+
+// A file larger than the buffer ends the run without writing past it.
+TEST_F(EngineDownload, FileBeyondTheBufferEndsTheRun) {
+  const std::string packet(1000, 'p');
+  ScriptedDevice device;
+  device.Accept();
+  std::vector<std::pair<std::string, std::string>> script;
+  for (int number = 1; number <= 1000; ++number) script.push_back({Response(number, packet), "SS1"});
+  script.push_back({Response(1001, "x"), ""});
+  ScriptFile(device, "big.bin", script);
+  PointAt(device);
+  Fill({"big.bin"}, {0});
+
+  engine.DownloadMarked();
+
+  EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDownloadFailed, "big.bin"}));
+  EXPECT_EQ(state.FileLength, 1'000'000u);
+  EXPECT_FALSE(Stored("big.bin"));
+}
+
+}  // namespace
+}  // namespace kavos::test

@@ -1,0 +1,72 @@
+// The download button runs the engine's download (its rules: core/test_engine_download.cpp)
+// and the window shows what it reports: the status line, the packet label, the marks; and the
+// window's events run at the download's event points.
+#include <QTimer>
+
+#include "common/ByteFiles.h"
+#include "support/FormFixture.h"
+
+namespace kavos::test {
+namespace {
+
+class DownloadTest : public FormTest {
+ protected:
+  // A window pointed at `device`, downloading into dl/ of the test's folder.
+  TForm1& CreateDownloader(ScriptedDevice& device) {
+    std::filesystem::create_directory(dir / "dl");
+    device.Start();
+    return CreateFormFor(device, "Dir=" + (dir / "dl").string() + "/\r\n");
+  }
+  std::filesystem::path Downloaded(const std::string& name) const { return dir / "dl" / name; }
+  std::string File(const std::string& name) const { return ReadBytes(Downloaded(name)); }
+  bool Stored(const std::string& name) const { return std::filesystem::exists(Downloaded(name)); }
+};
+
+// The device's side of one granted download: the name, then each response
+// sent in turn, each answered by the client.
+void ScriptFile(ScriptedDevice& device, const std::string& name,
+                const std::vector<std::pair<std::string, std::string>>& responsesAndAnswers) {
+  device.Expect("SS_NS").Send(Response(9997)).Expect(name);
+  for (const auto& [response, answer] : responsesAndAnswers) {
+    device.Send(response);
+    if (!answer.empty()) device.Expect(answer);
+  }
+}
+
+TEST_F(DownloadTest, RepeatedPacketReplacesItsFirstCopy) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "a.txt",
+             {{Response(1, "one-"), "SS1"}, {Response(2, "TWO"), "SS1"},
+              {Response(2, "two-"), "SS1"}, {Response(3, "three"), "SS1"}, {Response(9998), ""}});
+  TForm1& window = CreateDownloader(device);
+  AddEntries({"a.txt    17"});
+  Mark({0});
+  window.SpeedButton2->click();
+  EXPECT_EQ(device.Received(), "SS_NSa.txtSS1SS1SS1SS1");
+  EXPECT_EQ(File("a.txt"), "one-two-three");
+  EXPECT_EQ(window.Label2->text(), "packet:3");
+  EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
+  EXPECT_EQ(Register(), "a.txt\r\n");
+  EXPECT_EQ(Marks(), std::vector<bool>({true}));
+  EXPECT_FALSE(window.IdTCPClient1.Connected());
+}
+
+// An operation started from inside a run finds the connection open, fails, and
+// closes it; the run then fails at its next send.
+TEST_F(DownloadTest, OperationStartedInsideARun) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "a.txt", {{Response(1, "a"), ""}});
+  TForm1& window = CreateDownloader(device);
+  AddEntries({"a.txt"});
+  Mark({0});
+  QTimer::singleShot(0, &window, [&window] { window.SpeedButton4->click(); });
+  window.SpeedButton2->click();
+  EXPECT_EQ(window.StatusText(), "Connection Error_2");
+  EXPECT_EQ(device.Received(), "SS_NS");  // the test ran at the first response
+  EXPECT_FALSE(Stored("a.txt"));
+}
+
+}  // namespace
+}  // namespace kavos::test

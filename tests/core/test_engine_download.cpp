@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "support/EngineFixture.h"
+#include "support/DeviceScripts.h"
 
 namespace kavos::test {
 namespace {
@@ -12,17 +13,6 @@ using namespace std::chrono_literals;
 using namespace std::string_literals;
 
 const std::string kMalformed = "xx..0001";  // a header the client rejects: a failed read
-
-// The device's side of one granted download: the name, then each response
-// sent in turn, each answered by the client.
-void ScriptFile(ScriptedDevice& device, const std::string& name,
-                const std::vector<std::pair<std::string, std::string>>& responsesAndAnswers) {
-  device.Expect("SS_NS").Send(Response(9997)).Expect(name);
-  for (const auto& [response, answer] : responsesAndAnswers) {
-    device.Send(response);
-    if (!answer.empty()) device.Expect(answer);
-  }
-}
 
 class EngineDownload : public EngineTest {
  protected:

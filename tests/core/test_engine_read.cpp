@@ -2,18 +2,10 @@
 // as the list fills (from which a window sizes its list), each ending's status, marks and
 // timer.
 #include "support/EngineFixture.h"
+#include "support/DeviceScripts.h"
 
 namespace kavos::test {
 namespace {
-
-std::string Entry(int i) { return "f" + std::to_string(i) + ".txt"; }
-
-// A device that lists `count` entries, then ends with `ending`.
-void ScriptListing(ScriptedDevice& device, int count, const std::string& ending) {
-  device.Accept().Expect("NS_ALL");
-  for (int i = 0; i < count; ++i) device.Send(Response(9997, Entry(i))).Expect("NS_NEXT");
-  device.Send(ending);
-}
 
 class EngineRead : public EngineTest {};
 

@@ -5,6 +5,7 @@
 
 #include "common/ByteFiles.h"
 #include "support/FormFixture.h"
+#include "support/DeviceScripts.h"
 
 namespace kavos::test {
 namespace {
@@ -21,17 +22,6 @@ class DownloadTest : public FormTest {
   std::string File(const std::string& name) const { return ReadBytes(Downloaded(name)); }
   bool Stored(const std::string& name) const { return std::filesystem::exists(Downloaded(name)); }
 };
-
-// The device's side of one granted download: the name, then each response
-// sent in turn, each answered by the client.
-void ScriptFile(ScriptedDevice& device, const std::string& name,
-                const std::vector<std::pair<std::string, std::string>>& responsesAndAnswers) {
-  device.Expect("SS_NS").Send(Response(9997)).Expect(name);
-  for (const auto& [response, answer] : responsesAndAnswers) {
-    device.Send(response);
-    if (!answer.empty()) device.Expect(answer);
-  }
-}
 
 TEST_F(DownloadTest, RepeatedPacketReplacesItsFirstCopy) {
   ScriptedDevice device;

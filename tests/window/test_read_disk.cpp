@@ -5,18 +5,10 @@
 #include <QTimer>
 
 #include "support/FormFixture.h"
+#include "support/DeviceScripts.h"
 
 namespace kavos::test {
 namespace {
-
-std::string Entry(int i) { return "f" + std::to_string(i) + ".txt"; }
-
-// A device that lists `count` entries, then ends with `ending`.
-void ScriptListing(ScriptedDevice& device, int count, const std::string& ending) {
-  device.Accept().Expect("NS_ALL");
-  for (int i = 0; i < count; ++i) device.Send(Response(9997, Entry(i))).Expect("NS_NEXT");
-  device.Send(ending);
-}
 
 std::string ListingWire(int count) {
   std::string wire = "NS_ALL";

@@ -17,9 +17,7 @@ constexpr int kPanel2HeightWithInterval = 47;
 
 }  // namespace
 
-uint16_t TForm1::IntervalValue() const {
-  return IntervalFromText(FieldBytes(Edit3));
-}
+uint16_t TForm1::IntervalValue() const { return IntervalFromText(FieldBytes(Edit3)); }
 
 void TForm1::CheckBox1Click() {
   bool on = CheckBox1->isChecked();

@@ -39,8 +39,8 @@ Exit status: 0 when the window was closed, 1 when no window could be opened
 }  // namespace
 
 std::optional<int> HandleCommandLine(std::string_view program,
-                                     const std::vector<std::string>& arguments,
-                                     std::ostream& out, std::ostream& err) {
+                                     const std::vector<std::string>& arguments, std::ostream& out,
+                                     std::ostream& err) {
   bool help = false;
   bool version = false;
   for (const Argument& argument : ReadArguments(arguments, OptionNames{})) {
@@ -123,8 +123,8 @@ void PlatformStartGuard::Handle(QtMsgType type, const QMessageLogContext& contex
   if (type == QtFatalMsg) {
     // The platform's own first message names the cause (a display that cannot
     // be reached, a plugin that is missing); Qt's closing text does not.
-    QString reason = heldMessages.empty() ? message.section(QLatin1Char('\n'), 0, 0)
-                                          : heldMessages.front().text;
+    QString reason =
+        heldMessages.empty() ? message.section(QLatin1Char('\n'), 0, 0) : heldMessages.front().text;
     std::fprintf(stderr, "%s: cannot open the window: %s\n", guardProgram.c_str(),
                  reason.trimmed().toLocal8Bit().constData());
     std::fflush(stderr);

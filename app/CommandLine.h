@@ -14,7 +14,7 @@
 namespace kavos {
 
 // Exit codes beside 0.
-inline constexpr int kExitNoWindow = 1;     // no display, or the platform failed to start
+inline constexpr int kExitNoWindow = 1;  // no display, or the platform failed to start
 inline constexpr int kExitBadArguments = 2;
 
 // Reads the arguments that follow the program name. The client takes no
@@ -24,8 +24,8 @@ inline constexpr int kExitBadArguments = 2;
 // argument it refuses (any refused argument wins over --help). Returns
 // nothing when the window should open.
 std::optional<int> HandleCommandLine(std::string_view program,
-                                     const std::vector<std::string>& arguments,
-                                     std::ostream& out, std::ostream& err);
+                                     const std::vector<std::string>& arguments, std::ostream& out,
+                                     std::ostream& err);
 
 // The reason why no window can be opened, when the environment names no
 // display (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) on a system whose

@@ -13,8 +13,8 @@ enum MarkingChoice { kMarkAll = 0, kMarkNone = 1, kMarkNotDownloaded = 2 };
 // Acts on the item that the box's text names at this moment: a chosen item, or
 // typed text that the box has completed to an item.
 void TForm1::ComboBox1Change() {
-  int choice = ComboBox1->findText(ComboBox1->currentText(),
-                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
+  int choice =
+      ComboBox1->findText(ComboBox1->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
   FileListModel& list = CheckListBox1->Entries();
   switch (choice) {
     case kMarkAll: list.MarkEach([](const std::string&) { return true; }); break;

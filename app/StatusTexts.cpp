@@ -6,8 +6,8 @@
 namespace kavos {
 
 QString StatusText(const Status& status) {
-  return QString::fromStdString(StatusWords(
-      status, [](std::string_view bytes) { return FromDevice(bytes).toStdString(); }));
+  return QString::fromStdString(
+      StatusWords(status, [](std::string_view bytes) { return FromDevice(bytes).toStdString(); }));
 }
 
 }  // namespace kavos

@@ -13,8 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/WindowHost.h"
 #include "app/ListHeight.h"
+#include "app/WindowHost.h"
 #include "ui/BusyCursor.h"
 #include "ui/ButtonShortcut.h"
 #include "ui/DecorativePicture.h"
@@ -153,23 +153,23 @@ void TForm1::BuildPanel1() {
   ComboBox1->setGeometry(2, 29, 81, 21);
   ComboBox1->setEditable(true);
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox1->addItems({QStringLiteral("Všechny"), QStringLiteral("Žádné"),
-                       QStringLiteral("Nestažené")});
+  ComboBox1->addItems(
+      {QStringLiteral("Všechny"), QStringLiteral("Žádné"), QStringLiteral("Nestažené")});
   EnablePrefixCompletion(ComboBox1);
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setEditText(QStringLiteral("Označení"));
 
-  SpeedButton1 = MakeSpeedButton(Panel1, ReadDiskGlyph(), QStringLiteral("Načíst disk KAVOS"),
-                                 {2, 2, 23, 22});
+  SpeedButton1 =
+      MakeSpeedButton(Panel1, ReadDiskGlyph(), QStringLiteral("Načíst disk KAVOS"), {2, 2, 23, 22});
   SpeedButton2 = MakeSpeedButton(Panel1, DownloadGlyph(),
                                  QStringLiteral("Stáhnout označené soubory"), {26, 2, 23, 22});
-  SpeedButton3 = MakeSpeedButton(Panel1, DeleteGlyph(),
-                                 QStringLiteral("Vymazat označené soubory"), {50, 2, 23, 22});
+  SpeedButton3 = MakeSpeedButton(Panel1, DeleteGlyph(), QStringLiteral("Vymazat označené soubory"),
+                                 {50, 2, 23, 22});
   SpeedButton4 = MakeSpeedButton(Panel1, ConnectionTestGlyph(),
                                  QStringLiteral("Test spojení s KAVOS"), {82, 2, 23, 22});
-  SpeedButton5 = MakeSpeedButton(Panel1, FolderGlyph(),
-                                 QStringLiteral("Adresář pro ukládání stažených souborů"),
-                                 {108, 52, 16, 16});
+  SpeedButton5 =
+      MakeSpeedButton(Panel1, FolderGlyph(),
+                      QStringLiteral("Adresář pro ukládání stažených souborů"), {108, 52, 16, 16});
   // The download folder's label grows with its path up to the packet label;
   // a longer path is shortened in the middle on the screen.
   Label1 = new PathLabel(QStringLiteral("cesta"), Panel1);
@@ -230,7 +230,9 @@ void TForm1::Report(const QString& message) {
 }
 
 void TForm1::ConnectHandlers() {
-  auto bind = [this](auto handler) { return [this, handler] { Dispatch([&] { (this->*handler)(); }); }; };
+  auto bind = [this](auto handler) {
+    return [this, handler] { Dispatch([&] { (this->*handler)(); }); };
+  };
   connect(SpeedButton1, &QToolButton::clicked, this, bind(&TForm1::SpeedButton1Click));
   connect(SpeedButton2, &QToolButton::clicked, this, bind(&TForm1::SpeedButton2Click));
   connect(SpeedButton3, &QToolButton::clicked, this, bind(&TForm1::SpeedButton3Click));

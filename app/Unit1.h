@@ -124,7 +124,7 @@ class TForm1 : public QWidget {
   PacketLabel* packetLabel_;
   std::unique_ptr<WindowHost> host_;
   std::unique_ptr<Engine> engine_;
-  bool creating_ = true;                 // reports wait until creation has finished
+  bool creating_ = true;  // reports wait until creation has finished
   QStringList pendingReports_;
   bool shownOnce_ = false;
 };

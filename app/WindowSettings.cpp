@@ -1,9 +1,9 @@
 // Reading the settings at creation, applying the connection target, choosing
 // the download directory, and saving at close.
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCheckBox>
 
 #include "app/Unit1.h"
 #include "link/IntegerFromText.h"

@@ -91,8 +91,8 @@ void BenchDevice::ServeListing(int connection) {
 
 void BenchDevice::ServeFileListing(int connection) {
   char entry[64];
-  const int length = std::snprintf(entry, sizeof entry, "%s%10zu", work_.fileName.c_str(),
-                                   work_.fileSize);
+  const int length =
+      std::snprintf(entry, sizeof entry, "%s%10zu", work_.fileName.c_str(), work_.fileSize);
   for (int i = 0; i < work_.files; ++i) {
     if (!SendResponse(connection, kCodeContinue, {entry, static_cast<std::size_t>(length)},
                       work_.delay) ||

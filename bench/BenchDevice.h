@@ -14,8 +14,8 @@ namespace kavos::bench {
 class BenchDevice {
  public:
   struct Work {
-    int entries = 0;           // a listing of this many entries, then the end
-    int files = 0;             // or this many downloads, each of:
+    int entries = 0;  // a listing of this many entries, then the end
+    int files = 0;    // or this many downloads, each of:
     std::size_t fileSize = 0;
     std::string fileName = "file.bin";
     std::chrono::microseconds delay{0};  // before each response

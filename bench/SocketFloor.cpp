@@ -31,7 +31,8 @@ class Socket {
   ~Socket() { ::close(fd_); }
 
   void Send(std::string_view bytes) {
-    if (::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size())) {
+    if (::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(bytes.size())) {
       throw std::runtime_error("floor: send failed");
     }
   }
@@ -102,7 +103,8 @@ void FloorDownload(uint16_t port, int files, const std::string& name,
       device.Send("SS1");
     }
     WriteDurably(folder / name, file.data(), length);
-    if (names.find(name + "\r\n") != std::string::npos) continue;  // registered once, as the client does
+    if (names.find(name + "\r\n") != std::string::npos)
+      continue;  // registered once, as the client does
     names += name + "\r\n";
     WriteDurably(folder / "register.txt", names.data(), names.size());
   }

@@ -9,6 +9,8 @@
 //  - `kavos get --all` as a process, 20 files of 1,000,000 bytes, against the plain-socket
 //    listing and downloads.
 // Every device is on 127.0.0.1.
+#include <spawn.h>
+#include <sys/wait.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -17,14 +19,12 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unordered_set>
 
 #include "BenchDevice.h"
 #include "SocketFloor.h"
-#include "link/EntryFileName.h"
 #include "app/Unit1.h"
+#include "link/EntryFileName.h"
 
 extern char** environ;
 
@@ -113,7 +113,8 @@ void BenchMarking() {
 
 // The engine alone: the real TCP client, a plain list, a host that shows nothing.
 struct EngineAlone {
-  explicit EngineAlone(const Folder& folder, uint16_t port) : state(folder.path() / "downloaded.txt") {
+  explicit EngineAlone(const Folder& folder, uint16_t port)
+      : state(folder.path() / "downloaded.txt") {
     client.Host = "127.0.0.1";
     client.Port = port;
     state.DownloadDir = (folder.path() / "dl").string() + "/";
@@ -133,8 +134,7 @@ struct Times {
 // The smallest of `rounds` runs of each, taken in turn so that all three see the same
 // machine: a shared machine slows single runs down, never speeds them up.
 template <class Floor, class ThroughEngine, class ThroughWindow>
-Times BestOfAlternating(int rounds, Floor&& floor, ThroughEngine&& engine,
-                        ThroughWindow&& window) {
+Times BestOfAlternating(int rounds, Floor&& floor, ThroughEngine&& engine, ThroughWindow&& window) {
   Times best;
   for (int i = 0; i < rounds; ++i) {
     best.floor = std::min(best.floor, Timed(floor));
@@ -158,11 +158,11 @@ void BenchReading(int entries, std::chrono::microseconds delay) {
   const auto [floor, engine, window] = BestOfAlternating(
       RoundsFor(delay), [&] { FloorListing(device.Port()); }, [&] { alone.engine.ReadList(); },
       [&] { form.SpeedButton1Click(); });
-  std::printf("reading %d entries, %lld us before each response: per entry floor %.1f us, "
-              "engine %.1f us (ratio %.3f), window %.1f us (ratio %.3f)  [%s]\n",
-              entries, static_cast<long long>(delay.count()), floor / entries * 1e6,
-              engine / entries * 1e6, engine / floor, window / entries * 1e6, window / floor,
-              qPrintable(form.StatusText()));
+  std::printf(
+      "reading %d entries, %lld us before each response: per entry floor %.1f us, "
+      "engine %.1f us (ratio %.3f), window %.1f us (ratio %.3f)  [%s]\n",
+      entries, static_cast<long long>(delay.count()), floor / entries * 1e6, engine / entries * 1e6,
+      engine / floor, window / entries * 1e6, window / floor, qPrintable(form.StatusText()));
 }
 
 void BenchDownloading(std::chrono::microseconds delay) {
@@ -188,11 +188,11 @@ void BenchDownloading(std::chrono::microseconds delay) {
       RoundsFor(delay), [&] { FloorDownload(device.Port(), kFiles, "file.bin", floorFolder); },
       [&] { alone.engine.DownloadMarked(); }, [&] { form.SpeedButton2Click(); });
   const double megabytes = kFiles * kSize / 1e6;
-  std::printf("downloading %d x %zu bytes, %lld us before each response: floor %.1f MB/s, "
-              "engine %.1f MB/s (time ratio %.3f), window %.1f MB/s (time ratio %.3f)  [%s]\n",
-              kFiles, kSize, static_cast<long long>(delay.count()), megabytes / floor,
-              megabytes / engine, engine / floor, megabytes / window, window / floor,
-              qPrintable(form.StatusText()));
+  std::printf(
+      "downloading %d x %zu bytes, %lld us before each response: floor %.1f MB/s, "
+      "engine %.1f MB/s (time ratio %.3f), window %.1f MB/s (time ratio %.3f)  [%s]\n",
+      kFiles, kSize, static_cast<long long>(delay.count()), megabytes / floor, megabytes / engine,
+      engine / floor, megabytes / window, window / floor, qPrintable(form.StatusText()));
 }
 
 // The console program as a user runs it: `kavos get --all` as a process (start-up, settings,
@@ -200,7 +200,10 @@ void BenchDownloading(std::chrono::microseconds delay) {
 void BenchConsole(std::chrono::microseconds delay) {
   constexpr int kFiles = 20;
   constexpr std::size_t kSize = 1'000'000;
-  BenchDevice device({.files = kFiles, .fileSize = kSize, .fileName = "file.bin", .delay = delay,
+  BenchDevice device({.files = kFiles,
+                      .fileSize = kSize,
+                      .fileName = "file.bin",
+                      .delay = delay,
                       .listsFiles = true});
   Folder folder;
   folder.WriteSettings(device.Port());
@@ -208,13 +211,21 @@ void BenchConsole(std::chrono::microseconds delay) {
   std::filesystem::create_directory(floorFolder);
   const std::string settings = (folder.path() / "inici.ini").string();
   const std::string registerFile = (folder.path() / "downloaded.txt").string();
-  const char* const argv[] = {KAVOS_CONSOLE_EXECUTABLE, "--settings", settings.c_str(),
-                              "--register", registerFile.c_str(), "-q", "get", "--all", nullptr};
+  const char* const argv[] = {KAVOS_CONSOLE_EXECUTABLE,
+                              "--settings",
+                              settings.c_str(),
+                              "--register",
+                              registerFile.c_str(),
+                              "-q",
+                              "get",
+                              "--all",
+                              nullptr};
   int exitCode = 0;
   const auto kavos = [&] {
     pid_t child = 0;
     int status = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0 ||
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+            0 ||
         waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
       exitCode = -1;
     } else {
@@ -230,10 +241,11 @@ void BenchConsole(std::chrono::microseconds delay) {
     floorTime = std::min(floorTime, Timed(floor));
     kavosTime = std::min(kavosTime, Timed(kavos));
   }
-  std::printf("kavos get --all, %d x %zu bytes, %lld us before each response: floor %.3f s, "
-              "kavos %.3f s (time ratio %.3f)  [exit code %d]\n",
-              kFiles, kSize, static_cast<long long>(delay.count()), floorTime, kavosTime,
-              kavosTime / floorTime, exitCode);
+  std::printf(
+      "kavos get --all, %d x %zu bytes, %lld us before each response: floor %.3f s, "
+      "kavos %.3f s (time ratio %.3f)  [exit code %d]\n",
+      kFiles, kSize, static_cast<long long>(delay.count()), floorTime, kavosTime,
+      kavosTime / floorTime, exitCode);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ long long Now() {
 }
 
 struct StartUp {
-  double total = 0;      // ms from starting the process to its first paint
-  double untilApp = 0;   // ms of it until the application object existed
+  double total = 0;     // ms from starting the process to its first paint
+  double untilApp = 0;  // ms of it until the application object existed
 };
 
 // Starts a private X server and returns its display, or an empty string.
@@ -36,10 +36,10 @@ QString StartXServer(QProcess& server) {
   QTemporaryDir dir;
   const QString displayFile = dir.filePath(QStringLiteral("display"));
   server.setStandardOutputFile(displayFile);
-  server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                        QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
+  server.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp")});
   if (!server.waitForStarted(5000)) return {};
   for (int i = 0; i < 100; ++i) {  // up to 10 s
     QFile file(displayFile);
@@ -112,7 +112,8 @@ int main(int argc, char* argv[]) {
   std::vector<StartUp> clientRuns, minimalRuns;
   for (int run = 0; run < kRuns; ++run) {
     StartUp once;
-    if (!Measure(client, environment, once)) return std::fprintf(stderr, "the client did not paint\n"), 1;
+    if (!Measure(client, environment, once))
+      return std::fprintf(stderr, "the client did not paint\n"), 1;
     clientRuns.push_back(once);
     if (!Measure(QString::fromLocal8Bit(argv[2]), environment, once)) {
       return std::fprintf(stderr, "the minimal window did not paint\n"), 1;
@@ -123,8 +124,9 @@ int main(int argc, char* argv[]) {
   server.waitForFinished(2000);
 
   const StartUp c = Median(clientRuns), m = Median(minimalRuns);
-  std::printf("start-up to first paint, median of %d: client %.1f ms (application object at %.1f ms), "
-              "minimal window %.1f ms (at %.1f ms), ratio %.2f\n",
-              kRuns, c.total, c.untilApp, m.total, m.untilApp, c.total / m.total);
+  std::printf(
+      "start-up to first paint, median of %d: client %.1f ms (application object at %.1f ms), "
+      "minimal window %.1f ms (at %.1f ms), ratio %.2f\n",
+      kRuns, c.total, c.untilApp, m.total, m.untilApp, c.total / m.total);
   return 0;
 }

@@ -70,8 +70,8 @@ std::FILE* CreateFileExclusively(const std::filesystem::path& path) {
 #ifdef _WIN32
   // msvcrt.dll, the C runtime that mingw-w64 links by default, predates the "x" mode of fopen;
   // every Microsoft C runtime knows _O_EXCL, the same promise.
-  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                        _S_IREAD | _S_IWRITE);
+  const int fd =
+      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (fd < 0) return nullptr;
   std::FILE* file = _fdopen(fd, "wb");
   if (file == nullptr) _close(fd);

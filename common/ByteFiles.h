@@ -41,8 +41,8 @@ bool IsTemporaryFileName(std::string_view fileName);
 // so a file another running program is still writing is left alone. Never throws; a file or
 // folder that cannot be read or removed is passed over.
 inline constexpr std::chrono::hours kStaleTemporaryAge{24};
-void RemoveStaleTemporaryFiles(const std::filesystem::path& directory,
-                               std::filesystem::file_time_type::duration minimumAge =
-                                   kStaleTemporaryAge);
+void RemoveStaleTemporaryFiles(
+    const std::filesystem::path& directory,
+    std::filesystem::file_time_type::duration minimumAge = kStaleTemporaryAge);
 
 }  // namespace kavos

@@ -22,8 +22,8 @@ std::filesystem::path AnsiPath(std::string_view bytes) {
   if (bytes.empty()) return {};
   if (bytes.size() > INT_MAX) throw InOutError(kInvalidFileName);
   const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size,
-                                         nullptr, 0);
+  const int length =
+      MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
   if (length == 0) throw InOutError(kInvalidFileName);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length);
@@ -45,8 +45,8 @@ std::string LocalText(const std::filesystem::path& path) {
                                          0, nullptr, &lacking);
   if (length == 0 || lacking) throw InOutError(kInvalidFileName);
   std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, text.data(), length,
-                      nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, text.data(), length, nullptr,
+                      nullptr);
   return text;
 }
 

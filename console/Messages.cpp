@@ -58,8 +58,7 @@ std::string FailureMessage(const std::string& what, const Outcome& outcome,
   }
   const std::string cause = CauseInWords(outcome.cause, target.readTimeout);
   if (DeviceNotReached(outcome)) {
-    return "could not connect to " + target.host + ":" + std::to_string(target.port) + ": " +
-           cause;
+    return "could not connect to " + target.host + ":" + std::to_string(target.port) + ": " + cause;
   }
   return what + " failed: " + cause + StatusInParentheses(lastStatus);
 }

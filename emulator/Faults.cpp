@@ -12,7 +12,8 @@ namespace {
 // fetch a second copy.
 constexpr Fault kPacketFaults[] = {Fault::Duplicate, Fault::Silent, Fault::Malformed,
                                    Fault::Oversized, Fault::Close};
-constexpr Fault kFileEndFaults[] = {Fault::Silent, Fault::Malformed, Fault::Oversized, Fault::Close};
+constexpr Fault kFileEndFaults[] = {Fault::Silent, Fault::Malformed, Fault::Oversized,
+                                    Fault::Close};
 constexpr Fault kAnnounceFaults[] = {Fault::Refuse, Fault::Close};
 constexpr Fault kOtherFaults[] = {Fault::Close};
 
@@ -57,7 +58,8 @@ const std::optional<std::string>& Faults::Refusal(std::string_view command) cons
 Fault Faults::Random(ResponseKind kind) {
   if (settings_.faultRate <= 0) return Fault::None;
   // Draw for every response, whatever its kind, so one seed gives one sequence.
-  const bool hit = std::uniform_real_distribution<double>(0.0, 1.0)(generator_) < settings_.faultRate;
+  const bool hit =
+      std::uniform_real_distribution<double>(0.0, 1.0)(generator_) < settings_.faultRate;
   std::span<const Fault> choices = FaultsFor(kind);
   if (!hit || choices.empty()) return Fault::None;
   return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(generator_)];

@@ -23,13 +23,13 @@ struct FaultSettings {
   int silentPacket = 0;
   int malformedPacket = 0;
   int oversizedPacket = 0;
-  int closeAfter = 0;                  // responses per connection; 0 = never close
+  int closeAfter = 0;  // responses per connection; 0 = never close
   // Texts (UTF-8) to refuse a command with; none = the command is served.
   std::optional<std::string> refuseDownload;
   std::optional<std::string> refuseDelete;
   std::optional<std::string> refuseList;
-  double faultRate = 0;                // chance of a random fault per response, 0..1
-  std::optional<uint32_t> seed;        // none = a seed of the run's own, shown in the log
+  double faultRate = 0;          // chance of a random fault per response, 0..1
+  std::optional<uint32_t> seed;  // none = a seed of the run's own, shown in the log
 };
 
 enum class Fault {

@@ -64,7 +64,8 @@ struct FileDescriptor {
 bool FitsEntryForm(std::string_view name) {
   const std::size_t dot = name.find('.');
   return IsPlainFileName(name) && dot != std::string_view::npos && dot > 0 &&
-         dot + 1 + kExtensionSize == name.size() && name.find('.', dot + 1) == std::string_view::npos;
+         dot + 1 + kExtensionSize == name.size() &&
+         name.find('.', dot + 1) == std::string_view::npos;
 }
 
 std::string EntryText(std::string_view name, std::uintmax_t size) {
@@ -96,7 +97,8 @@ std::vector<std::string> Folder::Entries(bool quiet) const {
     const std::string& name = *deviceName;
     std::error_code statusError;
     // A symbolic link is not followed: what it points to may lie outside.
-    const bool regular = it->symlink_status(statusError).type() == std::filesystem::file_type::regular;
+    const bool regular =
+        it->symlink_status(statusError).type() == std::filesystem::file_type::regular;
     if (!regular || !FitsEntryForm(name)) {
       if (!quiet) {
         log_.Warning("left out " + Quoted(name) +
@@ -109,7 +111,8 @@ std::vector<std::string> Folder::Entries(bool quiet) const {
     files.push_back({name, sizeError ? 0 : size});
   }
   if (error && !quiet) log_.Warning("cannot list " + dir_.string() + ": " + error.message());
-  std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.name < b.name; });
+  std::sort(files.begin(), files.end(),
+            [](const File& a, const File& b) { return a.name < b.name; });
   std::vector<std::string> entries;
   for (const File& file : files) entries.push_back(EntryText(file.name, file.size));
   return entries;
@@ -187,8 +190,8 @@ std::optional<std::string> Folder::Remove(std::string_view name) const {
   if (auto reason = CheckName(name, path)) return reason;
   std::error_code error;
   if (!std::filesystem::remove(path, error) || error) {
-    return "Soubor " + Quoted(name) + " nelze smazat: " +
-           (error ? error.message() : std::string("již neexistuje"));
+    return "Soubor " + Quoted(name) +
+           " nelze smazat: " + (error ? error.message() : std::string("již neexistuje"));
   }
   return std::nullopt;
 }

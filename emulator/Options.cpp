@@ -52,7 +52,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
          if (error) throw OptionsError(option + ": '" + v + "' is not an IP address");
          o.address = v;
        }},
-      {"--port", [&](auto& option, auto& v) { o.port = NumberArgument<uint16_t>(option, v, 0, 65535); }},
+      {"--port",
+       [&](auto& option, auto& v) { o.port = NumberArgument<uint16_t>(option, v, 0, 65535); }},
       {"--packet-size",
        [&](auto& option, auto& v) {
          o.packetSize = NumberArgument<std::size_t>(option, v, 1, kReceiveBufferSize);
@@ -65,16 +66,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
        [&](auto& option, auto& v) {
          f.delay = std::chrono::milliseconds(NumberArgument<int>(option, v, 0, 600000));
        }},
-      {"--duplicate-packet", [&](auto& option, auto& v) { f.duplicatePacket = PacketNumber(option, v); }},
+      {"--duplicate-packet",
+       [&](auto& option, auto& v) { f.duplicatePacket = PacketNumber(option, v); }},
       {"--silent-packet", [&](auto& option, auto& v) { f.silentPacket = PacketNumber(option, v); }},
-      {"--malformed-packet", [&](auto& option, auto& v) { f.malformedPacket = PacketNumber(option, v); }},
-      {"--oversized-packet", [&](auto& option, auto& v) { f.oversizedPacket = PacketNumber(option, v); }},
+      {"--malformed-packet",
+       [&](auto& option, auto& v) { f.malformedPacket = PacketNumber(option, v); }},
+      {"--oversized-packet",
+       [&](auto& option, auto& v) { f.oversizedPacket = PacketNumber(option, v); }},
       {"--close-after",
        [&](auto& option, auto& v) { f.closeAfter = NumberArgument<int>(option, v, 1, 1 << 30); }},
       {"--refuse-download", [&](auto&, auto& v) { f.refuseDownload = v; }},
       {"--refuse-delete", [&](auto&, auto& v) { f.refuseDelete = v; }},
       {"--refuse-list", [&](auto&, auto& v) { f.refuseList = v; }},
-      {"--seed", [&](auto& option, auto& v) { f.seed = NumberArgument<uint32_t>(option, v, 0, UINT32_MAX); }},
+      {"--seed",
+       [&](auto& option, auto& v) { f.seed = NumberArgument<uint32_t>(option, v, 0, UINT32_MAX); }},
       {"--fault-rate",
        [&](auto& option, auto& v) { f.faultRate = NumberArgument<double>(option, v, 0.0, 1.0); }},
   };

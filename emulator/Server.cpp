@@ -39,7 +39,8 @@ void Server::Accept() {
       return;
     }
     session_ = std::make_shared<Session>(
-        std::move(socket), ++connections_, SessionContext{folder_, faults_, log_, packetSize_, nameGap_}, [this] {
+        std::move(socket), ++connections_,
+        SessionContext{folder_, faults_, log_, packetSize_, nameGap_}, [this] {
           // Runs inside the ending session, which its handler keeps alive.
           session_.reset();
           if (!stopped_) Accept();

@@ -13,9 +13,8 @@ namespace kavos::emulator {
 namespace {
 
 // Every word the client may send where a command is expected.
-constexpr std::string_view kCommands[] = {kListFirst,   kListNext,       kDownloadAnnounce,
-                                          kPacketTaken, kPacketFailed,   kDeleteAnnounce,
-                                          kTest};
+constexpr std::string_view kCommands[] = {
+    kListFirst, kListNext, kDownloadAnnounce, kPacketTaken, kPacketFailed, kDeleteAnnounce, kTest};
 
 // The highest packet number: the codes from 9997 up have meanings of their own.
 constexpr int kLastPacketNumber = kCodeContinue - 1;
@@ -54,7 +53,8 @@ void AcknowledgeAtOnce([[maybe_unused]] asio::ip::tcp::socket& socket) {
 
 // The response as the log shows it.
 std::string Describe(uint16_t code, const std::string& payload) {
-  if (code < kCodeContinue) return "packet " + std::to_string(code) + ", " + std::to_string(payload.size()) + " bytes";
+  if (code < kCodeContinue)
+    return "packet " + std::to_string(code) + ", " + std::to_string(payload.size()) + " bytes";
   std::string text = std::to_string(code);
   if (!payload.empty()) text += " \"" + ReadableText(payload) + "\"";
   return text;
@@ -75,9 +75,10 @@ Session::Session(asio::ip::tcp::socket socket, int number, SessionContext contex
 void Session::Start() {
   asio::error_code error;
   const auto peer = socket_.remote_endpoint(error);
-  context_.log.Exchange("#" + std::to_string(number_) + " connected" +
-                        (error ? std::string() : " from " + peer.address().to_string() + ":" +
-                                                     std::to_string(peer.port())));
+  context_.log.Exchange(
+      "#" + std::to_string(number_) + " connected" +
+      (error ? std::string()
+             : " from " + peer.address().to_string() + ":" + std::to_string(peer.port())));
   RestartIdleTimer();
   Read();
 }
@@ -85,10 +86,11 @@ void Session::Start() {
 // ---------------------------------------------------------------- reading
 
 void Session::Read() {
-  socket_.async_read_some(asio::buffer(chunk_),
-                          [self = shared_from_this()](const asio::error_code& error, std::size_t size) {
-                            self->OnRead(error, size);
-                          });
+  socket_.async_read_some(
+      asio::buffer(chunk_),
+      [self = shared_from_this()](const asio::error_code& error, std::size_t size) {
+        self->OnRead(error, size);
+      });
 }
 
 void Session::OnRead(const asio::error_code& error, std::size_t size) {
@@ -156,8 +158,8 @@ void Session::OnQuiet() {
     if (match.partial || !match.word.empty()) return;
     command_ = "\"" + ReadableText(input_) + "\"";
     const std::string unknown = std::exchange(input_, {});
-    Respond({kCodeError, DeviceText("Neznámý příkaz \"") + unknown + "\""}, PickFault(ResponseKind::Other),
-            Phase::Command);
+    Respond({kCodeError, DeviceText("Neznámý příkaz \"") + unknown + "\""},
+            PickFault(ResponseKind::Other), Phase::Command);
   }
 }
 
@@ -182,7 +184,8 @@ void Session::Handle(std::string_view command) {
     Announce(command, {}, Phase::Command);
   } else if (command == kListNext) {
     if (!listing_) {
-      Respond({kCodeError, DeviceText("NS_NEXT bez NS_ALL")}, PickFault(ResponseKind::Other), Phase::Command);
+      Respond({kCodeError, DeviceText("NS_NEXT bez NS_ALL")}, PickFault(ResponseKind::Other),
+              Phase::Command);
     } else {
       SendEntry(PickFault(ResponseKind::Other));
     }
@@ -284,8 +287,9 @@ void Session::SendCurrentPacket() {
   const Fault fault = PickFault(ResponseKind::Packet, fixed);
   if (fault == Fault::Duplicate) transfer.repeat = true;
   const std::size_t offset = static_cast<std::size_t>(transfer.current - 1) * context_.packetSize;
-  Respond({static_cast<uint16_t>(transfer.current), transfer.bytes.substr(offset, context_.packetSize)},
-          fault, Phase::Command);
+  Respond(
+      {static_cast<uint16_t>(transfer.current), transfer.bytes.substr(offset, context_.packetSize)},
+      fault, Phase::Command);
 }
 
 // ---------------------------------------------------------------- responding
@@ -313,14 +317,14 @@ void Session::Respond(Response response, Fault fault, Phase next) {
 void Session::Transmit() {
   const uint16_t length = static_cast<uint16_t>(pending_.payload.size());
   const uint16_t code = pending_.code;
-  std::string line = "#" + std::to_string(number_) + " " + command_ + " -> " + Describe(code, pending_.payload);
-  if (pendingFault_ != Fault::None) line += " [fault: " + std::string(FaultName(pendingFault_)) + "]";
+  std::string line =
+      "#" + std::to_string(number_) + " " + command_ + " -> " + Describe(code, pending_.payload);
+  if (pendingFault_ != Fault::None)
+    line += " [fault: " + std::string(FaultName(pendingFault_)) + "]";
   context_.log.Exchange(line);
 
   switch (pendingFault_) {
-    case Fault::Close:
-      Finish("closed instead of the response (fault)");
-      return;
+    case Fault::Close: Finish("closed instead of the response (fault)"); return;
     case Fault::Silent:
       // Nothing goes out; the client's read times out and it asks again.
       phase_ = pendingNext_;
@@ -336,26 +340,25 @@ void Session::Transmit() {
       outgoing_ = Header(static_cast<uint16_t>(kOversizedLength), code) + pending_.payload;
       outgoing_.resize(kHeaderSize + kOversizedLength, '#');
       break;
-    default:
-      outgoing_ = Header(length, code) + pending_.payload;
-      break;
+    default: outgoing_ = Header(length, code) + pending_.payload; break;
   }
   ++responsesSent_;
   const int closeAfter = context_.faults.Settings().closeAfter;
   const bool closeNow = closeAfter > 0 && responsesSent_ >= closeAfter;
-  asio::async_write(socket_, asio::buffer(outgoing_),
-                    [self = shared_from_this(), closeNow](const asio::error_code& error, std::size_t) {
-                      if (self->phase_ == Phase::Closed) return;
-                      if (error) {
-                        self->Finish("closed: " + error.message());
-                      } else if (closeNow) {
-                        self->Finish("closed after " + std::to_string(self->responsesSent_) +
-                                     " responses (fault)");
-                      } else {
-                        self->phase_ = self->pendingNext_;
-                        self->Continue();
-                      }
-                    });
+  asio::async_write(
+      socket_, asio::buffer(outgoing_),
+      [self = shared_from_this(), closeNow](const asio::error_code& error, std::size_t) {
+        if (self->phase_ == Phase::Closed) return;
+        if (error) {
+          self->Finish("closed: " + error.message());
+        } else if (closeNow) {
+          self->Finish("closed after " + std::to_string(self->responsesSent_) +
+                       " responses (fault)");
+        } else {
+          self->phase_ = self->pendingNext_;
+          self->Continue();
+        }
+      });
 }
 
 void Session::Finish(const std::string& why) {

@@ -66,8 +66,8 @@ class Session : public std::enable_shared_from_this<Session> {
   // A file being sent, packet by packet.
   struct Transfer {
     std::string bytes;
-    int packets = 0;   // how many packets the file takes
-    int current = 1;   // the packet last sent; packets + 1 once the end is sent
+    int packets = 0;      // how many packets the file takes
+    int current = 1;      // the packet last sent; packets + 1 once the end is sent
     bool repeat = false;  // a duplicate: the next "SS1" gets the same packet again
     // Fixed faults still due in this download, each with its packet number.
     std::vector<std::pair<int, Fault>> due;

@@ -12,7 +12,8 @@
 using namespace kavos::emulator;
 
 int main(int argc, char** argv) {
-  const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "kavos_emulator";
+  const std::string program =
+      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "kavos_emulator";
   CommandLine line;
   try {
     line = ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));

@@ -100,9 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   if (actual != expected) {
     kavos::fuzz::PrintBytes("text", text);
-    std::fprintf(stderr, "IntegerFromText: %s%d, reference: %s%d\n",
-                 actual ? "" : "rejected ", actual.value_or(0), expected ? "" : "rejected ",
-                 expected.value_or(0));
+    std::fprintf(stderr, "IntegerFromText: %s%d, reference: %s%d\n", actual ? "" : "rejected ",
+                 actual.value_or(0), expected ? "" : "rejected ", expected.value_or(0));
     KAVOS_FUZZ_CHECK(actual == expected);
   }
   return 0;

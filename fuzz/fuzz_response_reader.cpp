@@ -121,9 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string textBefore = state->ResponseText;
     const auto bufferBefore = state->ReceiveBuffer;
 
-    const Outcome outcome = dataResponse
-                                ? Run([&] { kavos::ReadDataResponse(source, *state); })
-                                : Run([&] { kavos::ReadTextResponse(source, *state); });
+    const Outcome outcome = dataResponse ? Run([&] { kavos::ReadDataResponse(source, *state); })
+                                         : Run([&] { kavos::ReadTextResponse(source, *state); });
     const std::size_t taken = source.Position() - start;
     KAVOS_FUZZ_CHECK(state->ResponseOk == okBefore);
 
@@ -133,8 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const std::string_view payload = source.Bytes(start + kHeaderSize, source.Position());
         if (dataResponse) {
           KAVOS_FUZZ_CHECK(state->ResponseLength <= state->ReceiveBuffer.size());
-          KAVOS_FUZZ_CHECK(std::memcmp(state->ReceiveBuffer.data(), payload.data(),
-                                       payload.size()) == 0);
+          KAVOS_FUZZ_CHECK(
+              std::memcmp(state->ReceiveBuffer.data(), payload.data(), payload.size()) == 0);
           KAVOS_FUZZ_CHECK(state->ResponseText == textBefore);
         } else {
           KAVOS_FUZZ_CHECK(state->ResponseText == payload);

@@ -14,10 +14,10 @@ namespace kavos {
 // What the last receive left behind. A value that a failed receive did not
 // reach keeps what the previous receive left there.
 struct ResponseState {
-  bool ResponseOk = false;       // the last receive completed
-  uint16_t ResponseLength = 0;   // low 16 bits of the length field
-  uint16_t ResponseCode = 0;     // low 16 bits of the code field
-  std::string ResponseText;      // payload of the last completed text response
+  bool ResponseOk = false;      // the last receive completed
+  uint16_t ResponseLength = 0;  // low 16 bits of the length field
+  uint16_t ResponseCode = 0;    // low 16 bits of the code field
+  std::string ResponseText;     // payload of the last completed text response
   std::array<char, kReceiveBufferSize> ReceiveBuffer{};  // payload of the last data response
 };
 

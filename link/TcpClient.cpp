@@ -16,8 +16,9 @@ namespace {
 bool IsLocalhost(std::string_view host) {
   constexpr std::string_view kLocalhost = "localhost";
   return host.size() == kLocalhost.size() &&
-         std::equal(host.begin(), host.end(), kLocalhost.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+         std::equal(host.begin(), host.end(), kLocalhost.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
 }
 
 // Runs the io_context until the pending operation completes or the time-out

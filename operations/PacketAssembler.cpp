@@ -24,8 +24,8 @@ PacketVerdict PacketAssembler::Take(uint16_t code, std::string_view payload) {
     length_ = savedLength_;
     return Place(length_, payload) ? PacketVerdict::kTaken : FailTooLarge();
   }
-  return Fail("packet " + std::to_string(code) + " came where " +
-              std::to_string(expectedPacket_) + " was expected");
+  return Fail("packet " + std::to_string(code) + " came where " + std::to_string(expectedPacket_) +
+              " was expected");
 }
 
 PacketVerdict PacketAssembler::FailTooLarge() {

@@ -16,8 +16,7 @@ void Engine::Show(StatusKind kind, std::string bytes) {
 }
 
 void Engine::ShowConnectionError(ConnectionErrorPlace place, const std::exception& error) {
-  host_.ShowStatus(
-      {.kind = StatusKind::kConnectionError, .place = place, .cause = error.what()});
+  host_.ShowStatus({.kind = StatusKind::kConnectionError, .place = place, .cause = error.what()});
 }
 
 void Engine::SwitchTimerOnWhenAutomatic() {

@@ -36,7 +36,7 @@ enum class ConnectionErrorPlace {
 struct Status {
   StatusKind kind;
   std::string bytes{};
-  std::size_t entries = 0;  // for kReadDone
+  std::size_t entries = 0;       // for kReadDone
   ConnectionErrorPlace place{};  // for kConnectionError
   // For kConnectionError: the failure in words (UTF-8, English), such as
   // "Connection refused" or "Disk full", for a program that names the cause.

@@ -16,7 +16,8 @@ std::string StatusWords(const Status& status, DeviceTextDecoder fromDevice) {
     case StatusKind::kDeleting: return "Probíhá mazání souboru " + bytes;
     case StatusKind::kDeleteFailed: return "Chyba při mazání souboru " + bytes;
     case StatusKind::kAllDeleted: return "Všechny označené soubory smazány OK.";
-    case StatusKind::kConnectionError: return "Connection Error_" + std::to_string(static_cast<int>(status.place));
+    case StatusKind::kConnectionError:
+      return "Connection Error_" + std::to_string(static_cast<int>(status.place));
   }
   return bytes;
 }

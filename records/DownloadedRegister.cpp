@@ -21,7 +21,7 @@ constexpr char kEndOfText = 26;  // Ctrl-Z, the old end-of-file mark of text fil
 std::vector<std::string> ParseNames(std::string_view bytes) {
   std::vector<std::string> names;
   std::string name;
-  bool lineStarted = false;  // at least one byte of the current line was seen
+  bool lineStarted = false;   // at least one byte of the current line was seen
   bool skippingRest = false;  // a Ctrl-Z inside the line ended its name
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];

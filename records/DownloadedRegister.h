@@ -29,8 +29,9 @@ class DownloadedRegister {
   explicit DownloadedRegister(std::filesystem::path file);
 
   // Fills the register from the file, read under the lock (when the lock file can be made),
-  // replacing what memory held; a missing file is created empty. Lines end at CR LF or LF; a lone CR is dropped; a Ctrl-Z at the start of a line ends
-  // the register, one inside a line ends that line's name. Throws InOutError.
+  // replacing what memory held; a missing file is created empty. Lines end at CR LF or LF; a lone
+  // CR is dropped; a Ctrl-Z at the start of a line ends the register, one inside a line ends that
+  // line's name. Throws InOutError.
   void Load();
 
   // True when the register holds exactly this name.

@@ -154,8 +154,8 @@ std::string_view ValueAsRead(std::string_view rawValue) {
 // Reading trims blanks and removes one pair of enclosing quotes, so a value that would lose
 // something that way is protected by a pair of quotes of its own.
 std::string ValueAsWritten(std::string_view value) {
-  const bool needsQuotes = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
-                                               IsQuoted(value));
+  const bool needsQuotes =
+      !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value));
   if (!needsQuotes) return std::string(value);
   std::string quoted;
   quoted.reserve(value.size() + 2);
@@ -199,8 +199,8 @@ std::string_view AddedLineEnding(std::string_view content, const std::vector<Lin
 // `content` with `newLine` (given without its ending) added below `lines[index]`. A line at the
 // very end of the file may lack a line ending; it gets one so the new line starts a line of its
 // own.
-std::string InsertAfter(std::string_view content, const std::vector<Line>& lines,
-                        std::size_t index, std::string_view newLine) {
+std::string InsertAfter(std::string_view content, const std::vector<Line>& lines, std::size_t index,
+                        std::string_view newLine) {
   const Line& line = lines[index];
   const std::string_view ending = AddedLineEnding(content, lines, index);
   std::string insertion = line.HasEnding() ? std::string() : std::string(ending);
@@ -276,8 +276,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
   return std::string(ValueAsRead(*value));
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key,
-                          std::string_view value) {
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (HoldsLineBreakOrNul(value) || !IsWritableSection(section) || !IsWritableKey(key)) {
     throw IniWriteError(path_.string());
   }

@@ -125,14 +125,15 @@ void CheckListBox::paintEvent(QPaintEvent* event) {
     const bool selected = row == current_;
     if (selected) painter.fillRect(rowRect, palette().highlight());
     check.rect = CheckBoxRect(row);
-    check.state = QStyle::State_Enabled | (entries_.Marked(row) ? QStyle::State_On : QStyle::State_Off);
+    check.state =
+        QStyle::State_Enabled | (entries_.Marked(row) ? QStyle::State_On : QStyle::State_Off);
     style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, &painter, this);
     painter.setPen(selected ? palette().color(QPalette::HighlightedText)
                             : palette().color(QPalette::Text));
     const TextRects rects = EntryTextRects(row);
-    painter.drawText(rects.name, Qt::AlignVCenter | Qt::TextSingleLine,
-                     fontMetrics().elidedText(rects.nameText.toString(), Qt::ElideRight,
-                                              rects.name.width()));
+    painter.drawText(
+        rects.name, Qt::AlignVCenter | Qt::TextSingleLine,
+        fontMetrics().elidedText(rects.nameText.toString(), Qt::ElideRight, rects.name.width()));
     if (!rects.sizeText.isEmpty()) {
       painter.drawText(rects.size, Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine,
                        rects.sizeText.toString());

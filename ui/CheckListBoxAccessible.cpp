@@ -16,9 +16,7 @@ class EntryAccessible : public QAccessibleInterface, public QAccessibleActionInt
 
   bool isValid() const override { return list_ && row_ < list_->Entries().Count(); }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override {
-    return list_ ? list_->window()->windowHandle() : nullptr;
-  }
+  QWindow* window() const override { return list_ ? list_->window()->windowHandle() : nullptr; }
 
   QAccessibleInterface* parent() const override {
     return QAccessible::queryAccessibleInterface(list_.data());
@@ -85,8 +83,8 @@ class EntryAccessible : public QAccessibleInterface, public QAccessibleActionInt
 
 CheckListBoxAccessible::CheckListBoxAccessible(CheckListBox* list)
     : QAccessibleWidget(list, QAccessible::List) {
-  cleared_ = QObject::connect(&list->Entries(), &FileListModel::Cleared, list,
-                              [this] { ForgetItems(); });
+  cleared_ =
+      QObject::connect(&list->Entries(), &FileListModel::Cleared, list, [this] { ForgetItems(); });
 }
 
 CheckListBoxAccessible::~CheckListBoxAccessible() {

@@ -40,7 +40,9 @@ DirectoryChooser::DirectoryChooser(const QString& startDir, QWidget* parent)
   connect(buttons, &QDialogButtonBox::rejected, this, &DirectoryChooser::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this, &DirectoryChooser::ShowHelp);
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& index) { name_->setText(QDir::toNativeSeparators(model_->filePath(index))); });
+          [this](const QModelIndex& index) {
+            name_->setText(QDir::toNativeSeparators(model_->filePath(index)));
+          });
 
   // The name field is named by its label, the tree by its own name.
   tree_->setAccessibleName(QStringLiteral("Directories"));

@@ -17,8 +17,7 @@ constexpr char kFilledText[] = "kavosFilledText";
 
 void FillField(QLineEdit* field, std::string_view bytes) {
   const QString text = FromLocal(bytes);
-  field->setProperty(kFilledBytes,
-                     QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  field->setProperty(kFilledBytes, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
   field->setProperty(kFilledText, text);
   field->setText(text);
 }

@@ -8,10 +8,12 @@
 
 namespace kavos {
 
-QIcon ReadDiskGlyph();        // four blue arrows arranged in a ring (refresh / reload)
-QIcon DownloadGlyph();        // a grey storage card with a red lamp, and a black arrow bending down into a yellow folder
-QIcon DeleteGlyph();          // a shredder: a grey machine with a red body and strips coming out below
-QIcon ConnectionTestGlyph();  // two traffic lights side by side, the left one showing red, the right one green
+QIcon ReadDiskGlyph();  // four blue arrows arranged in a ring (refresh / reload)
+QIcon DownloadGlyph();  // a grey storage card with a red lamp, and a black arrow bending down into
+                        // a yellow folder
+QIcon DeleteGlyph();    // a shredder: a grey machine with a red body and strips coming out below
+QIcon ConnectionTestGlyph();  // two traffic lights side by side, the left one showing red, the
+                              // right one green
 QIcon FolderGlyph();          // a yellow folder
 
 // The decorative emblem of the window: a 110 x 50 transparent picture with the

@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 class ByteFilesTest : public ::testing::Test {
  protected:
   static void WriteBytes(const fs::path& path, std::string_view bytes) {
@@ -32,7 +31,8 @@ class ByteFilesTest : public ::testing::Test {
 
   std::set<std::string> EntryNames() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.insert(entry.path().filename().string());
     return names;
   }
 
@@ -194,12 +194,9 @@ TEST(ByteFiles, TemporaryFileNamesAreToldApart) {
     bool temporary;
   };
   const Case cases[] = {
-      {".kavos-0123abcd.tmp", true},
-      {".kavos-.tmp", false},  // no unique part: never one of ours
-      {"kavos-0123abcd.tmp", false},
-      {".kavos-0123abcd.tmp.txt", false},
-      {"x.kavos-0123abcd.tmp", false},
-      {"downloaded.txt", false},
+      {".kavos-0123abcd.tmp", true},   {".kavos-.tmp", false},  // no unique part: never one of ours
+      {"kavos-0123abcd.tmp", false},   {".kavos-0123abcd.tmp.txt", false},
+      {"x.kavos-0123abcd.tmp", false}, {"downloaded.txt", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsTemporaryFileName(c.name), c.temporary) << c.name;

@@ -78,7 +78,8 @@ TEST_F(EmulatorWire, ListsRegularFilesOfTheNameDotExtFormWithTheirSizes) {
   WriteBytes(folder / "b.txt", "12345");
   WriteBytes(folder / "a.csv", "");
   fs::resize_file(folder / "a.csv", 12'345'678'901);  // sparse: 11 digits, the last 10 shown
-  for (const char* name : {"two.dots.txt", "noext", ".abc", "long.text"}) WriteBytes(folder / name, "x");
+  for (const char* name : {"two.dots.txt", "noext", ".abc", "long.text"})
+    WriteBytes(folder / name, "x");
   fs::create_directory(folder / "sub.dir");
   const bool linked = MakeSymlink(outside / "secret.txt", folder / "link.txt");
 
@@ -93,7 +94,8 @@ TEST_F(EmulatorWire, ListsRegularFilesOfTheNameDotExtFormWithTheirSizes) {
   const std::string log = device.StopAndReadLog();
   for (const char* name : {"two.dots.txt", "noext", ".abc", "long.text", "sub.dir", "link.txt"}) {
     if (name == std::string_view("link.txt") && !linked) continue;  // no link made here
-    EXPECT_NE(log.find(std::string("warning: left out \"") + name + "\""), std::string::npos) << name;
+    EXPECT_NE(log.find(std::string("warning: left out \"") + name + "\""), std::string::npos)
+        << name;
   }
 }
 
@@ -162,8 +164,8 @@ TEST_P(PacketSizes, FileComesInNumberedPacketsThenTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Emulator, PacketSizes,
                          testing::Values(PacketCase{1024, 2500}, PacketCase{1024, 1024},
-                                         PacketCase{kReceiveBufferSize, kOversizedLength}, PacketCase{1, 3},
-                                         PacketCase{1024, 0}),
+                                         PacketCase{kReceiveBufferSize, kOversizedLength},
+                                         PacketCase{1, 3}, PacketCase{1024, 0}),
                          [](const auto& info) {
                            return std::to_string(info.param.packetSize) + "_" +
                                   std::to_string(info.param.fileSize);
@@ -192,8 +194,15 @@ TEST_F(EmulatorWire, RefusesNamesThatAreNotPlainFilesInTheFolder) {
 
   EmulatorUnderTest device(served);
   Link link(device.Port());
-  const std::string names[] = {".", "..", "../secret.txt", "sub/x.txt", "sub\\x.txt",
-                               "c:secret.txt", std::string("x.txt\0y", 7), "link.txt", "sub",
+  const std::string names[] = {".",
+                               "..",
+                               "../secret.txt",
+                               "sub/x.txt",
+                               "sub\\x.txt",
+                               "c:secret.txt",
+                               std::string("x.txt\0y", 7),
+                               "link.txt",
+                               "sub",
                                "missing.txt"};
   for (std::string_view announce : {kDownloadAnnounce, kDeleteAnnounce}) {
     for (const std::string& name : names) {
@@ -327,9 +336,10 @@ struct Refusal {
 };
 
 TEST_F(EmulatorWire, RefusalsAnswerTheirCommandWithTheTextInCodePage1250) {
-  for (const Refusal refusal : {Refusal{kDownloadAnnounce, &emulator::FaultSettings::refuseDownload},
-                                Refusal{kDeleteAnnounce, &emulator::FaultSettings::refuseDelete},
-                                Refusal{kListFirst, &emulator::FaultSettings::refuseList}}) {
+  for (const Refusal refusal :
+       {Refusal{kDownloadAnnounce, &emulator::FaultSettings::refuseDownload},
+        Refusal{kDeleteAnnounce, &emulator::FaultSettings::refuseDelete},
+        Refusal{kListFirst, &emulator::FaultSettings::refuseList}}) {
     EmulatorUnderTest device(folder.path(), [&](auto& o) { o.faults.*refusal.text = "Zakázáno"; });
     Link link(device.Port());
     EXPECT_EQ(link.Ask(kTest).code, kCodeContinue);
@@ -407,11 +417,34 @@ TEST_F(EmulatorWire, StopsWhileAResponseIsPending) {
 // ------------------------------------------------------------ command line
 
 TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
-  const emulator::CommandLine line = emulator::ParseCommandLine(
-      {"--folder", "/d", "--port=0", "--packet-size", std::to_string(kReceiveBufferSize), "--verbose", "--name-gap", "300", "--delay", "5",
-       "--duplicate-packet", "2", "--silent-packet", "3", "--malformed-packet=4",
-       "--oversized-packet", "5", "--close-after", "6", "--refuse-download", "a b",
-       "--refuse-delete=", "--refuse-list", "c", "--seed", "4294967295", "--fault-rate", "0.25"});
+  const emulator::CommandLine line = emulator::ParseCommandLine({"--folder",
+                                                                 "/d",
+                                                                 "--port=0",
+                                                                 "--packet-size",
+                                                                 std::to_string(kReceiveBufferSize),
+                                                                 "--verbose",
+                                                                 "--name-gap",
+                                                                 "300",
+                                                                 "--delay",
+                                                                 "5",
+                                                                 "--duplicate-packet",
+                                                                 "2",
+                                                                 "--silent-packet",
+                                                                 "3",
+                                                                 "--malformed-packet=4",
+                                                                 "--oversized-packet",
+                                                                 "5",
+                                                                 "--close-after",
+                                                                 "6",
+                                                                 "--refuse-download",
+                                                                 "a b",
+                                                                 "--refuse-delete=",
+                                                                 "--refuse-list",
+                                                                 "c",
+                                                                 "--seed",
+                                                                 "4294967295",
+                                                                 "--fault-rate",
+                                                                 "0.25"});
   const emulator::Options& o = line.options;
   EXPECT_FALSE(line.help);
   EXPECT_EQ(o.folder, "/d");
@@ -421,9 +454,10 @@ TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
   EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.nameGap, 300ms);
   EXPECT_EQ(o.faults.delay, 5ms);
-  EXPECT_EQ(std::vector<int>({o.faults.duplicatePacket, o.faults.silentPacket, o.faults.malformedPacket,
-                              o.faults.oversizedPacket, o.faults.closeAfter}),
-            std::vector<int>({2, 3, 4, 5, 6}));
+  EXPECT_EQ(
+      std::vector<int>({o.faults.duplicatePacket, o.faults.silentPacket, o.faults.malformedPacket,
+                        o.faults.oversizedPacket, o.faults.closeAfter}),
+      std::vector<int>({2, 3, 4, 5, 6}));
   EXPECT_EQ(o.faults.refuseDownload, "a b");
   EXPECT_EQ(o.faults.refuseDelete, "");
   EXPECT_EQ(o.faults.refuseList, "c");
@@ -442,22 +476,23 @@ TEST(EmulatorCommandLine, DefaultsServeThisMachineOnTheClientsPort) {
 
 TEST(EmulatorCommandLine, RejectsWhatItCannotUse) {
   const std::vector<std::vector<std::string>> rejected = {
-      {},                                          // no folder
-      {"--folder"},                                // no value
+      {},            // no folder
+      {"--folder"},  // no value
       {"--folder", "/d", "--bogus"},
       {"--folder", "/d", "--port", "65536"},
       {"--folder", "/d", "--port", "-1"},
       {"--folder", "/d", "--port", "80x"},
       {"--folder", "/d", "--packet-size", "0"},
-      {"--folder", "/d", "--packet-size", std::to_string(kOversizedLength)},  // over the client's buffer
+      {"--folder", "/d", "--packet-size",
+       std::to_string(kOversizedLength)},  // over the client's buffer
       {"--folder", "/d", "--silent-packet", "0"},
       {"--folder", "/d", "--duplicate-packet", "9997"},  // a fixed code, not a packet number
       {"--folder", "/d", "--fault-rate", "1.5"},
       {"--folder", "/d", "--name-gap", "0"},
       {"--folder", "/d", "--address", "not-an-address"},
-      {"--folder", "/d", "--", "/e"},              // two folders
+      {"--folder", "/d", "--", "/e"},  // two folders
       {"--", "/d", "/e"},
-      {"--"},                                      // the folder still missing
+      {"--"},  // the folder still missing
   };
   for (const auto& arguments : rejected) {
     EXPECT_THROW(emulator::ParseCommandLine(arguments), emulator::OptionsError)

@@ -120,11 +120,12 @@ TEST_F(EngineOperations, DownloadOutcomeNamesTheFailure) {
     std::size_t stored;
   };
   const Case cases[] = {
-      {"the request refused",
-       [](ScriptedDevice& d) { d.Send(Response(9999, "zamceno")); },
+      {"the request refused", [](ScriptedDevice& d) { d.Send(Response(9999, "zamceno")); },
        Failure::kRefused, Step::kAsk, "zamceno", 0},
       {"the name refused",
-       [](ScriptedDevice& d) { d.Send(Response(9997)).Expect("a.bin").Send(Response(9999, "no such file")); },
+       [](ScriptedDevice& d) {
+         d.Send(Response(9997)).Expect("a.bin").Send(Response(9999, "no such file"));
+       },
        Failure::kRefused, Step::kTransfer, "no such file", 0},
       {"a packet out of order",
        [](ScriptedDevice& d) {

@@ -54,16 +54,30 @@ TEST_F(EngineDelete, EveryFailureFollowsItsRules) {
     bool timerOn;
   };
   const Case cases[] = {
-      {"refused announcement", [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9999, "Ne")); },
-       "DL_NSa.txtDL_NS", {StatusKind::kDeviceText, "Ne"}, false},
-      {"failed read after announcement", [](ScriptedDevice& d) { d.Expect("DL_NS").Close(); },
-       "DL_NSa.txtDL_NS", {StatusKind::kDeleteFailed, "b.txt"}, true},
+      {"refused announcement",
+       [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9999, "Ne")); },
+       "DL_NSa.txtDL_NS",
+       {StatusKind::kDeviceText, "Ne"},
+       false},
+      {"failed read after announcement",
+       [](ScriptedDevice& d) { d.Expect("DL_NS").Close(); },
+       "DL_NSa.txtDL_NS",
+       {StatusKind::kDeleteFailed, "b.txt"},
+       true},
       {"refused name",
-       [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9997)).Expect("b.txt").Send(Response(9999, "x")); },
-       "DL_NSa.txtDL_NSb.txt", {StatusKind::kDeleteFailed, "b.txt"}, true},
+       [](ScriptedDevice& d) {
+         d.Expect("DL_NS").Send(Response(9997)).Expect("b.txt").Send(Response(9999, "x"));
+       },
+       "DL_NSa.txtDL_NSb.txt",
+       {StatusKind::kDeleteFailed, "b.txt"},
+       true},
       {"failed read after name",
-       [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9997)).Expect("b.txt").Send("bad!0000"); },
-       "DL_NSa.txtDL_NSb.txt", {StatusKind::kDeleteFailed, "b.txt"}, true},
+       [](ScriptedDevice& d) {
+         d.Expect("DL_NS").Send(Response(9997)).Expect("b.txt").Send("bad!0000");
+       },
+       "DL_NSa.txtDL_NSb.txt",
+       {StatusKind::kDeleteFailed, "b.txt"},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,8 +3,8 @@
 // the register and what the host was told.
 #include <algorithm>
 
-#include "support/EngineFixture.h"
 #include "support/DeviceScripts.h"
+#include "support/EngineFixture.h"
 
 namespace kavos::test {
 namespace {
@@ -51,11 +51,15 @@ TEST_F(EngineDownload, PacketOrderRules) {
   };
   const Case cases[] = {
       {"1 then 3", {{Response(1, "a"), "SS1"}, {Response(3, "c"), ""}}, ""},
-      {"1, 2, 1", {{Response(1, "a"), "SS1"}, {Response(2, "b"), "SS1"}, {Response(1, "a"), ""}}, ""},
+      {"1, 2, 1",
+       {{Response(1, "a"), "SS1"}, {Response(2, "b"), "SS1"}, {Response(1, "a"), ""}},
+       ""},
       {"error packet", {{Response(1, "a"), "SS1"}, {Response(9999, "why"), ""}}, ""},
-      {"0 first", {{Response(0, "zero"), "SS1"}, {Response(1, "one"), "SS1"}, {Response(9998), ""}},
+      {"0 first",
+       {{Response(0, "zero"), "SS1"}, {Response(1, "one"), "SS1"}, {Response(9998), ""}},
        "zeroone"},
-      {"empty packet", {{Response(1), "SS1"}, {Response(2, "b"), "SS1"}, {Response(9998, "xx"), ""}},
+      {"empty packet",
+       {{Response(1), "SS1"}, {Response(2, "b"), "SS1"}, {Response(9998, "xx"), ""}},
        "b"},
   };
   for (const Case& c : cases) {
@@ -108,8 +112,12 @@ TEST_F(EngineDownload, ReadBudgetBelongsToTheFile) {
   ScriptedDevice device;
   device.Accept();
   ScriptFile(device, "a.txt",
-             {{kMalformed, "SS0"}, {Response(1, "a"), "SS1"}, {kMalformed, "SS0"},
-              {Response(2, "b"), "SS1"}, {kMalformed, "SS0"}, {Response(9998), ""}});
+             {{kMalformed, "SS0"},
+              {Response(1, "a"), "SS1"},
+              {kMalformed, "SS0"},
+              {Response(2, "b"), "SS1"},
+              {kMalformed, "SS0"},
+              {Response(9998), ""}});
   ScriptFile(device, "b.txt",
              {{kMalformed, "SS0"}, {kMalformed, "SS0"}, {kMalformed, "SS0"}, {kMalformed, ""}});
   PointAt(device);
@@ -117,7 +125,9 @@ TEST_F(EngineDownload, ReadBudgetBelongsToTheFile) {
 
   engine.DownloadMarked();
 
-  EXPECT_EQ(device.Received(), "SS_NSa.txtSS0SS1SS0SS1SS0" "SS_NSb.txtSS0SS0SS0");
+  EXPECT_EQ(device.Received(),
+            "SS_NSa.txtSS0SS1SS0SS1SS0"
+            "SS_NSb.txtSS0SS0SS0");
   EXPECT_EQ(File("a.txt"), "ab");
   EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDownloadFailed, "b.txt"}));
   EXPECT_EQ(Register(), "a.txt\r\n");
@@ -146,7 +156,9 @@ TEST_F(EngineDownload, AnswersToTheAnnouncement) {
   device.Expect("SS_NS").Send(Response(42));
   ScriptFile(device, "c.txt", {{Response(9998), ""}});  // a file of zero bytes
   ScriptFile(device, "d.txt", {{Response(1, "d"), "SS1"}, {Response(9998), ""}});
-  device.Expect("SS_NS").Send(Response(9999, "Soubor zam\xe8" "en"));
+  device.Expect("SS_NS").Send(Response(9999,
+                                       "Soubor zam\xe8"
+                                       "en"));
   PointAt(device);
   WriteBytes(Downloaded("c.txt"), "old c");
   Fill({"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"}, {0, 1, 2, 3, 4, 5});
@@ -154,7 +166,9 @@ TEST_F(EngineDownload, AnswersToTheAnnouncement) {
   engine.DownloadMarked();
 
   EXPECT_EQ(device.Received(), "SS_NSSS_NSSS_NSc.txtSS_NSd.txtSS1SS_NS");
-  EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDeviceText, "Soubor zam\xe8" "en"}));
+  EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDeviceText,
+                                             "Soubor zam\xe8"
+                                             "en"}));
   EXPECT_EQ(File("c.txt"), "old c");  // zero bytes: neither written nor registered
   EXPECT_EQ(Register(), "d.txt\r\n");
 }
@@ -297,7 +311,8 @@ TEST_F(EngineDownload, FileBeyondTheBufferEndsTheRun) {
   ScriptedDevice device;
   device.Accept();
   std::vector<std::pair<std::string, std::string>> script;
-  for (int number = 1; number <= 1000; ++number) script.push_back({Response(number, packet), "SS1"});
+  for (int number = 1; number <= 1000; ++number)
+    script.push_back({Response(number, packet), "SS1"});
   script.push_back({Response(1001, "x"), ""});
   ScriptFile(device, "big.bin", script);
   PointAt(device);

@@ -1,8 +1,8 @@
 // Reading the device's list through the engine alone: the entries, the facts the host is told
 // as the list fills (from which a window sizes its list), each ending's status, marks and
 // timer.
-#include "support/EngineFixture.h"
 #include "support/DeviceScripts.h"
+#include "support/EngineFixture.h"
 
 namespace kavos::test {
 namespace {
@@ -56,8 +56,8 @@ TEST_F(EngineRead, EntriesKeepTheDevicesOrderAndBytes) {
 
   engine.ReadList();
 
-  EXPECT_EQ(Entries(), std::vector<std::string>({"b.txt", "a.txt", "b.txt", "", "z.bin",
-                                                 "\x8a\x9e.txt"}));
+  EXPECT_EQ(Entries(),
+            std::vector<std::string>({"b.txt", "a.txt", "b.txt", "", "z.bin", "\x8a\x9e.txt"}));
   EXPECT_EQ(Marks(), std::vector<bool>(6, false));
 }
 
@@ -73,8 +73,11 @@ TEST_F(EngineRead, EveryEndingFollowsItsRules) {
   };
   const Case cases[] = {
       {"end", Response(9998), false, {.kind = StatusKind::kReadDone, .entries = 2}, true},
-      {"error", Response(9999, "Disk nepripraven"), false,
-       {StatusKind::kDeviceText, "Disk nepripraven"}, true},
+      {"error",
+       Response(9999, "Disk nepripraven"),
+       false,
+       {StatusKind::kDeviceText, "Disk nepripraven"},
+       true},
       {"other code", Response(1234, "x"), false, {StatusKind::kReading}, true},
       {"failed receive", "", true, {StatusKind::kReadFailed}, false},
   };

@@ -174,9 +174,27 @@ TEST_F(IniFileTest, WrittenValuesReadBackUnchanged) {
     if (byte != '\r' && byte != '\n') everyByte += static_cast<char>(byte);
   }
   const std::string values[] = {
-      " lead", "trail ", "\tboth\t", " ", "\"quoted\"", "\"", "\"\"", "\" x \"", "x\"", "",
-      "'on'", "'", "''", "' x '", "'x\"", "\"x'", "'\"x\"'",
-      "a=b;c[d]", everyByte, " " + everyByte + "\t", "\"" + everyByte + "\"",
+      " lead",
+      "trail ",
+      "\tboth\t",
+      " ",
+      "\"quoted\"",
+      "\"",
+      "\"\"",
+      "\" x \"",
+      "x\"",
+      "",
+      "'on'",
+      "'",
+      "''",
+      "' x '",
+      "'x\"",
+      "\"x'",
+      "'\"x\"'",
+      "a=b;c[d]",
+      everyByte,
+      " " + everyByte + "\t",
+      "\"" + everyByte + "\"",
       "'" + everyByte + "'",
   };
   IniFile ini(path());

@@ -163,9 +163,8 @@ TEST_F(KillTest, RegisterHoldsTheNamesBeforeOrAfterTheInterruptedAddition) {
   int leftovers = 0;
   for (int round = 0; round < kKills; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    ChildProcess child(Repeatedly([&downloaded, round](int i) {
-      downloaded.Add(AddedName(round, i));
-    }));
+    ChildProcess child(
+        Repeatedly([&downloaded, round](int i) { downloaded.Add(AddedName(round, i)); }));
     const int done = KillAfterRandomPause(child);
 
     std::string afterDone = before;
@@ -181,7 +180,8 @@ TEST_F(KillTest, RegisterHoldsTheNamesBeforeOrAfterTheInterruptedAddition) {
       DownloadedRegister reloaded(file);
       reloaded.Load();
       const std::size_t added = reloaded.Count() - downloaded.Count();
-      ASSERT_TRUE(added == static_cast<std::size_t>(done) || added == static_cast<std::size_t>(done) + 1);
+      ASSERT_TRUE(added == static_cast<std::size_t>(done) ||
+                  added == static_cast<std::size_t>(done) + 1);
       EXPECT_TRUE(std::equal(downloaded.Names().begin(), downloaded.Names().end(),
                              reloaded.Names().begin()));
       for (std::size_t i = 0; i < added; ++i) {
@@ -208,9 +208,8 @@ TEST_F(KillTest, StoredFileIsTheOldOrTheNewContent) {
   int leftovers = 0;
   for (int round = 0; round < kKills; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    ChildProcess child(Repeatedly([file, round](int i) {
-      ReplaceFileAtomically(file, Content(round, i));
-    }));
+    ChildProcess child(
+        Repeatedly([file, round](int i) { ReplaceFileAtomically(file, Content(round, i)); }));
     const int done = KillAfterRandomPause(child);
 
     const std::string now = ReadFileBytes(file);

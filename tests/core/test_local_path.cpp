@@ -24,7 +24,9 @@ const std::string kUtf8Folder = reinterpret_cast<const char*>(u8"/home/u/Stažen
 // standard library's path::string() would write UTF-8 instead).
 TEST(LocalText, IsTheFoldersTextAgain) {
 #ifdef _WIN32
-  const std::string czech = "C:\\u\\Sta\x9E" "en\xE9";  // Stažené in code page 1250
+  const std::string czech =
+      "C:\\u\\Sta\x9E"
+      "en\xE9";  // Stažené in code page 1250
 #else
   const std::string czech = kUtf8Folder;
 #endif

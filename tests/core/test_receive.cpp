@@ -32,7 +32,8 @@ TEST_F(ReceiveTest, TextResponseByteByByte) {
 // Pauses shorter than the time-out are waited out; each brings a fresh wait.
 TEST_F(ReceiveTest, ResponseSplitAcrossPausesShorterThanTheTimeOut) {
   ScriptedDevice device;
-  device.Accept().Send("0004").Pause(100ms).Send("9998").Pause(100ms).Send("ab").Pause(100ms).Send("cd");
+  device.Accept().Send("0004").Pause(100ms).Send("9998").Pause(100ms).Send("ab").Pause(100ms).Send(
+      "cd");
   ConnectTo(device);
   steps.ReceiveText();
   EXPECT_TRUE(state.ResponseOk);
@@ -95,9 +96,19 @@ TEST_F(ReceiveTest, HeaderFieldForms) {
     uint16_t length;
   };
   const Case cases[] = {
-      {"  129997", true, 12}, {"+0129997", true, 12}, {"$00C9997", true, 12},
-      {"0x0C9997", true, 12}, {"12\0\0" "9997"s, true, 12}, {"12  9997", false, 0},
-      {"1.209997", false, 0}, {"    9997", false, 0}, {"\0" "0129997"s, false, 0},
+      {"  129997", true, 12},
+      {"+0129997", true, 12},
+      {"$00C9997", true, 12},
+      {"0x0C9997", true, 12},
+      {"12\0\0"
+       "9997"s,
+       true, 12},
+      {"12  9997", false, 0},
+      {"1.209997", false, 0},
+      {"    9997", false, 0},
+      {"\0"
+       "0129997"s,
+       false, 0},
   };
   for (const Case& c : cases) {
     ScriptedDevice device;
@@ -130,7 +141,10 @@ TEST_F(ReceiveTest, DataResponseFillsTheBufferFromItsStart) {
 // consumed, and what follows it is read as the next response.
 TEST_F(ReceiveTest, RejectedDataHeaderKeepsTheConnection) {
   ScriptedDevice device;
-  device.Accept().Send("00x1" "0001" + Response(3, "ok"));
+  device.Accept().Send(
+      "00x1"
+      "0001" +
+      Response(3, "ok"));
   ConnectTo(device);
   steps.ReceiveData();
   EXPECT_FALSE(state.ResponseOk);

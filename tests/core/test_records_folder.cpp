@@ -121,7 +121,8 @@ TEST(RecordsFolder, PerUserFolderIsUnderAppData) {
     fs::path expected;
   };
   const Case cases[] = {
-      {"absolute", "C:\\Users\\u\\AppData\\Roaming", "C:\\Users\\u\\AppData\\Roaming\\kavos-client"},
+      {"absolute", "C:\\Users\\u\\AppData\\Roaming",
+       "C:\\Users\\u\\AppData\\Roaming\\kavos-client"},
       {"unset", "", fs::path()},
       {"relative", "Roaming", fs::path()},
   };

@@ -93,9 +93,9 @@ TEST(TcpClient, StoreOfUnreadBytesSurvivesFailuresUntilTheNextConnect) {
   EXPECT_THROW(client.ReadExact(five, 5), TcpError);  // silence past the time-out
   EXPECT_EQ(std::string(five, 5), "-----");           // nothing written on failure
   EXPECT_EQ(client.ReadString(5), "abcde");
-  EXPECT_THROW(client.ReadString(2), TcpError);       // the device closed after "f"
+  EXPECT_THROW(client.ReadString(2), TcpError);  // the device closed after "f"
   EXPECT_FALSE(client.Connected());
-  EXPECT_EQ(client.ReadString(1), "f");               // stored, no connection needed
+  EXPECT_EQ(client.ReadString(1), "f");  // stored, no connection needed
   client.Connect(1s);
   EXPECT_EQ(client.ReadString(2), "xy");
   client.Disconnect();

@@ -8,8 +8,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QToolButton>
 #include <QLineEdit>
+#include <QToolButton>
 #include <deque>
 #include <memory>
 #include <optional>

@@ -156,7 +156,9 @@ ScriptedDevice& ScriptedDevice::Close() {
   return *this;
 }
 
-void ScriptedDevice::Start() { thread_ = std::thread([this] { Run(); }); }
+void ScriptedDevice::Start() {
+  thread_ = std::thread([this] { Run(); });
+}
 
 void ScriptedDevice::Run() {
   for (auto& step : steps_) {

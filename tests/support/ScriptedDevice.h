@@ -32,13 +32,13 @@ class ScriptedDevice {
   uint16_t Port() const { return port_; }
 
   // Script steps, run in order once Start() is called.
-  ScriptedDevice& Accept();                        // wait for the next connection
+  ScriptedDevice& Accept();                          // wait for the next connection
   ScriptedDevice& Expect(const std::string& bytes);  // read that many bytes from the client
   ScriptedDevice& Send(const std::string& bytes);
   ScriptedDevice& SendInPieces(const std::string& bytes, std::size_t pieceSize,
                                std::chrono::milliseconds pause);
   ScriptedDevice& Pause(std::chrono::milliseconds pause);
-  ScriptedDevice& Close();                         // close the current connection
+  ScriptedDevice& Close();  // close the current connection
 
   void Start();
 

@@ -40,20 +40,17 @@ class AccessibilityTest : public FormTest {
     SetAnnouncementListener(&Record);
     Announcements().clear();
   }
-  void TearDown() override {
-    SetAnnouncementListener({});
-  }
+  void TearDown() override { SetAnnouncementListener({}); }
   static QAccessibleInterface* Of(QObject* object) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
     EXPECT_NE(face, nullptr) << object->metaObject()->className();
     return face;
   }
   static int Count(QAccessible::Event type, QObject* object, int child) {
-    return static_cast<int>(std::count_if(Announcements().begin(), Announcements().end(),
-                                          [&](const Announcement& a) {
-                                            return a.type == type && a.object == object &&
-                                                   a.child == child;
-                                          }));
+    return static_cast<int>(
+        std::count_if(Announcements().begin(), Announcements().end(), [&](const Announcement& a) {
+          return a.type == type && a.object == object && a.child == child;
+        }));
   }
 };
 
@@ -70,7 +67,8 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameAndRole) {
       {window.SpeedButton2, QAccessible::Button, "Stáhnout označené soubory", "Ctrl+S"},
       {window.SpeedButton3, QAccessible::Button, "Vymazat označené soubory", "F8"},
       {window.SpeedButton4, QAccessible::Button, "Test spojení s KAVOS", "Ctrl+T"},
-      {window.SpeedButton5, QAccessible::Button, "Adresář pro ukládání stažených souborů", "Ctrl+O"},
+      {window.SpeedButton5, QAccessible::Button, "Adresář pro ukládání stažených souborů",
+       "Ctrl+O"},
       {window.Edit1, QAccessible::EditableText, "IP:", ""},
       {window.Edit2, QAccessible::EditableText, "Port:", ""},
       {window.Edit3, QAccessible::EditableText, "Interval kontroly:", "minut"},
@@ -85,7 +83,8 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameAndRole) {
     const std::string name = expected.name;
     EXPECT_EQ(face->role(), expected.role) << name;
     EXPECT_EQ(face->text(QAccessible::Name).toStdString(), name);
-    EXPECT_TRUE(face->text(QAccessible::Description).contains(QString::fromUtf8(expected.description)))
+    EXPECT_TRUE(
+        face->text(QAccessible::Description).contains(QString::fromUtf8(expected.description)))
         << name << ": " << face->text(QAccessible::Description).toStdString();
   }
   // The hints stay as they were; the buttons still take no focus.
@@ -95,7 +94,10 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameAndRole) {
 
 TEST_F(AccessibilityTest, ListShowsEachEntryWithItsMarkAndToggles) {
   TForm1& window = CreateForm();
-  AddEntries({"alpha.txt       120", "\x9a" "ipka.csv        7", "gamma.dat"});
+  AddEntries({"alpha.txt       120",
+              "\x9a"
+              "ipka.csv        7",
+              "gamma.dat"});
   Mark({1});
   QAccessibleInterface* list = Of(window.CheckListBox1);
   ASSERT_NE(list, nullptr);

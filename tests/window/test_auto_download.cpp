@@ -61,7 +61,9 @@ TEST_F(AutoDownloadTest, RunReadsMarksAndDownloads) {
       CreateFormFor(device, "asm=1\r\nas=on\r\nDir=" + (dir / "dl").string() + "/\r\n");
   int periods = window.Timer1.PeriodStarts();
   Tick();
-  EXPECT_EQ(device.Received(), "NS_ALLNS_NEXTNS_NEXT" "SS_NSnew.txtSS1");
+  EXPECT_EQ(device.Received(),
+            "NS_ALLNS_NEXTNS_NEXT"
+            "SS_NSnew.txtSS1");
   EXPECT_EQ(ReadBytes(dir / "dl" / "new.txt"), "new");
   EXPECT_EQ(Register(), "old.txt\r\nnew.txt\r\n");
   EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");

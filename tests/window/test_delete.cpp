@@ -34,8 +34,11 @@ TEST_F(DeleteTest, ConfirmedDeleteRemovesEachMarkedFileAndReadsTheListAnew) {
   AddEntries({"a.txt1234567890", "b.txt", "c.txt  12"});
   Mark({0, 2});
   window.SpeedButton3->click();
-  EXPECT_EQ(dialogs.questions, QStringList("Opravdu souhlasíte s vymazáním vybraných (2) souborů?"));
-  EXPECT_EQ(device.Received(), "DL_NSa.txtDL_NSc.txt" "NS_ALLNS_NEXT");
+  EXPECT_EQ(dialogs.questions,
+            QStringList("Opravdu souhlasíte s vymazáním vybraných (2) souborů?"));
+  EXPECT_EQ(device.Received(),
+            "DL_NSa.txtDL_NSc.txt"
+            "NS_ALLNS_NEXT");
   EXPECT_EQ(window.StatusText(), "Disk KAVOS načten OK, 1 souborů.");
   EXPECT_EQ(Entries(), std::vector<std::string>({"b.txt"}));
 }
@@ -49,7 +52,8 @@ TEST_F(DeleteTest, DeclinedConfirmationSendsNothing) {
   dialogs.confirm = false;
   window.StatusBar1->SetText("as before");
   window.SpeedButton3->click();
-  EXPECT_EQ(dialogs.questions, QStringList("Opravdu souhlasíte s vymazáním vybraných (3) souborů?"));
+  EXPECT_EQ(dialogs.questions,
+            QStringList("Opravdu souhlasíte s vymazáním vybraných (3) souborů?"));
   EXPECT_EQ(device.Connections(), 0);
   EXPECT_EQ(window.StatusText(), "as before");
   EXPECT_EQ(Marks(), std::vector<bool>(3, true));
@@ -88,7 +92,9 @@ TEST_F(DeleteTest, SkippedFilesStillEndInSuccess) {
   AddEntries({"a.txt", "b.txt"});
   Mark({0, 1});
   window.SpeedButton3->click();
-  EXPECT_EQ(device.Received(), "DL_NSDL_NS" "NS_ALLNS_NEXTNS_NEXT");
+  EXPECT_EQ(device.Received(),
+            "DL_NSDL_NS"
+            "NS_ALLNS_NEXTNS_NEXT");
   EXPECT_EQ(Entries().size(), 2u);
 }
 
@@ -109,7 +115,9 @@ TEST_F(DeleteTest, DeletesOnlyWhatWasMarkedWhenAsked) {
     list.MarkEach([](const std::string&) { return true; });
   };
   window.SpeedButton3->click();
-  EXPECT_EQ(device.Received(), "DL_NSb.txt" "NS_ALLNS_NEXTNS_NEXT");
+  EXPECT_EQ(device.Received(),
+            "DL_NSb.txt"
+            "NS_ALLNS_NEXTNS_NEXT");
 }
 
 }  // namespace

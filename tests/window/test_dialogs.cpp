@@ -57,7 +57,8 @@ TEST(DeleteConfirmation, OnlyOkGoesOn) {
   EXPECT_FALSE(Confirm([](QMessageBox& box) { Button(box, "&Abort")->click(); }));
   EXPECT_FALSE(Confirm([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }));
   EXPECT_FALSE(Confirm([](QMessageBox& box) { box.close(); }));
-  EXPECT_FALSE(Confirm([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_A, Qt::AltModifier); }));
+  EXPECT_FALSE(
+      Confirm([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_A, Qt::AltModifier); }));
 }
 
 // An error's text may carry a path or a value from the settings file: a screen reader, which

@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "common/ByteFiles.h"
-#include "support/FormFixture.h"
 #include "support/DeviceScripts.h"
+#include "support/FormFixture.h"
 
 namespace kavos::test {
 namespace {
@@ -27,8 +27,11 @@ TEST_F(DownloadTest, RepeatedPacketReplacesItsFirstCopy) {
   ScriptedDevice device;
   device.Accept();
   ScriptFile(device, "a.txt",
-             {{Response(1, "one-"), "SS1"}, {Response(2, "TWO"), "SS1"},
-              {Response(2, "two-"), "SS1"}, {Response(3, "three"), "SS1"}, {Response(9998), ""}});
+             {{Response(1, "one-"), "SS1"},
+              {Response(2, "TWO"), "SS1"},
+              {Response(2, "two-"), "SS1"},
+              {Response(3, "three"), "SS1"},
+              {Response(9998), ""}});
   TForm1& window = CreateDownloader(device);
   AddEntries({"a.txt    17"});
   Mark({0});

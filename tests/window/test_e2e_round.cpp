@@ -106,7 +106,8 @@ class RoundTest : public FormTest {
   std::set<std::string> Registered() const {
     std::set<std::string> names;
     std::string text = Register();
-    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
       EXPECT_TRUE(names.insert(text.substr(start, end - start)).second) << "registered twice";
     }
     return names;
@@ -139,7 +140,8 @@ class RoundTest : public FormTest {
     besideSettings.erase("downloaded.txt.lock");  // left by the register's additions
     EXPECT_EQ(besideSettings, (std::set<std::string>{"download", "downloaded.txt", "inici.ini"}));
     for (const std::string& name : FilesIn(deviceDir.path())) {
-      EXPECT_EQ(ReadBytes(deviceDir / name), DeviceFiles().at(name)) << "device file changed: " << name;
+      EXPECT_EQ(ReadBytes(deviceDir / name), DeviceFiles().at(name))
+          << "device file changed: " << name;
     }
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("; ").toStdString();
   }
@@ -191,8 +193,7 @@ const FaultCase kFaultCases[] = {
      Outcome{}},
     // The list takes five responses; the download's sixth, the go-ahead for
     // "beta.csv", is the last: "alpha.txt" is complete, "beta.csv" never comes.
-    {"CloseAfterSixResponses", [](auto& o) { o.faults.closeAfter = 6; },
-     Expect([](Outcome& e) {
+    {"CloseAfterSixResponses", [](auto& o) { o.faults.closeAfter = 6; }, Expect([](Outcome& e) {
        e.afterDownload = "Connection Error_2";
        e.downloaded = {"alpha.txt"};
      })},

@@ -31,8 +31,9 @@ int LineEditRoom(const QLineEdit* edit) {
   QStyleOptionFrame option;
   option.initFrom(edit);
   option.rect = edit->rect();
-  option.lineWidth =
-      edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+  option.lineWidth = edit->hasFrame()
+                         ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
+                         : 0;
   const QRect contents = edit->style()
                              ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
                              .marginsRemoved(edit->textMargins());
@@ -95,10 +96,11 @@ class FitTest : public FormTest {
   }
   Fit OfEdit(const std::string& what, QLineEdit* edit, const QString& text, int neighbour) {
     edit->setText(text);
-    EXPECT_EQ(HiddenAtStart(edit), 0) << what << ": the start of \"" << text.toStdString()
-                                      << "\" is scrolled out of sight";
-    return {what, edit, text, Extent(edit, text), LineEditRoom(edit), edit->geometry().right() + 1,
-            neighbour};
+    EXPECT_EQ(HiddenAtStart(edit), 0)
+        << what << ": the start of \"" << text.toStdString() << "\" is scrolled out of sight";
+    return {
+        what,     edit, text, Extent(edit, text), LineEditRoom(edit), edit->geometry().right() + 1,
+        neighbour};
   }
 };
 
@@ -135,8 +137,8 @@ TEST_F(FitTest, EveryTextFitsItsControlAndEndsBeforeTheNextOne) {
                     CheckBoxRoom(box), box->geometry().right() + 1, InnerRight(window.Panel2)});
   }
   fits.push_back(OfLabel("interval label (Label5)", window.Label5, window.Edit3->x()));
-  fits.push_back(OfEdit("interval field (Edit3)", window.Edit3, QStringLiteral("999"),
-                        window.Label7->x()));
+  fits.push_back(
+      OfEdit("interval field (Edit3)", window.Edit3, QStringLiteral("999"), window.Label7->x()));
   fits.push_back(OfLabel("minutes label (Label7)", window.Label7, InnerRight(window.Panel2)));
   window.Label2->setText(QStringLiteral("packet:9997"));
   fits.push_back(OfLabel("packet label (Label2)", window.Label2, InnerRight(window.Panel1)));

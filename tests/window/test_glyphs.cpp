@@ -31,9 +31,9 @@ TEST(Glyphs, EachIsDrawnFromItsSvgAtEverySize) {
   const struct {
     const char* name;
     QIcon icon;
-  } glyphs[] = {{"read disk", ReadDiskGlyph()},       {"download", DownloadGlyph()},
-                {"delete", DeleteGlyph()},            {"connection test", ConnectionTestGlyph()},
-                {"folder", FolderGlyph()},            {"emblem", EmblemIcon()}};
+  } glyphs[] = {{"read disk", ReadDiskGlyph()}, {"download", DownloadGlyph()},
+                {"delete", DeleteGlyph()},      {"connection test", ConnectionTestGlyph()},
+                {"folder", FolderGlyph()},      {"emblem", EmblemIcon()}};
   for (const auto& glyph : glyphs) {
     SCOPED_TRACE(glyph.name);
     const QImage small = glyph.icon.pixmap(QSize(16, 16)).toImage();

@@ -52,9 +52,9 @@ testing::AssertionResult SameBytes(const std::string& actual, const std::string&
   if (actual == expected) return testing::AssertionSuccess();
   const auto differs =
       std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first;
-  return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
-                                     << " were expected, first difference at byte "
-                                     << (differs - actual.begin());
+  return testing::AssertionFailure()
+         << actual.size() << " bytes where " << expected.size()
+         << " were expected, first difference at byte " << (differs - actual.begin());
 }
 
 // The device's side of one granted download: the packets, each taken, then the end.
@@ -140,8 +140,11 @@ TEST_F(LocalFaultsTest, DiskFillingUpMidwayKeepsWhatWasThere) {
   for (int i = 0; i < 400; ++i) longRegister += "photo" + std::to_string(i) + ".jpg\r\n";
   const std::string packet(1000, 'b');
   const DiskFullCase cases[] = {
-      {"the second file does not fit", "x.txt\r\n", {packet, packet, packet, packet, packet},
-       "SS_NSa.txtSS1SS_NSb.txtSS1SS1SS1SS1SS1", "x.txt\r\na.txt\r\n"},
+      {"the second file does not fit",
+       "x.txt\r\n",
+       {packet, packet, packet, packet, packet},
+       "SS_NSa.txtSS1SS_NSb.txtSS1SS1SS1SS1SS1",
+       "x.txt\r\na.txt\r\n"},
       {"the register does not fit", longRegister, {packet}, "SS_NSa.txtSS1", longRegister},
   };
   for (const DiskFullCase& c : cases) {

@@ -20,7 +20,7 @@ class MarkingTest : public FormTest {
 
 TEST_F(MarkingTest, NotDownloadedMarksExactlyTheEntriesOutsideTheRegister) {
   AddEntries({"a.txt", "b.txt", "a.txt   1234", "c.csv", "a.txt", "d.bin"});
-  Mark({0, 2});   // earlier marks do not count
+  Mark({0, 2});  // earlier marks do not count
   Choose(2);
   EXPECT_EQ(Marks(), std::vector<bool>({false, true, false, true, false, true}));
   EXPECT_EQ(form->ComboBox1->currentText(), "Nestažené");

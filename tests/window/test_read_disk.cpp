@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QTimer>
 
-#include "support/FormFixture.h"
 #include "support/DeviceScripts.h"
+#include "support/FormFixture.h"
 
 namespace kavos::test {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(ReadDiskTest, HeightFollowsTheEntryCount) {
     int heightWhileReading;  // a read that ends without its end keeps this
     int heightAtEnd;
   };
-  const Case cases[] = {{0, 105, 105}, {4, 105, 105}, {5, 127, 127}, {6, 149, 127},
+  const Case cases[] = {{0, 105, 105}, {4, 105, 105},  {5, 127, 127},  {6, 149, 127},
                         {7, 171, 149}, {19, 435, 413}, {20, 435, 435}, {21, 435, 435}};
   for (const Case& c : cases) {
     {
@@ -36,8 +36,7 @@ TEST_F(ReadDiskTest, HeightFollowsTheEntryCount) {
       TForm1& window = CreateFormFor(device);
       window.SpeedButton1->click();
       EXPECT_EQ(device.Received(), ListingWire(c.entries));
-      EXPECT_EQ(window.StatusText(),
-                QString("Disk KAVOS načten OK, %1 souborů.").arg(c.entries));
+      EXPECT_EQ(window.StatusText(), QString("Disk KAVOS načten OK, %1 souborů.").arg(c.entries));
       EXPECT_EQ(window.CheckListBox1->height(), c.heightAtEnd) << c.entries;
       EXPECT_EQ(window.height(), 73 + c.heightAtEnd + 19) << c.entries;
       EXPECT_EQ(window.StatusBar1->y(), 73 + c.heightAtEnd);
@@ -92,7 +91,8 @@ TEST_F(ReadDiskTest, MarkingDuringAReadAppliesToTheEntriesSoFar) {
   TForm1& window = CreateFormFor(device);
   FileListModel& list = window.CheckListBox1->Entries();
   QObject::connect(&list, &FileListModel::Appended, &window, [&] {
-    if (list.Count() == 2) QTimer::singleShot(0, &window, [&] { window.ComboBox1->setCurrentIndex(0); });
+    if (list.Count() == 2)
+      QTimer::singleShot(0, &window, [&] { window.ComboBox1->setCurrentIndex(0); });
   });
   window.SpeedButton1->click();
   EXPECT_EQ(Marks(), std::vector<bool>({true, true, false, false}));

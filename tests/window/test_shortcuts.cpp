@@ -51,7 +51,7 @@ TEST_F(ShortcutTest, EachShortcutRunsItsButtonsHandlerFromAnyField) {
       focus->setFocus();
       QTest::keyClick(focus, c.key.key(), c.key.keyboardModifiers());
       EXPECT_TRUE(c.handlerRan(window)) << c.button << " from " << focus->metaObject()->className()
-                                               << ", status: " << window.StatusText().toStdString();
+                                        << ", status: " << window.StatusText().toStdString();
       EXPECT_TRUE(dialogs.errors.isEmpty()) << c.button;
       form.reset();
     }

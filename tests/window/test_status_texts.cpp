@@ -24,14 +24,21 @@ TEST(StatusTexts, EveryReportHasItsText) {
       {{StatusKind::kDeleting, "b.txt"}, "Probíhá mazání souboru b.txt"},
       {{StatusKind::kDeleteFailed, "b.txt"}, "Chyba při mazání souboru b.txt"},
       {{StatusKind::kAllDeleted}, "Všechny označené soubory smazány OK."},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kReadingError}, "Connection Error_1"},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDownloadingError}, "Connection Error_2"},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDeletingError}, "Connection Error_3"},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kTestingError}, "Connection Error_4"},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kTextReceiveError}, "Connection Error_5"},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDataReceiveError}, "Connection Error_6"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kReadingError},
+       "Connection Error_1"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDownloadingError},
+       "Connection Error_2"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDeletingError},
+       "Connection Error_3"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kTestingError},
+       "Connection Error_4"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kTextReceiveError},
+       "Connection Error_5"},
+      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDataReceiveError},
+       "Connection Error_6"},
   };
-  for (const auto& [status, text] : cases) EXPECT_EQ(StatusText(status), text) << text.toStdString();
+  for (const auto& [status, text] : cases)
+    EXPECT_EQ(StatusText(status), text) << text.toStdString();
 }
 
 // The device's code page as the screen shows it: byte for byte what Qt's own decoder (ICU)

@@ -108,7 +108,8 @@ TEST_F(FormTest, CloseWritesIntervalAndSwitch) {
   window.Edit3->setText("15");
   window.CheckBox1->setChecked(true);
   EXPECT_TRUE(window.close());
-  EXPECT_EQ(Settings(), "[KAVOS]\r\nip=127.0.0.1\r\nport=1\r\nasm=15\r\nas=on\r\n[Other]\r\nx=1\r\n");
+  EXPECT_EQ(Settings(),
+            "[KAVOS]\r\nip=127.0.0.1\r\nport=1\r\nasm=15\r\nas=on\r\n[Other]\r\nx=1\r\n");
 }
 
 TEST_F(FormTest, CloseWithoutSettingsCreatesTheSection) {
@@ -126,7 +127,8 @@ TEST_F(FormTest, FailingCloseKeepsTheWindowOpen) {
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
   ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].startsWith("Unable to write to ")) << dialogs.errors[0].toStdString();
+  EXPECT_TRUE(dialogs.errors[0].startsWith("Unable to write to "))
+      << dialogs.errors[0].toStdString();
 }
 
 TEST(ErrorReport, AddsAFullStopAfterCharactersThatSortAfterIt) {
@@ -216,7 +218,8 @@ TEST_F(ConnectionTest, TargetIsSavedOnlyOnAChange) {
   window.Edit1->setText("localhost");
   window.SpeedButton4->click();
   EXPECT_EQ(window.StatusText(), "B");
-  EXPECT_EQ(Settings(), "[KAVOS]\r\nip=localhost\r\nport=0" + std::to_string(device.Port()) + "\r\n");
+  EXPECT_EQ(Settings(),
+            "[KAVOS]\r\nip=localhost\r\nport=0" + std::to_string(device.Port()) + "\r\n");
 }
 
 // With a changed address a rejected port text is saved and the host applied,

@@ -45,7 +45,8 @@ class Soak : public FormTest {
       WriteBytes(deviceDir / name, ContentOf(name));
     }
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(deviceDir.path())) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(deviceDir.path()))
+      files.push_back(entry.path());
     if (!files.empty() && random_() % 3 == 0) fs::remove(files[random_() % files.size()]);
   }
 
@@ -126,7 +127,7 @@ TEST_F(Soak, AutomaticRoundsUnderRandomFaultsKeepEveryFileWhole) {
       options.verbose = false;
     });
     window.Edit2->setText(QString::number(device.Port()));  // applied by the round's read
-    emit window.Timer1.Tick();  // interval 1: every tick is a round
+    emit window.Timer1.Tick();                              // interval 1: every tick is a round
     ExpectConsistentFiles(played);
     if (HasFatalFailure()) break;
   }

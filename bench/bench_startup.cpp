@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
+
+#include "XServer.h"
 
 namespace {
 
@@ -30,27 +33,6 @@ struct StartUp {
   double total = 0;      // ms from starting the process to its first paint
   double untilApp = 0;   // ms of it until the application object existed
 };
-
-// Starts a private X server and returns its display, or an empty string.
-QString StartXServer(QProcess& server) {
-  QTemporaryDir dir;
-  const QString displayFile = dir.filePath(QStringLiteral("display"));
-  server.setStandardOutputFile(displayFile);
-  server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                        QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
-  if (!server.waitForStarted(5000)) return {};
-  for (int i = 0; i < 100; ++i) {  // up to 10 s
-    QFile file(displayFile);
-    if (file.open(QIODevice::ReadOnly)) {
-      const QByteArray number = file.readAll().trimmed();
-      if (!number.isEmpty()) return QStringLiteral(":") + QString::fromLatin1(number);
-    }
-    server.waitForFinished(100);
-  }
-  return {};
-}
 
 bool Measure(const QString& program, const QProcessEnvironment& environment, StartUp& result) {
   QProcess process;
@@ -87,8 +69,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: %s CLIENT MINIMAL_WINDOW FIRST_PAINT_LIBRARY\n", argv[0]);
     return 2;
   }
-  QProcess server;
-  const QString display = StartXServer(server);
+  std::optional<kavos::bench::XServer> server(std::in_place);
+  const QString display = server->Display();
   if (display.isEmpty()) {
     std::fprintf(stderr, "no X server could be started (Xvfb)\n");
     return 1;
@@ -119,8 +101,7 @@ int main(int argc, char* argv[]) {
     }
     minimalRuns.push_back(once);
   }
-  server.kill();
-  server.waitForFinished(2000);
+  server.reset();
 
   const StartUp c = Median(clientRuns), m = Median(minimalRuns);
   std::printf("start-up to first paint, median of %d: client %.1f ms (application object at %.1f ms), "

@@ -295,21 +295,30 @@ int main(int argc, char* argv[]) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  // KAVOS_BENCH=read (or marking, download) runs one part alone, for profiling.
+  // KAVOS_BENCH=read (or marking, download, console) runs one part alone, and
+  // KAVOS_BENCH_DELAY=0 (or 1000) only the runs with that many microseconds
+  // before each response, for profiling.
   const QByteArray only = qgetenv("KAVOS_BENCH");
+  const QByteArray delayOnly = qgetenv("KAVOS_BENCH_DELAY");
   auto wanted = [&only](const char* part) { return only.isEmpty() || only == part; };
+  auto delays = [&delayOnly] {
+    std::vector<std::chrono::microseconds> all;
+    for (int us : {0, 1000}) {
+      if (delayOnly.isEmpty() || delayOnly.toInt() == us) all.emplace_back(us);
+    }
+    return all;
+  }();
+  using kavos::bench::BenchReading;
   if (wanted("marking")) kavos::bench::BenchMarking();
-  if (wanted("read")) {
-    kavos::bench::BenchReading(10000, std::chrono::microseconds(0));
-    kavos::bench::BenchReading(2000, std::chrono::microseconds(1000));
+  for (auto delay : delays) {
+    // A long list on plain loopback, a shorter one where each response waits.
+    if (wanted("read")) BenchReading(delay.count() == 0 ? 10000 : 2000, delay);
   }
-  if (wanted("download")) {
-    kavos::bench::BenchDownloading(std::chrono::microseconds(0));
-    kavos::bench::BenchDownloading(std::chrono::microseconds(1000));
+  for (auto delay : delays) {
+    if (wanted("download")) kavos::bench::BenchDownloading(delay);
   }
-  if (wanted("console")) {
-    kavos::bench::BenchConsole(std::chrono::microseconds(0));
-    kavos::bench::BenchConsole(std::chrono::microseconds(1000));
+  for (auto delay : delays) {
+    if (wanted("console")) kavos::bench::BenchConsole(delay);
   }
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "ui/ButtonShortcut.h"
 #include "ui/DecorativePicture.h"
 #include "ui/Fonts.h"
+#include "ui/FramePacer.h"
 #include "ui/Glyphs.h"
 #include "ui/PacketLabel.h"
 #include "ui/PathLabel.h"
@@ -112,6 +113,9 @@ void TForm1::BuildControls() {
   setFont(WindowFont(11));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
+  // Operations change the labels and the list after every response; the
+  // window shows those changes once per display frame.
+  new FramePacer(this);
 
   CheckListBox1 = new CheckListBox(this);
   CheckListBox1->setFont(WindowFont(16));
@@ -185,10 +189,9 @@ void TForm1::BuildPanel1() {
   Image1->setPixmap(Emblem());
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Label2 = MakeLabel(Panel1, QStringLiteral("packet:0"), {kLabel2Left, 56});
-  // Room for the widest packet number, so that showing a number never resizes it.
-  Label2->setMinimumWidth(Label2->fontMetrics().horizontalAdvance(QStringLiteral("packet:65535")));
-  packetLabel_ = new PacketLabel(Label2);
+  packetLabel_ = new PacketLabel(Panel1);
+  packetLabel_->move(kLabel2Left, 56);
+  Label2 = packetLabel_;
 }
 
 void TForm1::BuildPanel2() {

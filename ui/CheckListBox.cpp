@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "ui/Accessibility.h"
+#include "ui/SteadyScrollBar.h"
 #include "ui/Text.h"
 
 namespace kavos {
@@ -76,6 +77,7 @@ CheckListBox::CheckListBox(QWidget* parent) : QAbstractScrollArea(parent), entri
   InstallAccessibleFactory();
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
   viewport()->setBackgroundRole(QPalette::Base);
   verticalScrollBar()->setSingleStep(1);
   scrollRangeUpdate_.setSingleShot(true);

@@ -178,6 +178,44 @@ TEST_F(RepaintPacingTest, PacketLabelHoldsTheWidestNumber) {
   EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
 }
 
+// A widget whose every paint takes three milliseconds, as on a slow display.
+class DearWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QElapsedTimer painting;
+    painting.start();
+    while (painting.elapsed() < 3) {
+    }
+  }
+};
+
+// Repaints that cost much come less often than once a frame, so painting keeps
+// to a small share of the time; the last change is still painted.
+TEST(FramePacerTest, DearRepaintsComeLessOften) {
+  QWidget window;
+  window.resize(200, 100);
+  auto* dear = new DearWidget(&window);
+  dear->resize(200, 100);
+  FramePacer pacer(&window);
+  window.show();
+  ProcessFor(100);
+  Watch watch(dear);
+  QElapsedTimer burst;
+  burst.start();
+  while (burst.elapsed() < 400) {
+    dear->update();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_GT(pacer.RepaintInterval(), pacer.FrameInterval());
+  // At most one repaint per tenth of a second, the longest interval, after the first.
+  EXPECT_LE(watch.paints, 2 + burst.elapsed() / 100);
+  const int paintsInBurst = watch.paints;
+  EXPECT_TRUE(ProcessUntil([&] { return watch.paints > paintsInBurst; }));
+}
+
 // Each step changes the bar and says whether its look changed with it.
 TEST(SteadyScrollBarTest, RepaintsOnlyWhenItsLookChanges) {
   SteadyScrollBar bar(Qt::Vertical);

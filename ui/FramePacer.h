@@ -5,6 +5,11 @@
 // display server. Widgets still take their changes at once (a label's text(),
 // a list's entries, what a screen reader reads); only the repaint waits, until
 // a frame has passed since the previous one, and it always comes.
+//
+// Where a repaint costs much (a slow machine, a remote display), a frame is
+// too short: repainting would take a large share of the time the transfer
+// needs. The pacer then stretches the interval, so repaints take at most a
+// hundredth of the time, but never waits longer than a tenth of a second.
 #pragma once
 
 #include <QElapsedTimer>
@@ -23,18 +28,23 @@ class FramePacer : public QObject {
   // Paces `window`'s repaints for as long as the window lives.
   explicit FramePacer(QWidget* window);
 
-  // The shortest time between two repaints: one frame of the window's screen.
+  // One frame of the window's screen.
   std::chrono::nanoseconds FrameInterval() const;
+  // The shortest time from one repaint to the next, as things stand: a frame,
+  // or longer while repaints cost more than a hundredth of it.
+  std::chrono::nanoseconds RepaintInterval() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void RepaintHeldBack();
+  void Repaint();
 
   QWidget* window_;
-  QElapsedTimer sinceRepaint_;  // invalid before the first repaint
-  QTimer heldBack_;             // runs while a repaint waits for its frame
+  QElapsedTimer sinceRepaint_;               // invalid before the first repaint
+  std::chrono::nanoseconds repaintCost_{0};  // a running average of what repaints take
+  bool repainting_ = false;
+  QTimer heldBack_;  // runs while a repaint waits for its time
 };
 
 }  // namespace kavos

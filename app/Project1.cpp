@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Unit1.h"
+#include "ui/AfterFirstPaint.h"
 #include "ui/Glyphs.h"
 #include "ui/Text.h"
 
@@ -33,7 +34,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QStringLiteral(KAVOS_VERSION));
   // Ties the windows to the installed desktop entry, which names the icon too.
   QGuiApplication::setDesktopFileName(QStringLiteral("kavos-client"));
-  QApplication::setWindowIcon(kavos::EmblemIcon());
+  // The windows' own icon comes once the window shows: rendering it at every
+  // size a task bar may want is not needed for the window's first picture.
+  kavos::AfterFirstPaint([] { QApplication::setWindowIcon(kavos::EmblemIcon()); });
 
   kavos::WidgetDialogs dialogs;
   kavos::TForm1 form(dialogs, kavos::ToLocal(QApplication::applicationDirPath()));

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/FontWarmUp.h"
 #include "app/Unit1.h"
 #include "ui/AfterFirstPaint.h"
 #include "ui/Glyphs.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
     return kavos::kExitNoWindow;
   }
 
+  kavos::FontWarmUp fonts;
   std::optional<kavos::PlatformStartGuard> guard(std::in_place, program);
   QApplication application(argc, argv);
   guard.reset();
@@ -39,6 +41,7 @@ int main(int argc, char* argv[]) {
   kavos::AfterFirstPaint([] { QApplication::setWindowIcon(kavos::EmblemIcon()); });
 
   kavos::WidgetDialogs dialogs;
+  fonts.Wait();  // the window measures its texts as it is made
   kavos::TForm1 form(dialogs, kavos::ToLocal(QApplication::applicationDirPath()));
   dialogs.SetParent(&form);
   form.show();

@@ -13,8 +13,8 @@ namespace {
 constexpr qreal kUsualRefreshRate = 60;
 constexpr qreal kLowestRefreshRate = 24;
 constexpr qreal kHighestRefreshRate = 500;
-// Repaints take at most this share of the time...
-constexpr int kTimePerRepaintTime = 100;
+// Repaints take at most one part in this many of the time...
+constexpr int kTimePerRepaintTime = 200;
 // ...unless that would keep the window from showing a change for longer than this.
 constexpr std::chrono::milliseconds kLongestInterval(100);
 

@@ -8,8 +8,8 @@
 //
 // Where a repaint costs much (a slow machine, a remote display), a frame is
 // too short: repainting would take a large share of the time the transfer
-// needs. The pacer then stretches the interval, so repaints take at most a
-// hundredth of the time, but never waits longer than a tenth of a second.
+// needs. The pacer then stretches the interval, so repaints take at most half
+// a percent of the time, but never waits longer than a tenth of a second.
 #pragma once
 
 #include <QElapsedTimer>
@@ -31,7 +31,7 @@ class FramePacer : public QObject {
   // One frame of the window's screen.
   std::chrono::nanoseconds FrameInterval() const;
   // The shortest time from one repaint to the next, as things stand: a frame,
-  // or longer while repaints cost more than a hundredth of it.
+  // or longer while a repaint costs more than half a percent of a frame.
   std::chrono::nanoseconds RepaintInterval() const;
 
  protected:

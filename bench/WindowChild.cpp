@@ -1,11 +1,15 @@
 #include "WindowChild.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWindow>
 #include <cstdio>
 #include <iostream>
+#include <numeric>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "NoDialogs.h"
 #include "app/Unit1.h"
@@ -33,6 +37,24 @@ void Answer(const QByteArray& line) {
   std::fflush(stdout);
 }
 
+// The event processing an operation does after every response, on its own:
+// after a millisecond's sleep each time, as while waiting for a device.
+QByteArray ProcessEvents(int times) {
+  std::vector<double> micros;
+  for (int i = 0; i < times; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QElapsedTimer took;
+    took.start();
+    QCoreApplication::processEvents();
+    micros.push_back(took.nsecsElapsed() / 1e3);
+  }
+  const double mean = std::accumulate(micros.begin(), micros.end(), 0.0) / micros.size();
+  std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
+  return QByteArray(QAbstractEventDispatcher::instance()->metaObject()->className()) + ' ' +
+         QByteArray::number(micros[micros.size() / 2], 'f', 2) + ' ' +
+         QByteArray::number(mean, 'f', 2);
+}
+
 void Download(TForm1& form, int files) {
   FileListModel& list = form.CheckListBox1->Entries();
   if (list.Count() != files) {
@@ -46,8 +68,9 @@ void Download(TForm1& form, int files) {
 }  // namespace
 
 WindowChild::WindowChild(const QString& program, const QString& display,
-                         const std::filesystem::path& folder) {
+                         const std::filesystem::path& folder, const QProcessEnvironment& added) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(added);
   environment.insert(QStringLiteral("DISPLAY"), display);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -99,6 +122,9 @@ int RunWindowChild(int& argc, char* argv[], const std::filesystem::path& folder)
       form.SpeedButton1Click();
     } else if (command.rfind("download ", 0) == 0) {
       Download(form, std::stoi(command.substr(9)));
+    } else if (command.rfind("events ", 0) == 0) {
+      Answer("done " + ProcessEvents(std::stoi(command.substr(7))));
+      continue;
     } else {
       return 2;
     }

@@ -3,10 +3,14 @@
 // runs on a private X server (XServer.h), where every repaint travels through
 // the display server as on a user's desktop. The two processes speak one line
 // at a time over the child's standard input and output:
-//   benchmark -> child: "read" (the read button) or "download N" (N entries
-//                       "file.bin", all marked, then the download button);
+//   benchmark -> child: "read" (the read button), "download N" (N entries
+//                       "file.bin", all marked, then the download button), or
+//                       "events N" (N times: sleep 1 ms, process the pending
+//                       events as an operation does after a response);
 //   child -> benchmark: "ready" once its window is on the screen, then
-//                       "done STATUS" after each command (the status line's text).
+//                       "done STATUS" after each command (the status line's
+//                       text; after "events": the event dispatcher's class and
+//                       the median and mean microseconds of one event processing).
 #pragma once
 
 #include <QByteArray>
@@ -19,9 +23,10 @@ namespace kavos::bench {
 
 class WindowChild {
  public:
-  // Starts `program --window-child FOLDER` on the X server `display`; FOLDER
-  // holds its settings and register.
-  WindowChild(const QString& program, const QString& display, const std::filesystem::path& folder);
+  // Starts `program --window-child FOLDER` on the X server `display`, with
+  // `environment` added to this process's; FOLDER holds its settings and register.
+  WindowChild(const QString& program, const QString& display, const std::filesystem::path& folder,
+              const QProcessEnvironment& environment = {});
   ~WindowChild();
   WindowChild(const WindowChild&) = delete;
   WindowChild& operator=(const WindowChild&) = delete;

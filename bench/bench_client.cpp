@@ -244,6 +244,36 @@ void BenchDownloading(std::chrono::microseconds delay) {
   PrintSides(sides, best, [](double seconds) { return seconds; }, "s");
 }
 
+// The event processing after every response, alone, in the window on the X
+// server: with the event dispatcher Qt chooses (GLib's), and with the plain
+// Unix one (QT_NO_GLIB=1), each after a millisecond's sleep as between
+// responses at 1 ms.
+void BenchEventProcessing() {
+  constexpr int kTimes = 3000;
+  if (SharedXServer().Display().isEmpty()) {
+    std::printf("event processing: no X server could be started\n");
+    return;
+  }
+  std::printf("event processing after a response, window idle on X11, %d times (median, mean):\n",
+              kTimes);
+  for (const char* noGlib : {"", "1"}) {
+    BenchFolder folder;
+    folder.WriteSettings(1);
+    QProcessEnvironment environment;
+    if (*noGlib != '\0') environment.insert(QStringLiteral("QT_NO_GLIB"), QString::fromLatin1(noGlib));
+    WindowChild child(QCoreApplication::applicationFilePath(), SharedXServer().Display(),
+                      folder.path(), environment);
+    const std::optional<QString> answer = child.Run("events " + QByteArray::number(kTimes));
+    const QStringList parts = answer.value_or(QString()).split(u' ');
+    if (parts.size() != 3) {
+      std::printf("  did not run\n");
+      continue;
+    }
+    std::printf("  %-26s %6.2f us %6.2f us\n", qPrintable(parts[0]), parts[1].toDouble(),
+                parts[2].toDouble());
+  }
+}
+
 // The console program as a user runs it: `kavos get --all` as a process (start-up, settings,
 // register, the list, then the downloads) against the bare loop's listing and downloads.
 void BenchConsole(std::chrono::microseconds delay) {
@@ -295,7 +325,7 @@ int main(int argc, char* argv[]) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  // KAVOS_BENCH=read (or marking, download, console) runs one part alone, and
+  // KAVOS_BENCH=read (or marking, download, console, events) runs one part alone, and
   // KAVOS_BENCH_DELAY=0 (or 1000) only the runs with that many microseconds
   // before each response, for profiling.
   const QByteArray only = qgetenv("KAVOS_BENCH");
@@ -320,5 +350,6 @@ int main(int argc, char* argv[]) {
   for (auto delay : delays) {
     if (wanted("console")) kavos::bench::BenchConsole(delay);
   }
+  if (wanted("events")) kavos::bench::BenchEventProcessing();
   return 0;
 }

@@ -4,6 +4,7 @@
 // so its errors reach the error report); the delete first asks the user.
 #include "app/FileListEntries.h"
 #include "app/Unit1.h"
+#include "ui/PacketLabel.h"
 
 namespace kavos {
 
@@ -19,7 +20,10 @@ void TForm1::SpeedButton1Click() {
   engine_->ReadList();
 }
 
-void TForm1::SpeedButton2Click() { engine_->DownloadMarked(); }
+void TForm1::SpeedButton2Click() {
+  engine_->DownloadMarked();
+  packetLabel_->Flush();  // the label ends on the last packet taken
+}
 
 void TForm1::SpeedButton3Click() {
   const FileListModel& list = CheckListBox1->Entries();

@@ -84,7 +84,11 @@ struct Change {
 
 const Change kChanges[] = {
     {"packet label", [](TForm1& w) { return w.Label2; },
-     [](TForm1& w, int i) { qobject_cast<PacketLabel*>(w.Label2)->Show(i); },
+     [](TForm1& w, int i) {
+       auto* label = qobject_cast<PacketLabel*>(w.Label2);
+       label->Show(i);
+       label->Flush();  // on the label now, whatever the label's own pace
+     },
      [](TForm1& w) { return AccessibleName(w.Label2); },
      [](int i) { return QStringLiteral("packet:%1").arg(i); }},
     {"status line", [](TForm1& w) -> QWidget* { return w.StatusBar1->findChild<QLabel*>(); },
@@ -147,7 +151,10 @@ TEST_F(RepaintPacingTest, LabelTextsLayNothingOut) {
   };
   const Label labels[] = {
       {"packet label", window.Label2,
-       [&](int i) { qobject_cast<PacketLabel*>(window.Label2)->Show(i); }},
+       [&](int i) {
+         qobject_cast<PacketLabel*>(window.Label2)->Show(i);
+         qobject_cast<PacketLabel*>(window.Label2)->Flush();
+       }},
       {"status line", StatusLabel(window),
        [&](int i) {
          window.StatusBar1->SetText(i % 2 == 0 ? QStringLiteral("Chyba spojení")
@@ -174,6 +181,7 @@ TEST_F(RepaintPacingTest, PacketLabelHoldsTheWidestNumber) {
   auto* label = qobject_cast<PacketLabel*>(window.Label2);
   ASSERT_NE(label, nullptr);
   label->Show(65535);
+  label->Flush();
   EXPECT_EQ(label->text(), "packet:65535");
   EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
 }

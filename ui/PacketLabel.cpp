@@ -9,8 +9,25 @@ PacketLabel::PacketLabel(QWidget* parent) : QLabel(parent) {
   // The window's own background colour, painted by the label itself.
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
-  Show(0);
+  setText(QStringLiteral("packet:0"));
   FixSize();
+  timer_.setSingleShot(true);
+  timer_.setInterval(40);
+  connect(&timer_, &QTimer::timeout, this, &PacketLabel::Flush);
+}
+
+void PacketLabel::Show(int packet) {
+  pending_ = packet;
+  if (!timer_.isActive()) {
+    Flush();
+    timer_.start();
+  }
+}
+
+void PacketLabel::Flush() {
+  if (pending_ < 0) return;
+  setText(QStringLiteral("packet:%1").arg(pending_));
+  pending_ = -1;
 }
 
 // Room for the widest number, 65535, in the label's font.

@@ -9,7 +9,9 @@
 //    loopback and with 1 ms before each response; each side is timed by the
 //    device, from its accept to the client's close;
 //  - `kavos get --all` as a process, 20 files of 1,000,000 bytes, against the plain-socket
-//    listing and downloads.
+//    listing and downloads;
+//  - the window's event processing after a response alone, on the X server, with
+//    GLib's event dispatcher and with the plain Unix one (no floor: microseconds).
 // Every device is on 127.0.0.1.
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,9 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/FontWarmUp.h"
 #include "app/Unit1.h"
+#include "ui/AfterFirstPaint.h"
 #include "ui/Glyphs.h"
 #include "ui/Text.h"
 
@@ -25,6 +27,7 @@ int main(int argc, char* argv[]) {
     return kavos::kExitNoWindow;
   }
 
+  kavos::FontWarmUp fonts;
   std::optional<kavos::PlatformStartGuard> guard(std::in_place, program);
   QApplication application(argc, argv);
   guard.reset();
@@ -33,9 +36,12 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QStringLiteral(KAVOS_VERSION));
   // Ties the windows to the installed desktop entry, which names the icon too.
   QGuiApplication::setDesktopFileName(QStringLiteral("kavos-client"));
-  QApplication::setWindowIcon(kavos::EmblemIcon());
+  // The windows' own icon comes once the window shows: rendering it at every
+  // size a task bar may want is not needed for the window's first picture.
+  kavos::AfterFirstPaint([] { QApplication::setWindowIcon(kavos::EmblemIcon()); });
 
   kavos::WidgetDialogs dialogs;
+  fonts.Wait();  // the window measures its texts as it is made
   kavos::TForm1 form(dialogs, kavos::ToLocal(QApplication::applicationDirPath()));
   dialogs.SetParent(&form);
   form.show();

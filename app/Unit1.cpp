@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include "ui/ButtonShortcut.h"
 #include "ui/DecorativePicture.h"
 #include "ui/Fonts.h"
+#include "ui/FramePacer.h"
 #include "ui/Glyphs.h"
 #include "ui/PacketLabel.h"
 #include "ui/PathLabel.h"
@@ -35,16 +37,24 @@ constexpr int kLabel1Left = 128;
 constexpr int kLabel2Left = 520;
 constexpr int kLabelGap = 4;  // least room between the folder label and the packet label
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint at) {
-  auto* label = new QLabel(text, parent);
+// The label and field makers take a font of their own, if any, before their
+// text, so that the text is laid out once, in the font it is shown in.
+QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint at,
+                  const std::optional<QFont>& font = std::nullopt) {
+  auto* label = new QLabel(parent);
   label->setTextFormat(Qt::PlainText);  // its text is never markup, whatever it comes to hold
+  if (font) label->setFont(*font);
+  label->setText(text);
   label->move(at);
   label->adjustSize();
   return label;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const QString& text, QRect geometry, int maxTyped) {
-  auto* edit = new QLineEdit(text, parent);
+QLineEdit* MakeEdit(QWidget* parent, const QString& text, QRect geometry, int maxTyped,
+                    const std::optional<QFont>& font = std::nullopt) {
+  auto* edit = new QLineEdit(parent);
+  if (font) edit->setFont(*font);
+  edit->setText(text);
   edit->setGeometry(geometry);
   edit->setValidator(new TypingLimit(edit, maxTyped));
   return edit;
@@ -110,6 +120,9 @@ void TForm1::BuildControls() {
   setFont(WindowFont(11));
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
+  // Operations change the labels and the list after every response; the
+  // window shows those changes once per display frame.
+  new FramePacer(this);
 
   CheckListBox1 = new CheckListBox(this);
   CheckListBox1->setFont(WindowFont(16));
@@ -137,15 +150,10 @@ void TForm1::BuildControls() {
 }
 
 void TForm1::BuildPanel1() {
-  Label6 = MakeLabel(Panel1, QStringLiteral("IP:"), {398, 5});
-  Edit1 = MakeEdit(Panel1, QStringLiteral("192.168.8.222"), {416, 4, 90, 21}, 15);
-  Label3 = MakeLabel(Panel1, QStringLiteral("Port:"), {512, 5});
-  Edit2 = MakeEdit(Panel1, QStringLiteral("8080"), {542, 4, 35, 21}, 4);
-  for (QLabel* label : {Label6, Label3}) {
-    label->setFont(WindowFont(13));
-    label->adjustSize();
-  }
-  for (QLineEdit* edit : {Edit1, Edit2}) edit->setFont(NarrowFont(11));
+  Label6 = MakeLabel(Panel1, QStringLiteral("IP:"), {398, 5}, WindowFont(13));
+  Edit1 = MakeEdit(Panel1, QStringLiteral("192.168.8.222"), {416, 4, 90, 21}, 15, NarrowFont(11));
+  Label3 = MakeLabel(Panel1, QStringLiteral("Port:"), {512, 5}, WindowFont(13));
+  Edit2 = MakeEdit(Panel1, QStringLiteral("8080"), {542, 4, 35, 21}, 4, NarrowFont(11));
   Label4 = MakeLabel(Panel1, QStringLiteral("Disk KAVOS:"), {8, 57});
 
   ComboBox1 = new QComboBox(Panel1);
@@ -183,10 +191,9 @@ void TForm1::BuildPanel1() {
   Image1->setPixmap(Emblem());
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Label2 = MakeLabel(Panel1, QStringLiteral("packet:0"), {kLabel2Left, 56});
-  // Room for the widest packet number, so that showing a number never resizes it.
-  Label2->setMinimumWidth(Label2->fontMetrics().horizontalAdvance(QStringLiteral("packet:65535")));
-  packetLabel_ = new PacketLabel(Label2);
+  packetLabel_ = new PacketLabel(Panel1);
+  packetLabel_->move(kLabel2Left, 56);
+  Label2 = packetLabel_;
 }
 
 void TForm1::BuildPanel2() {

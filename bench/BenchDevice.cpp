@@ -17,6 +17,9 @@ namespace kavos::bench {
 namespace {
 
 constexpr std::size_t kPacketSize = 1024;
+// The longest wait for a client's next command or its close; a client that
+// takes longer ends its session.
+constexpr timeval kClientWait{10, 0};
 
 bool ReadBytes(int fd, std::size_t n) {
   char buffer[256];
@@ -38,6 +41,14 @@ bool SendResponse(int fd, uint16_t code, std::string_view payload,
          static_cast<ssize_t>(message.size());
 }
 
+// Waits until the client closes its end (or the wait runs out), reading what
+// it still sends.
+void AwaitClose(int fd) {
+  char buffer[256];
+  while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+  }
+}
+
 }  // namespace
 
 BenchDevice::BenchDevice(Work work) : work_(std::move(work)) {
@@ -56,6 +67,8 @@ void BenchDevice::Serve() {
   for (;;) {
     int connection = ::accept(listener_, nullptr, nullptr);
     if (connection < 0) return;
+    const auto accepted = std::chrono::steady_clock::now();
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &kClientWait, sizeof kClientWait);
     if (work_.files > 0 && work_.listsFiles) {
       // "NS_ALL" and "SS_NS" differ in their first five bytes.
       char start[5];
@@ -71,8 +84,28 @@ void BenchDevice::Serve() {
     } else {
       ServeListing(connection);
     }
+    AwaitClose(connection);
+    RecordSession(accepted);
     ::close(connection);
   }
+}
+
+void BenchDevice::RecordSession(std::chrono::steady_clock::time_point accepted) {
+  const std::chrono::duration<double> length = std::chrono::steady_clock::now() - accepted;
+  {
+    std::lock_guard lock(mutex_);
+    sessions_.push_back(length.count());
+  }
+  sessionEnded_.notify_all();
+}
+
+std::optional<double> BenchDevice::NextSessionSeconds(std::chrono::seconds wait) {
+  std::unique_lock lock(mutex_);
+  if (!sessionEnded_.wait_for(lock, wait, [this] { return sessions_.size() > sessionsTaken_; })) {
+    return std::nullopt;
+  }
+  sessionsTaken_ = sessions_.size();
+  return sessions_.back();
 }
 
 void BenchDevice::ServeListing(int connection) {

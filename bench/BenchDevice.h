@@ -2,12 +2,20 @@
 // of a given size in 1,024-byte packets, optionally pausing before each
 // response (a stand-in for a wireless round trip). One connection at a time,
 // on a thread of its own; it knows the client's command lengths in advance.
+//
+// It times each connection itself, from its accept to the client's close, so a
+// client in another process (the window on an X server) is timed by the same
+// clock and rule as one in this process.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kavos::bench {
 
@@ -28,15 +36,25 @@ class BenchDevice {
   ~BenchDevice();
   uint16_t Port() const { return port_; }
 
+  // The seconds of the connection that ended after the previous call (the
+  // latest, when several did), waiting up to `wait` for one to end; nothing
+  // when none did.
+  std::optional<double> NextSessionSeconds(std::chrono::seconds wait = std::chrono::seconds(30));
+
  private:
   void Serve();
   void ServeListing(int connection);
   void ServeFiles(int connection, bool announceRead);
   void ServeFileListing(int connection);
+  void RecordSession(std::chrono::steady_clock::time_point accepted);
 
   Work work_;
   int listener_ = -1;
   uint16_t port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable sessionEnded_;
+  std::vector<double> sessions_;  // seconds of each connection, in the order they ended
+  std::size_t sessionsTaken_ = 0;
   std::thread thread_;
 };
 

@@ -1,14 +1,16 @@
 // Preloaded (LD_PRELOAD) into a program whose start-up the benchmark times:
 // when the application object is made it prints "app <ns>", and once its
-// first window has painted it prints "painted <ns>" and ends the program at
-// once. Times are of the monotonic clock, which the benchmark shares.
+// first window has painted it prints "painted <ns> <resident kB>" and ends the
+// program at once. Times are of the monotonic clock, which the benchmark
+// shares; the resident memory is the process's own (VmRSS) at that moment.
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -18,20 +20,35 @@ long long Now() {
       .count();
 }
 
+// The process's resident set in kilobytes, or 0.
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return 0;
+}
+
+// Stamps the time once the first window's paint has been drawn and flushed to
+// the screen: from an event posted at the highest priority during that paint,
+// so that nothing the program itself left to the event loop comes first.
 class FirstPaintWatcher : public QObject {
  public:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::Paint && !painted_ && object->isWidgetType() &&
         static_cast<QWidget*>(object)->isWindow()) {
       painted_ = true;
-      // After this paint has been drawn and flushed to the screen.
-      QTimer::singleShot(0, [] {
-        std::printf("painted %lld\n", Now());
-        std::fflush(stdout);
-        std::_Exit(0);
-      });
+      QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
     }
     return false;
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    const long long painted = Now();
+    std::printf("painted %lld %ld\n", painted, ResidentKilobytes());
+    std::fflush(stdout);
+    std::_Exit(0);
   }
 
  private:

@@ -3,11 +3,15 @@
 //  - marking 65,535 entries as not downloaded against a register of 65,535 names
 //    (floor: bare hash look-ups);
 //  - reading a list of entries, and downloading 20 files of 1,000,000 bytes,
-//    through the window and through the engine alone, against the same exchange
-//    on plain sockets (SocketFloor.h), on plain loopback and with 1 ms before
-//    each response;
+//    through the engine alone, through the window offscreen and through the
+//    window on a private X server (in a process of its own, WindowChild.h),
+//    against the same exchange on plain sockets (SocketFloor.h), on plain
+//    loopback and with 1 ms before each response; each side is timed by the
+//    device, from its accept to the client's close;
 //  - `kavos get --all` as a process, 20 files of 1,000,000 bytes, against the plain-socket
-//    listing and downloads.
+//    listing and downloads;
+//  - the window's event processing after a response alone, on the X server, with
+//    GLib's event dispatcher and with the plain Unix one (no floor: microseconds).
 // Every device is on 127.0.0.1.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,11 +22,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <functional>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "BenchDevice.h"
+#include "BenchFolder.h"
+#include "NoDialogs.h"
 #include "SocketFloor.h"
+#include "WindowChild.h"
+#include "XServer.h"
 #include "app/Unit1.h"
 #include "link/EntryFileName.h"
 
@@ -45,34 +55,12 @@ double Timed(Work&& work) {
   return SecondsSince(start);
 }
 
-// Dialogs nobody answers: a benchmark that opened one would be broken.
-class NoDialogs : public Dialogs {
- public:
-  void ShowError(const QString& message) override {
-    std::fprintf(stderr, "unexpected error report: %s\n", qPrintable(message));
-  }
-  bool ConfirmDelete(const QString&) override { return false; }
-  std::optional<QString> ChooseDirectory(const QString&) override { return std::nullopt; }
-};
-
-class Folder {
- public:
-  Folder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("kavos-bench-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(path_ / "dl");
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-  void WriteSettings(uint16_t port) const {
-    std::ofstream(path_ / "inici.ini", std::ios::binary)
-        << "[KAVOS]\r\nip=127.0.0.1\r\nport=" << port << "\r\nDir=" << (path_ / "dl").string()
-        << "/\r\n";
-  }
-
- private:
-  std::filesystem::path path_;
-};
+// The private X server the window is measured on, started once for the run;
+// its display is empty when Xvfb could not be started.
+XServer& SharedXServer() {
+  static XServer server;
+  return server;
+}
 
 std::string EntryText(int i) {
   char entry[32];
@@ -82,7 +70,7 @@ std::string EntryText(int i) {
 
 void BenchMarking() {
   constexpr int kCount = 65535;
-  Folder folder;
+  BenchFolder folder;
   folder.WriteSettings(1);
   {
     // Every other entry's file is registered, under names the list has and has not.
@@ -113,7 +101,7 @@ void BenchMarking() {
 
 // The engine alone: the real TCP client, a plain list, a host that shows nothing.
 struct EngineAlone {
-  explicit EngineAlone(const Folder& folder, uint16_t port)
+  explicit EngineAlone(const BenchFolder& folder, uint16_t port)
       : state(folder.path() / "downloaded.txt") {
     client.Host = "127.0.0.1";
     client.Port = port;
@@ -127,49 +115,109 @@ struct EngineAlone {
   Engine engine{client, state, list, host};
 };
 
-struct Times {
-  double floor = 1e9, engine = 1e9, window = 1e9;
+// One way through an exchange with the device: its name and a run of it, which
+// returns the status line's text at its end (empty for the engine alone), or
+// nothing when it could not run.
+struct Side {
+  const char* name;
+  std::function<std::optional<QString>()> run;
 };
 
-// The smallest of `rounds` runs of each, taken in turn so that all three see the same
-// machine: a shared machine slows single runs down, never speeds them up.
-template <class Floor, class ThroughEngine, class ThroughWindow>
-Times BestOfAlternating(int rounds, Floor&& floor, ThroughEngine&& engine, ThroughWindow&& window) {
-  Times best;
-  for (int i = 0; i < rounds; ++i) {
-    best.floor = std::min(best.floor, Timed(floor));
-    best.engine = std::min(best.engine, Timed(engine));
-    best.window = std::min(best.window, Timed(window));
+struct Best {
+  std::optional<double> seconds;  // the shortest run, as the device timed it
+  QString status;                 // the status line after the last run
+};
+
+// The shortest of `rounds` runs of each side, taken in turn so that all see the
+// same machine: a shared machine slows single runs down, never speeds them up.
+std::vector<Best> BestOfAlternating(BenchDevice& device, int rounds,
+                                    const std::vector<Side>& sides) {
+  std::vector<Best> best(sides.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+      const std::optional<QString> status = sides[i].run();
+      if (!status) continue;
+      best[i].status = *status;
+      if (const std::optional<double> seconds = device.NextSessionSeconds()) {
+        best[i].seconds = std::min(best[i].seconds.value_or(1e9), *seconds);
+      }
+    }
   }
   return best;
 }
 
+// Prints each side's figure and its time's ratio to the first side's, the floor.
+void PrintSides(const std::vector<Side>& sides, const std::vector<Best>& best,
+                const std::function<double(double)>& figure, const char* unit) {
+  for (std::size_t i = 0; i < sides.size(); ++i) {
+    std::printf("  %-17s", sides[i].name);
+    if (!best[i].seconds || !best[0].seconds) {
+      std::printf("  did not run\n");
+      continue;
+    }
+    std::printf("%10.3f %s", figure(*best[i].seconds), unit);
+    if (i > 0) std::printf("  ratio %.3f", *best[i].seconds / *best[0].seconds);
+    if (!best[i].status.isEmpty()) std::printf("  [%s]", qPrintable(best[i].status));
+    std::printf("\n");
+  }
+}
+
 // Runs on plain loopback are short and noisy; runs with a delay are long and steady.
-int RoundsFor(std::chrono::microseconds delay) { return delay.count() == 0 ? 5 : 2; }
+int RoundsFor(std::chrono::microseconds delay) { return delay.count() == 0 ? 5 : 3; }
+
+// The window on the private X server, in a folder of its own; null when no X
+// server could be started or the window did not come up.
+std::unique_ptr<WindowChild> WindowOnX11(const BenchFolder& folder, uint16_t port) {
+  if (SharedXServer().Display().isEmpty()) return nullptr;
+  folder.WriteSettings(port);
+  auto child = std::make_unique<WindowChild>(QCoreApplication::applicationFilePath(),
+                                             SharedXServer().Display(), folder.path());
+  if (!child->Ready()) return nullptr;
+  return child;
+}
+
+// The sides every exchange is measured on, after its floor.
+std::vector<Side> ClientSides(std::function<void()> engine, TForm1& offscreen,
+                              void (TForm1::*button)(), WindowChild* onX11,
+                              const QByteArray& command) {
+  return {
+      {"engine alone", [engine] { return engine(), std::optional<QString>(QString()); }},
+      {"window offscreen",
+       [&offscreen, button] {
+         return (offscreen.*button)(), std::optional(offscreen.StatusText());
+       }},
+      {"window on X11", [onX11, command] { return onX11 ? onX11->Run(command) : std::nullopt; }},
+  };
+}
 
 void BenchReading(int entries, std::chrono::microseconds delay) {
   BenchDevice device({.entries = entries, .delay = delay});
-  Folder folder;
+  BenchFolder folder, childFolder;
   folder.WriteSettings(device.Port());
   NoDialogs dialogs;
   TForm1 form(dialogs, folder.path());
   form.show();
   EngineAlone alone(folder, device.Port());
-  const auto [floor, engine, window] = BestOfAlternating(
-      RoundsFor(delay), [&] { FloorListing(device.Port()); }, [&] { alone.engine.ReadList(); },
-      [&] { form.SpeedButton1Click(); });
+  const std::unique_ptr<WindowChild> onX11 = WindowOnX11(childFolder, device.Port());
+  std::vector<Side> sides = {
+      {"floor", [&] { return FloorListing(device.Port()), std::optional<QString>(QString()); }}};
+  for (Side& side : ClientSides([&] { alone.engine.ReadList(); }, form, &TForm1::SpeedButton1Click,
+                                onX11.get(), "read")) {
+    sides.push_back(std::move(side));
+  }
+  const std::vector<Best> best = BestOfAlternating(device, RoundsFor(delay), sides);
   std::printf(
-      "reading %d entries, %lld us before each response: per entry floor %.1f us, "
-      "engine %.1f us (ratio %.3f), window %.1f us (ratio %.3f)  [%s]\n",
-      entries, static_cast<long long>(delay.count()), floor / entries * 1e6, engine / entries * 1e6,
-      engine / floor, window / entries * 1e6, window / floor, qPrintable(form.StatusText()));
+      "reading %d entries, %lld us before each response (best of %d, timed by the device):\n",
+      entries, static_cast<long long>(delay.count()), RoundsFor(delay));
+  PrintSides(
+      sides, best, [entries](double seconds) { return seconds / entries * 1e6; }, "us per entry");
 }
 
 void BenchDownloading(std::chrono::microseconds delay) {
   constexpr int kFiles = 20;
   constexpr std::size_t kSize = 1'000'000;
   BenchDevice device({.files = kFiles, .fileSize = kSize, .fileName = "file.bin", .delay = delay});
-  Folder folder;
+  BenchFolder folder, childFolder;
   folder.WriteSettings(device.Port());
   NoDialogs dialogs;
   TForm1 form(dialogs, folder.path());
@@ -181,18 +229,57 @@ void BenchDownloading(std::chrono::microseconds delay) {
   }
   form.CheckListBox1->Entries().MarkEach([](const std::string&) { return true; });
   alone.list.MarkEach([](const std::string&) { return true; });
+  const std::unique_ptr<WindowChild> onX11 = WindowOnX11(childFolder, device.Port());
   const std::filesystem::path floorFolder = folder.path() / "floor";
   std::filesystem::create_directory(floorFolder);
 
-  const auto [floor, engine, window] = BestOfAlternating(
-      RoundsFor(delay), [&] { FloorDownload(device.Port(), kFiles, "file.bin", floorFolder); },
-      [&] { alone.engine.DownloadMarked(); }, [&] { form.SpeedButton2Click(); });
-  const double megabytes = kFiles * kSize / 1e6;
+  std::vector<Side> sides = {{"floor", [&] {
+                                FloorDownload(device.Port(), kFiles, "file.bin", floorFolder);
+                                return std::optional<QString>(QString());
+                              }}};
+  for (Side& side :
+       ClientSides([&] { alone.engine.DownloadMarked(); }, form, &TForm1::SpeedButton2Click,
+                   onX11.get(), "download " + QByteArray::number(kFiles))) {
+    sides.push_back(std::move(side));
+  }
+  const std::vector<Best> best = BestOfAlternating(device, RoundsFor(delay), sides);
   std::printf(
-      "downloading %d x %zu bytes, %lld us before each response: floor %.1f MB/s, "
-      "engine %.1f MB/s (time ratio %.3f), window %.1f MB/s (time ratio %.3f)  [%s]\n",
-      kFiles, kSize, static_cast<long long>(delay.count()), megabytes / floor, megabytes / engine,
-      engine / floor, megabytes / window, window / floor, qPrintable(form.StatusText()));
+      "downloading %d x %zu bytes, %lld us before each response, each file stored durably "
+      "(best of %d, timed by the device):\n",
+      kFiles, kSize, static_cast<long long>(delay.count()), RoundsFor(delay));
+  PrintSides(
+      sides, best, [](double seconds) { return seconds; }, "s");
+}
+
+// The event processing after every response, alone, in the window on the X
+// server: with the event dispatcher Qt chooses (GLib's), and with the plain
+// Unix one (QT_NO_GLIB=1), each after a millisecond's sleep as between
+// responses at 1 ms.
+void BenchEventProcessing() {
+  constexpr int kTimes = 3000;
+  if (SharedXServer().Display().isEmpty()) {
+    std::printf("event processing: no X server could be started\n");
+    return;
+  }
+  std::printf("event processing after a response, window idle on X11, %d times (median, mean):\n",
+              kTimes);
+  for (const char* noGlib : {"", "1"}) {
+    BenchFolder folder;
+    folder.WriteSettings(1);
+    QProcessEnvironment environment;
+    if (*noGlib != '\0')
+      environment.insert(QStringLiteral("QT_NO_GLIB"), QString::fromLatin1(noGlib));
+    WindowChild child(QCoreApplication::applicationFilePath(), SharedXServer().Display(),
+                      folder.path(), environment);
+    const std::optional<QString> answer = child.Run("events " + QByteArray::number(kTimes));
+    const QStringList parts = answer.value_or(QString()).split(u' ');
+    if (parts.size() != 3) {
+      std::printf("  did not run\n");
+      continue;
+    }
+    std::printf("  %-26s %6.2f us %6.2f us\n", qPrintable(parts[0]), parts[1].toDouble(),
+                parts[2].toDouble());
+  }
 }
 
 // The console program as a user runs it: `kavos get --all` as a process (start-up, settings,
@@ -205,7 +292,7 @@ void BenchConsole(std::chrono::microseconds delay) {
                       .fileName = "file.bin",
                       .delay = delay,
                       .listsFiles = true});
-  Folder folder;
+  BenchFolder folder;
   folder.WriteSettings(device.Port());
   const std::filesystem::path floorFolder = folder.path() / "floor";
   std::filesystem::create_directory(floorFolder);
@@ -252,23 +339,37 @@ void BenchConsole(std::chrono::microseconds delay) {
 }  // namespace kavos::bench
 
 int main(int argc, char* argv[]) {
+  // The window on an X server, run by the benchmark below in a process of its own.
+  if (argc == 3 && std::string_view(argv[1]) == "--window-child") {
+    return kavos::bench::RunWindowChild(argc, argv, argv[2]);
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  // KAVOS_BENCH=read (or marking, download) runs one part alone, for profiling.
+  // KAVOS_BENCH=read (or marking, download, console, events) runs one part alone, and
+  // KAVOS_BENCH_DELAY=0 (or 1000) only the runs with that many microseconds
+  // before each response, for profiling.
   const QByteArray only = qgetenv("KAVOS_BENCH");
+  const QByteArray delayOnly = qgetenv("KAVOS_BENCH_DELAY");
   auto wanted = [&only](const char* part) { return only.isEmpty() || only == part; };
+  auto delays = [&delayOnly] {
+    std::vector<std::chrono::microseconds> all;
+    for (int us : {0, 1000}) {
+      if (delayOnly.isEmpty() || delayOnly.toInt() == us) all.emplace_back(us);
+    }
+    return all;
+  }();
+  using kavos::bench::BenchReading;
   if (wanted("marking")) kavos::bench::BenchMarking();
-  if (wanted("read")) {
-    kavos::bench::BenchReading(10000, std::chrono::microseconds(0));
-    kavos::bench::BenchReading(2000, std::chrono::microseconds(1000));
+  for (auto delay : delays) {
+    // A long list on plain loopback, a shorter one where each response waits.
+    if (wanted("read")) BenchReading(delay.count() == 0 ? 10000 : 2000, delay);
   }
-  if (wanted("download")) {
-    kavos::bench::BenchDownloading(std::chrono::microseconds(0));
-    kavos::bench::BenchDownloading(std::chrono::microseconds(1000));
+  for (auto delay : delays) {
+    if (wanted("download")) kavos::bench::BenchDownloading(delay);
   }
-  if (wanted("console")) {
-    kavos::bench::BenchConsole(std::chrono::microseconds(0));
-    kavos::bench::BenchConsole(std::chrono::microseconds(1000));
+  for (auto delay : delays) {
+    if (wanted("console")) kavos::bench::BenchConsole(delay);
   }
+  if (wanted("events")) kavos::bench::BenchEventProcessing();
   return 0;
 }

@@ -1,9 +1,11 @@
 // Start-up: from the start of the process to its first painted window, for the
 // real client (from a folder of its own, settings with ip=127.0.0.1; it
 // connects nowhere at start) and for a bare Qt window of the same size and
-// title, alternately, five times each, on a private X server (Xvfb, no TCP).
+// title, alternately, 21 times each, on a private X server (Xvfb, no TCP).
 // Prints the medians, their ratio, and how each splits into the time until
-// the application object exists and the time from there to the first paint.
+// the application object exists and the time from there to the first paint;
+// and the resident memory of each once its window has painted, and the
+// difference.
 //
 // Usage: kavos_startup_bench CLIENT MINIMAL_WINDOW FIRST_PAINT_LIBRARY
 #include <QCoreApplication>
@@ -14,11 +16,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
+
+#include "XServer.h"
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 21;
 
 long long Now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -29,28 +34,8 @@ long long Now() {
 struct StartUp {
   double total = 0;     // ms from starting the process to its first paint
   double untilApp = 0;  // ms of it until the application object existed
+  long residentKb = 0;  // resident memory once painted
 };
-
-// Starts a private X server and returns its display, or an empty string.
-QString StartXServer(QProcess& server) {
-  QTemporaryDir dir;
-  const QString displayFile = dir.filePath(QStringLiteral("display"));
-  server.setStandardOutputFile(displayFile);
-  server.start(QStringLiteral("Xvfb"),
-               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp")});
-  if (!server.waitForStarted(5000)) return {};
-  for (int i = 0; i < 100; ++i) {  // up to 10 s
-    QFile file(displayFile);
-    if (file.open(QIODevice::ReadOnly)) {
-      const QByteArray number = file.readAll().trimmed();
-      if (!number.isEmpty()) return QStringLiteral(":") + QString::fromLatin1(number);
-    }
-    server.waitForFinished(100);
-  }
-  return {};
-}
 
 bool Measure(const QString& program, const QProcessEnvironment& environment, StartUp& result) {
   QProcess process;
@@ -60,15 +45,18 @@ bool Measure(const QString& program, const QProcessEnvironment& environment, Sta
   const long long start = Now();
   process.start(program, {});
   long long app = 0, painted = 0;
+  long resident = 0;
   QByteArray output;
   while (painted == 0 && process.waitForReadyRead(10000)) {
     output += process.readAllStandardOutput();
-    std::sscanf(output.constData(), "app %lld\npainted %lld", &app, &painted);
+    if (output.endsWith('\n')) {
+      std::sscanf(output.constData(), "app %lld\npainted %lld %ld", &app, &painted, &resident);
+    }
   }
   process.kill();
   process.waitForFinished(2000);
   if (painted == 0 || app == 0) return false;
-  result = {(painted - start) / 1e6, (app - start) / 1e6};
+  result = {(painted - start) / 1e6, (app - start) / 1e6, resident};
   return true;
 }
 
@@ -79,6 +67,13 @@ StartUp Median(std::vector<StartUp> runs) {
   return *middle;
 }
 
+long MedianResident(std::vector<StartUp> runs) {
+  auto middle = runs.begin() + runs.size() / 2;
+  std::nth_element(runs.begin(), middle, runs.end(),
+                   [](const StartUp& a, const StartUp& b) { return a.residentKb < b.residentKb; });
+  return middle->residentKb;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -87,8 +82,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: %s CLIENT MINIMAL_WINDOW FIRST_PAINT_LIBRARY\n", argv[0]);
     return 2;
   }
-  QProcess server;
-  const QString display = StartXServer(server);
+  std::optional<kavos::bench::XServer> server(std::in_place);
+  const QString display = server->Display();
   if (display.isEmpty()) {
     std::fprintf(stderr, "no X server could be started (Xvfb)\n");
     return 1;
@@ -120,13 +115,17 @@ int main(int argc, char* argv[]) {
     }
     minimalRuns.push_back(once);
   }
-  server.kill();
-  server.waitForFinished(2000);
+  server.reset();
 
   const StartUp c = Median(clientRuns), m = Median(minimalRuns);
   std::printf(
       "start-up to first paint, median of %d: client %.1f ms (application object at %.1f ms), "
       "minimal window %.1f ms (at %.1f ms), ratio %.2f\n",
       kRuns, c.total, c.untilApp, m.total, m.untilApp, c.total / m.total);
+  const long clientKb = MedianResident(clientRuns), minimalKb = MedianResident(minimalRuns);
+  std::printf(
+      "resident memory once painted, median of %d: client %.1f MB, minimal window %.1f MB, "
+      "difference %+.1f MB\n",
+      kRuns, clientKb / 1024.0, minimalKb / 1024.0, (clientKb - minimalKb) / 1024.0);
   return 0;
 }

@@ -13,6 +13,7 @@ set -euo pipefail
 program=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libasio-dev
+  libfontconfig-dev  # the window reads the font configuration early, beside Qt's start
   fonts-dejavu-core fonts-liberation
   xvfb x11-utils  # the demo's display when there is none, and its check that one answers
 )

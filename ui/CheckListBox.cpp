@@ -9,6 +9,7 @@
 #include <QStyleOptionViewItem>
 
 #include "ui/Accessibility.h"
+#include "ui/SteadyScrollBar.h"
 
 namespace kavos {
 namespace {
@@ -38,6 +39,7 @@ CheckListBox::CheckListBox(QWidget* parent) : QAbstractScrollArea(parent), entri
   InstallAccessibleFactory();
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
   viewport()->setBackgroundRole(QPalette::Base);
   verticalScrollBar()->setSingleStep(1);
   scrollRangeUpdate_.setSingleShot(true);

@@ -1,8 +1,12 @@
-// Shows the number of the last packet taken on the packet label. A download
-// takes packets far faster than anyone can read them, and repainting the label
-// for each one cost more than the packet itself on a fast link; so the label is
-// brought up to date at most every few tens of milliseconds, and at once when
-// the run ends (Flush), so it always ends showing the last packet taken.
+// The packet label: "packet:N", the number of the last packet taken. A download
+// takes packets far faster than anyone can read them, so the label is brought
+// up to date at most every few tens of milliseconds, and at once when the run
+// ends (Flush), so it always ends showing the last packet taken.
+//
+// Each change must still cost little: the label is sized once for the widest
+// number, so a new number never lays out its panel again, and it fills its own
+// background, so repainting it never repaints the panel behind it. (The window
+// paces the repaints themselves: FramePacer.h.)
 #pragma once
 
 #include <QLabel>
@@ -10,32 +14,25 @@
 
 namespace kavos {
 
-class PacketLabel : public QObject {
+class PacketLabel : public QLabel {
   Q_OBJECT
 
  public:
-  explicit PacketLabel(QLabel* label) : QObject(label), label_(label) {
-    timer_.setSingleShot(true);
-    timer_.setInterval(40);
-    connect(&timer_, &QTimer::timeout, this, &PacketLabel::Flush);
-  }
+  // Shows packet 0.
+  explicit PacketLabel(QWidget* parent = nullptr);
 
-  void Show(int packet) {
-    pending_ = packet;
-    if (!timer_.isActive()) {
-      Flush();
-      timer_.start();
-    }
-  }
+  // The packet just taken: on the label at once when the label has not
+  // changed for a while, else when the while is over.
+  void Show(int packet);
+  // Puts the packet last taken on the label now.
+  void Flush();
 
-  void Flush() {
-    if (pending_ < 0) return;
-    label_->setText(QStringLiteral("packet:%1").arg(pending_));
-    pending_ = -1;
-  }
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
-  QLabel* label_;
+  void FixSize();
+
   QTimer timer_;
   int pending_ = -1;  // a number not yet on the label
 };

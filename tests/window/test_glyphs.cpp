@@ -6,6 +6,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#if __has_include(<QSvgRenderer>)
+#include <QSvgRenderer>
+#endif
 
 #include "ui/Glyphs.h"
 
@@ -57,6 +61,57 @@ TEST(Glyphs, EmblemFillsOnlyTheTopLeftOfItsPicture) {
   EXPECT_GT(OpaquePixels(emblem, QRect(0, 0, edge, emblem.height())), edge * emblem.height() / 5);
   EXPECT_EQ(OpaquePixels(emblem, QRect(edge, 0, emblem.width() - edge, emblem.height())), 0);
 }
+
+#if __has_include(<QSvgRenderer>)
+// Where Qt draws SVG, the pictures the window opens with come from the build, pre-rendered from
+// the SVG files: each must look as its SVG file drawn at that size, so the glyphs look the same
+// at every screen scale.
+TEST(Glyphs, PictureAtTheWindowsOwnSizesIsItsSvgDrawnAtThatSize) {
+  const auto drawn = [](const char* file, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file))).render(&painter);
+    painter.end();
+    return image;
+  };
+  // Channels of premultiplied pixels that differ by more than one step.
+  const auto apart = [](const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        for (int shift : {0, 8, 16, 24})
+          count += std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 1;
+      }
+    }
+    return count;
+  };
+  const struct {
+    const char* file;
+    QIcon icon;
+  } glyphs[] = {{"read_disk", ReadDiskGlyph()},
+                {"download", DownloadGlyph()},
+                {"delete", DeleteGlyph()},
+                {"connection_test", ConnectionTestGlyph()},
+                {"folder", FolderGlyph()}};
+  for (const auto& glyph : glyphs) {
+    for (int side : {16, 32}) {
+      SCOPED_TRACE(std::string(glyph.file) + " at " + std::to_string(side));
+      const QImage shown = glyph.icon.pixmap(QSize(side, side), 1.0)
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      ASSERT_EQ(shown.size(), QSize(side, side));
+      EXPECT_EQ(apart(shown, drawn(glyph.file, shown.size())), 0);
+    }
+  }
+  const QImage emblem = Emblem().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const qreal scale = emblem.devicePixelRatio();
+  const QSize emblemPixels = (QSizeF(51, 50) * scale).toSize();
+  EXPECT_EQ(apart(emblem.copy(QRect(QPoint(0, 0), emblemPixels)), drawn("emblem", emblemPixels)),
+            0);
+}
+#endif
 
 }  // namespace
 }  // namespace kavos::test

@@ -1,0 +1,7 @@
+#include "app/FontWarmUp.h"
+
+namespace kavos {
+
+FontWarmUp::FontWarmUp() = default;
+
+}  // namespace kavos

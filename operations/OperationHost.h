@@ -52,6 +52,10 @@ class OperationHost {
   // A downloaded file of `bytes` bytes now lies complete and durable at `path`;
   // its name is registered after the re-entry point that follows.
   virtual void FileStored(const std::filesystem::path& /*path*/, std::size_t /*bytes*/) {}
+
+  // The file being downloaded came complete with no bytes at all: it is neither stored nor
+  // registered, so a later run asks for it again.
+  virtual void EmptyFileSkipped() {}
 };
 
 }  // namespace kavos

@@ -16,7 +16,11 @@ namespace kavos {
 // out of the folder is refused before anything is written, and so is a name that has no local
 // form. The register keeps the device's bytes, whatever the name on the disk.
 void Engine::StoreFile(Outcome& outcome) {
-  if (state_.FileLength == 0) return;
+  if (state_.FileLength == 0) {
+    ++outcome.emptyFilesSkipped;
+    host_.EmptyFileSkipped();
+    return;
+  }
   const std::string name = state_.CurrentName;
   if (!IsPlainFileName(name)) throw InOutError(kInvalidFileName);
   const std::filesystem::path target = DownloadPath(state_.DownloadDir, name);

@@ -185,6 +185,28 @@ TEST_F(EngineDownload, SkippedEntriesStillEndInSuccess) {
   EXPECT_EQ(Shown(host.Last()), ShownStatus{StatusKind::kAllDownloaded});
 }
 
+// A file that ends before any byte is neither stored nor registered; the run goes on to the
+// next file and ends in success, and the outcome and the host both count it.
+TEST_F(EngineDownload, EmptyFileIsSkippedAndCounted) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "empty.dat", {{Response(9998), ""}});
+  ScriptFile(device, "b.txt", {{Response(1, "b"), "SS1"}, {Response(9998), ""}});
+  PointAt(device);
+  Fill({"empty.dat", "b.txt"}, {0, 1});
+
+  const Outcome outcome = engine.DownloadMarked();
+
+  EXPECT_TRUE(outcome.ok());
+  EXPECT_EQ(outcome.emptyFilesSkipped, 1u);
+  EXPECT_EQ(outcome.filesStored, 1u);
+  EXPECT_EQ(host.emptyFilesSkipped, 1);
+  EXPECT_EQ(FolderContent(), std::vector<std::string>({"b.txt"}));
+  EXPECT_EQ(Register(), "b.txt\r\n");
+  EXPECT_EQ(Shown(host.Last()), ShownStatus{StatusKind::kAllDownloaded});
+  device.Received();
+}
+
 TEST_F(EngineDownload, NothingMarkedConnectsAndCloses) {
   ScriptedDevice device;
   device.Accept();

@@ -51,6 +51,7 @@ class RecordingHost : public OperationHost, public AutomaticDownload {
   void ListReadStarted() override { ++readsStarted; }
   void EntryAppended(std::size_t listed) override { appended.push_back(listed); }
   void ListEnded(std::size_t listed) override { endedAfter = listed; }
+  void EmptyFileSkipped() override { ++emptyFilesSkipped; }
   bool On() const override { return automatic; }
   void SwitchTimer(bool running) override { timerOn = running; }
   void ProcessPendingEvents() override {
@@ -65,6 +66,7 @@ class RecordingHost : public OperationHost, public AutomaticDownload {
   int readsStarted = 0;
   std::vector<std::size_t> appended;  // each EntryAppended's count
   std::optional<std::size_t> endedAfter;
+  int emptyFilesSkipped = 0;
   bool automatic = false;
   bool timerOn = false;
   int eventPoints = 0;

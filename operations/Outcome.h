@@ -46,7 +46,7 @@ struct Outcome {
   std::size_t entriesListed = 0;  // a read that reached the list's end: the entries added
   std::size_t filesStored = 0;
   std::uint64_t bytesStored = 0;
-  std::size_t filesSkipped = 0;  // files the device declined to send or delete (no refusal)
+  std::size_t filesSkipped = 0;       // files the device declined to send or delete (no refusal)
   std::size_t emptyFilesSkipped = 0;  // files received empty: never stored nor registered
   std::size_t filesDeleted = 0;
   std::string answer;  // the connection test: the device's answer, in its bytes

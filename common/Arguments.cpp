@@ -86,9 +86,11 @@ std::vector<Argument> ReadArguments(const std::vector<std::string>& arguments,
   return Reader(arguments, names).Run();
 }
 
-std::string UsageErrorText(std::string_view program, std::string_view problem) {
+std::string UsageErrorText(std::string_view program, std::string_view problem,
+                           std::string_view command) {
   const std::string name(program);
-  return name + ": " + std::string(problem) + "\nTry '" + name + " --help'.\n";
+  const std::string helpFor = command.empty() ? name : name + " " + std::string(command);
+  return name + ": " + std::string(problem) + "\nTry '" + helpFor + " --help'.\n";
 }
 
 }  // namespace kavos

@@ -50,7 +50,8 @@ std::vector<Argument> ReadArguments(const std::vector<std::string>& arguments,
                                     const OptionNames& names);
 
 // A usage error as kavos and the emulator print it: "<program>: <problem>", then a line that
-// points to "<program> --help".
-std::string UsageErrorText(std::string_view program, std::string_view problem);
+// points to "<program> --help", or to "<program> <command> --help" when a command was given.
+std::string UsageErrorText(std::string_view program, std::string_view problem,
+                           std::string_view command = {});
 
 }  // namespace kavos

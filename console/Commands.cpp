@@ -13,8 +13,9 @@
 #include "console/ConsoleHost.h"
 #include "console/EntrySize.h"
 #include "console/Interrupt.h"
-#include "console/Json.h"
+#include "console/ListOutput.h"
 #include "console/Messages.h"
+#include "console/TimeStampedLines.h"
 #include "link/DeviceText.h"
 #include "link/EntryFileName.h"
 #include "operations/Engine.h"
@@ -40,8 +41,8 @@ class Session {
 
   int Run() {
     switch (options_.command) {
-      case Command::kList: return WithRegister([this] { return List(); });
-      case Command::kGet: return WithRegister([this] { return Get(); });
+      case Command::kList: return WithRegister(kReading, [this] { return List(); });
+      case Command::kGet: return WithRegister(kStoring, [this] { return Get(); });
       case Command::kDelete: return Delete();
       case Command::kTest: return Test();
       case Command::kWatch: return Watch();
@@ -50,11 +51,18 @@ class Session {
   }
 
  private:
-  // Loads the register afresh (another program may have added to it), then runs `command`.
+  // Loads the register afresh (another program may have added to it), then runs `command`. A
+  // command that only reads creates no file.
+  static constexpr bool kReading = false;
+  static constexpr bool kStoring = true;
   template <typename Body>
-  int WithRegister(Body command) {
+  int WithRegister(bool storing, Body command) {
     try {
-      state_.Downloaded.Load();
+      if (storing) {
+        state_.Downloaded.Load();
+      } else {
+        state_.Downloaded.LoadForReading();
+      }
     } catch (const std::exception& error) {
       terminal_.err << "kavos: cannot read the register " << setup_.registerFile.string() << ": "
                     << error.what() << "\n";
@@ -77,48 +85,19 @@ class Session {
 
   int List() {
     if (!ReadList()) return Failed("reading the list");
+    const std::vector<ListedFile> files = ListedFiles(list_, state_.Downloaded);
     if (options_.json) {
-      PrintJsonList();
+      PrintJsonList(files, terminal_.out);
     } else {
-      PrintPlainList();
+      PrintPlainList(files, terminal_.out);
     }
     return kExitDone;
-  }
-
-  // One entry a line: the name in 12 columns, the size right-aligned in 10, then its state.
-  void PrintPlainList() {
-    for (int i = 0; i < list_.Count(); ++i) {
-      const std::string name = EntryFileName(list_.Text(i));
-      std::string line = ReadableText(name);
-      line.resize(std::max<std::size_t>(line.size(), 12), ' ');
-      std::string size = EntrySizeText(list_.Text(i), name);
-      if (size.size() < 10) size.insert(0, 10 - size.size(), ' ');
-      terminal_.out << line << " " << size << "  "
-                    << (state_.Downloaded.IsDownloaded(name) ? "downloaded" : "new") << "\n";
-    }
-  }
-
-  void PrintJsonList() {
-    terminal_.out << "[";
-    for (int i = 0; i < list_.Count(); ++i) {
-      const std::string name = EntryFileName(list_.Text(i));
-      const std::string size = EntrySizeText(list_.Text(i), name);
-      const bool digits =
-          !size.empty() && size.size() <= 18 &&
-          std::all_of(size.begin(), size.end(), [](unsigned char c) { return std::isdigit(c); });
-      terminal_.out << (i == 0 ? "\n  " : ",\n  ")
-                    << "{\"name\": " << JsonString(ReadableText(name))
-                    << ", \"size\": " << (digits ? std::to_string(std::stoull(size)) : "null")
-                    << ", \"downloaded\": "
-                    << (state_.Downloaded.IsDownloaded(name) ? "true" : "false") << "}";
-    }
-    terminal_.out << (list_.Count() == 0 ? "]\n" : "\n]\n");
   }
 
   int Get() {
     if (!ReadList()) return Failed("reading the list");
     if (options_.newOnly || options_.command == Command::kWatch) {
-      engine_.MarkNotDownloaded();
+      MarkNewFiles();
     } else if (options_.all) {
       list_.MarkEach([](const std::string&) { return true; });
     } else if (!MarkNamed()) {
@@ -147,10 +126,26 @@ class Session {
     }
     if (Chatty()) {
       // The folder as the file system names it, as each stored file's path is printed.
-      terminal_.out << stored << " of " << files << " files stored in "
-                    << LocalFolder(setup_.downloadDir).string() << "\n";
+      const std::string folder = LocalFolder(setup_.downloadDir).string();
+      if (const std::size_t empty = outcome_.emptyFilesSkipped; empty == 0) {
+        terminal_.out << stored << " of " << files << " files stored in " << folder << "\n";
+      } else {
+        terminal_.out << stored << " stored in " << folder << ", " << empty
+                      << (empty == 1 ? " empty file" : " empty files") << " skipped\n";
+      }
     }
     return kExitDone;
+  }
+
+  // The files the register lacks, but those the list gives as empty: they are never stored, so
+  // never registered, and would be asked for at every run.
+  void MarkNewFiles() {
+    engine_.MarkNotDownloaded();
+    for (int i = 0; i < list_.Count(); ++i) {
+      if (list_.Marked(i) && ListedAsEmpty(list_.Text(i), EntryFileName(list_.Text(i)))) {
+        list_.SetMarked(i, false);
+      }
+    }
   }
 
   int Delete() {
@@ -163,7 +158,10 @@ class Session {
                          "to ask on\n";
         return kExitUsage;
       }
-      if (!Confirm(confirmed)) return kExitFailed;
+      if (!Confirm(confirmed)) {
+        terminal_.out << "nothing deleted\n";
+        return kExitDone;
+      }
     }
     if (!RunOperation([&] { return engine_.DeleteMarked(confirmed); })) return Interrupted();
     if (!outcome_.ok()) return Failed(OfFile("delete"));
@@ -188,9 +186,15 @@ class Session {
   // the next one goes ahead.
   int Watch() {
     for (;;) {
-      const int exitCode = WithRegister([this] { return Get(); });
+      const int exitCode = WithRegister(kStoring, [this] { return Get(); });
       if (exitCode > 128) return exitCode;
-      std::this_thread::sleep_for(std::chrono::minutes(options_.everyMinutes));
+      const auto interval = std::chrono::minutes(options_.everyMinutes);
+      if (options_.verbosity != Verbosity::kQuiet) {
+        terminal_.out << "next run at "
+                      << LocalClockTime(std::chrono::system_clock::now() + interval) << "\n"
+                      << std::flush;
+      }
+      std::this_thread::sleep_for(interval);
     }
   }
 
@@ -233,9 +237,7 @@ class Session {
     std::getline(std::cin, answer);
     std::transform(answer.begin(), answer.end(), answer.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    if (answer == "y" || answer == "yes" || answer == "a" || answer == "ano") return true;
-    terminal_.err << "kavos: nothing deleted\n";
-    return false;
+    return answer == "y" || answer == "yes" || answer == "a" || answer == "ano";
   }
 
   // "download of NAME", or "download" when the operation ended before its first file.
@@ -277,7 +279,12 @@ class Session {
 }  // namespace
 
 int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
-  return Session(options, setup, terminal).Run();
+  if (options.command != Command::kWatch) return Session(options, setup, terminal).Run();
+  // A watch runs for hours: each of its lines says when it was written.
+  TimeStampedLines outLines(terminal.out.rdbuf()), errLines(terminal.err.rdbuf());
+  std::ostream out(&outLines), err(&errLines);
+  Terminal stamped{out, err, terminal.outIsTerminal, terminal.inIsTerminal, terminal.redrawsLine};
+  return Session(options, setup, stamped).Run();
 }
 
 }  // namespace kavos::console

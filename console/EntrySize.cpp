@@ -10,4 +10,9 @@ std::string EntrySizeText(const std::string& entry, const std::string& fileName)
   return rest.substr(first, rest.find_last_not_of(' ') - first + 1);
 }
 
+bool ListedAsEmpty(const std::string& entry, const std::string& fileName) {
+  const std::string size = EntrySizeText(entry, fileName);
+  return !size.empty() && size.find_first_not_of('0') == std::string::npos;
+}
+
 }  // namespace kavos::console

@@ -9,4 +9,7 @@ namespace kavos::console {
 // size in bytes as the device writes it. Empty when the entry does not start with the name.
 std::string EntrySizeText(const std::string& entry, const std::string& fileName);
 
+// True when the entry gives its file's size as zero: a file the client never stores.
+bool ListedAsEmpty(const std::string& entry, const std::string& fileName);
+
 }  // namespace kavos::console

@@ -11,17 +11,18 @@
 
 namespace kavos::console {
 
-// The TCP client's texts for a failure turned into words for a person: kReadTimedOut becomes
-// "the device sent nothing for 5 s", and so on; other texts (the system's, such as
-// "Connection refused", and the records', such as "Disk full") pass unchanged.
-std::string CauseInWords(std::string_view cause, std::chrono::milliseconds readTimeout);
-
 // Where the device was sought, and how long a read waits: what a message names.
 struct Target {
-  std::string host;
+  std::string host;  // in the settings' bytes
   int port = 0;
   std::chrono::milliseconds readTimeout{};
 };
+
+// The TCP client's texts for a failure turned into words for a person that name the device's
+// address: kReadTimedOut becomes "the device at 127.0.0.1:8080 sent nothing for 5 s", and so
+// on; other texts (the system's, such as "Connection refused", and the records', such as
+// "Disk full") pass unchanged.
+std::string CauseInWords(std::string_view cause, const Target& target);
 
 // One line for a failed operation: `what` failed and why (the device's refusal with its
 // text, the connection's or the disk's reason), with the window's status text in parentheses

@@ -23,34 +23,40 @@ Commands:
   delete NAME...       delete files on the device (asks first; --yes does not)
   test                 the connection test: print the device's answer
   watch --every MIN    get --new now and then every MIN minutes, until stopped
+  help [COMMAND]       show this text, or a command's text
 
 Options:
-  --host ADDRESS       the device's address (default: ip in the settings)
-  --port N             the device's port (default: port in the settings)
+  --host ADDRESS       the device's address (default: ip in the settings, else
+                       the device's own default, 192.168.8.222)
+  --port N             the device's port (default: port in the settings, else 8080)
   --dir FOLDER         where downloaded files go (default: Dir in the settings)
   --settings FILE      the settings file to read (default: the window's inici.ini);
                        it is never written
   --register FILE      the register of downloaded names (default: the window's
                        downloaded.txt)
   -q, --quiet          print no progress and no line per file; errors only
-  -v, --verbose        print one line per exchange with the device on stderr
+  -v, --verbose        print on stderr the files read and where the address came
+                       from, then one line per exchange with the device
   -h, --help           show this text, or a command's text after the command
   --version            show the version
 
-Exit codes: 0 all done; 1 an operation failed (files stored before the failure
-stay stored and registered); 2 bad usage or no download folder; 3 could not
-connect; 130 or 143 stopped by SIGINT (Ctrl-C, Ctrl-Break) or SIGTERM (on
-Windows: the console closed).
+Exit codes: 0 all done (a declined delete too); 1 an operation failed (files
+stored before the failure stay stored and registered); 2 bad usage, or a setup
+that cannot work, found before anything is sent (no download folder, or one
+that does not exist); 3 could not connect; 130 or 143 stopped by SIGINT (Ctrl-C,
+Ctrl-Break) or SIGTERM (on Windows: the console closed).
 )";
 
 const std::map<Command, const char*> kCommandHelp = {
     {Command::kList, R"(Usage: kavos list [--json]
 
 Reads the device's list and prints one file a line: its name, its size as the
-device gives it, and "downloaded" when the register holds its name, else "new".
+device gives it, and "downloaded" when the register holds its name, "empty"
+when the device gives its size as 0 (such a file is never stored), else "new".
+Creates no file.
 
-  --json    one JSON array of objects {"name", "size", "downloaded"} instead;
-            a size the entry does not give as digits is null
+  --json    one JSON array of objects {"name", "size", "downloaded", "empty"}
+            instead; a size the entry does not give as digits is null
 )"},
     {Command::kGet, R"(Usage: kavos get --new
    or: kavos get --all
@@ -61,18 +67,21 @@ folder over one connection, stores each complete file under the device's name
 (replacing a file of that name) and adds the name to the register. Stops at
 the first failure; what was stored before it stays stored and registered.
 
-  --new     the files whose names the register lacks
+  --new     the files whose names the register lacks, but those the list gives
+            as empty
   --all     every file on the list
   NAME...   the files of these names; every name must be on the list
 
+A file that comes with no bytes is skipped: never stored, never registered.
 On a terminal a progress line shows each file; otherwise one line per stored
 file gives its path.
 )"},
     {Command::kDelete, R"(Usage: kavos delete [--yes] NAME...
 
 Deletes the named files on the device. Every name must be on the device's list.
-Asks on the terminal first; without a terminal it refuses unless --yes is
-given. The register keeps the names.
+Asks on the terminal first (any answer but yes deletes nothing, exit code 0);
+without a terminal it refuses unless --yes is given. The register keeps the
+names.
 
   --yes, -y   delete without asking
 )"},
@@ -86,17 +95,21 @@ answer.
 Runs "kavos get --new" now and then every MINUTES minutes (1 to 1440), until
 SIGINT or SIGTERM (Ctrl-C; on Windows also Ctrl-Break). A failed run is
 reported and the next one goes ahead, so the device may be away for a while.
-Meant for a service.
+Each line starts with the local time; after each run a line says when the next
+one starts. Meant for a service.
 )"},
 };
 
-const std::map<std::string_view, Command> kCommands = {
-    {"list", Command::kList}, {"get", Command::kGet},     {"delete", Command::kDelete},
-    {"test", Command::kTest}, {"watch", Command::kWatch},
+const std::map<Command, std::string_view> kCommandNames = {
+    {Command::kList, "list"}, {Command::kGet, "get"},     {Command::kDelete, "delete"},
+    {Command::kTest, "test"}, {Command::kWatch, "watch"},
 };
 
-EarlyExit Usage(const std::string& problem) {
-  return {UsageErrorText(kProgram, problem), kExitUsage};
+std::optional<Command> CommandNamed(std::string_view word) {
+  for (const auto& [command, name] : kCommandNames) {
+    if (name == word) return command;
+  }
+  return std::nullopt;
 }
 
 const OptionNames kOptionNames = {
@@ -132,6 +145,13 @@ class Parser {
   }
 
  private:
+  // A usage error; once a command is known, its own help is the one to read.
+  EarlyExit Usage(const std::string& problem) const {
+    const std::string_view command = command_ ? kCommandNames.at(options_.command) : "";
+    return {UsageErrorText(kProgram, problem, command), kExitUsage};
+  }
+
+ private:
   std::optional<std::string> Take(const Argument& argument) {
     switch (argument.kind) {
       case Argument::Kind::kHelp: help_ = true; break;
@@ -147,14 +167,21 @@ class Parser {
     return std::nullopt;
   }
 
+  // The first word is the command; "help" before it asks for the help of the command that
+  // follows, if any, as --help does.
   std::optional<std::string> TakeWord(const std::string& word) {
     if (command_) {
+      if (helpWord_) return "help takes one command, not '" + word + "'";
       options_.names.push_back(word);
       return std::nullopt;
     }
-    const auto found = kCommands.find(word);
-    if (found == kCommands.end()) return "'" + word + "' is not a command";
-    options_.command = found->second;
+    if (word == "help" && !help_) {
+      help_ = helpWord_ = true;
+      return std::nullopt;
+    }
+    const auto command = CommandNamed(word);
+    if (!command) return "'" + word + "' is not a command";
+    options_.command = *command;
     command_ = true;
     return std::nullopt;
   }
@@ -164,8 +191,11 @@ class Parser {
     if (name == "--new") options_.newOnly = true;
     if (name == "--all") options_.all = true;
     if (name == "-y" || name == "--yes") options_.yes = true;
-    if (name == "-q" || name == "--quiet") options_.verbosity = Verbosity::kQuiet;
-    if (name == "-v" || name == "--verbose") options_.verbosity = Verbosity::kVerbose;
+    if (name == "-q" || name == "--quiet") quiet_ = true;
+    if (name == "-v" || name == "--verbose") verbose_ = true;
+    options_.verbosity = verbose_ ? Verbosity::kVerbose
+                         : quiet_ ? Verbosity::kQuiet
+                                  : Verbosity::kNormal;
   }
 
   std::optional<std::string> TakeValue(const std::string& name, const std::string& value) {
@@ -193,6 +223,7 @@ class Parser {
   std::optional<std::string> CheckCommand() const {
     const Options& o = options_;
     const bool anyNames = !o.names.empty();
+    if (quiet_ && verbose_) return "--quiet and --verbose cannot be used together";
     if (o.json && o.command != Command::kList) return "--json belongs to list";
     if ((o.newOnly || o.all) && o.command != Command::kGet) return "--new and --all belong to get";
     if (o.yes && o.command != Command::kDelete) return "--yes belongs to delete";
@@ -222,7 +253,10 @@ class Parser {
   Options options_;
   bool command_ = false;
   bool help_ = false;
+  bool helpWord_ = false;  // help was asked for with the word "help"
   bool version_ = false;
+  bool quiet_ = false;
+  bool verbose_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "console/Setup.h"
 
+#include <algorithm>
+#include <fstream>
 #include <system_error>
 
 #include "common/Errors.h"
@@ -11,10 +13,6 @@
 
 namespace kavos::console {
 namespace {
-
-// The window's values for keys its settings file lacks.
-constexpr const char* kDefaultAddress = "192.168.8.222";
-constexpr const char* kDefaultPort = "8080";
 
 bool StoresFiles(Command command) { return command == Command::kGet || command == Command::kWatch; }
 
@@ -41,10 +39,71 @@ int PortFromSettings(const std::string& text, const std::filesystem::path& file)
   }
 }
 
+// A value given on the command line, else the settings' value, else the default.
+std::string Pick(const std::optional<std::string>& given, const SettingsStore& settings,
+                 std::string_view key, const char* fallback, Source& from) {
+  if (given) {
+    from = Source::kCommandLine;
+    return *given;
+  }
+  // No value read can hold a line end: this one stands for a missing key (an empty value is
+  // the settings' own, as the window takes it).
+  constexpr std::string_view kMissing = "\n";
+  const std::string value = settings.Read(key, kMissing);
+  from = value == kMissing ? Source::kDefault : Source::kSettings;
+  return value == kMissing ? fallback : value;
+}
+
+void ResolveDevice(const Options& options, const SettingsStore& settings, Setup& setup) {
+  setup.host = Pick(options.host, settings, kKeyAddress, kDefaultAddress, setup.hostFrom);
+  const auto givenPort =
+      options.port ? std::optional<std::string>(std::to_string(*options.port)) : std::nullopt;
+  setup.port = PortFromSettings(Pick(givenPort, settings, kKeyPort, kDefaultPort, setup.portFrom),
+                                settings.SourceFile());
+}
+
+bool SameKey(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
+}
+
+// One line on what makes the settings read unlikely to be what the user meant, or empty.
+std::string SettingsWarning(const SettingsStore& settings, const std::filesystem::path& file) {
+  if (!std::ifstream(file, std::ios::binary)) {
+    return "cannot read " + file.string() + ": its settings are not used";
+  }
+  const auto names = settings.KeyNames();
+  if (!names) return file.string() + " has no [KAVOS] section: its settings are not used";
+  constexpr std::string_view kKnown[] = {kKeyAddress, kKeyPort, kKeyInterval, kKeyDownloadDir,
+                                         kKeyAutoDownload};
+  std::string unknown;
+  for (const std::string& name : *names) {
+    const bool known = std::any_of(std::begin(kKnown), std::end(kKnown),
+                                   [&](std::string_view key) { return SameKey(name, key); });
+    if (!known) unknown += (unknown.empty() ? "" : ", ") + name;
+  }
+  if (unknown.empty()) return "";
+  return file.string() + ": [KAVOS] holds keys that neither kavos nor the window reads: " + unknown;
+}
+
+// Where the settings were sought, and which file they came from.
+void NoteSettingsSource(Setup& setup, const std::filesystem::path& defaultSettings,
+                        const SettingsStore& settings) {
+  setup.settingsLookedFor.push_back(setup.settingsFile);
+  if (!defaultSettings.empty()) setup.settingsLookedFor.push_back(defaultSettings);
+  std::error_code error;
+  if (std::filesystem::exists(settings.SourceFile(), error)) {
+    setup.settingsRead = settings.SourceFile();
+    setup.settingsWarning = SettingsWarning(settings, setup.settingsRead);
+  }
+}
+
 }  // namespace
 
 Setup ResolveSetup(const Options& options, const std::filesystem::path& programFolder) {
   Setup setup;
+  setup.storesFiles = StoresFiles(options.command);
   std::filesystem::path defaultSettings;
   if (!options.settingsFile || !options.registerFile) {
     const RecordsFolder records = ChooseRecordsFolder(programFolder, PerUserFolder());
@@ -65,24 +124,33 @@ Setup ResolveSetup(const Options& options, const std::filesystem::path& programF
   if (options.registerFile) setup.registerFile = *options.registerFile;
 
   const SettingsStore settings(setup.settingsFile, defaultSettings);
-  setup.host = options.host ? *options.host : settings.Read(kKeyAddress, kDefaultAddress);
-  setup.port = options.port
-                   ? *options.port
-                   : PortFromSettings(settings.Read(kKeyPort, kDefaultPort), setup.settingsFile);
-  if (!StoresFiles(options.command)) return setup;
-
-  setup.downloadDir =
-      options.dir ? CommandLineFolder(*options.dir) : settings.Read(kKeyDownloadDir, "");
-  if (setup.downloadDir.empty()) {
-    throw SetupError("no download folder: give --dir FOLDER, or choose one in the window (Dir in " +
-                         setup.settingsFile.string() + ")",
-                     kExitUsage);
-  }
-  std::error_code error;
-  if (!std::filesystem::is_directory(LocalFolder(setup.downloadDir), error)) {
-    throw SetupError("the download folder " + setup.downloadDir + " is not a folder", kExitFailed);
+  NoteSettingsSource(setup, defaultSettings, settings);
+  ResolveDevice(options, settings, setup);
+  if (setup.storesFiles) {
+    setup.downloadDir =
+        options.dir ? CommandLineFolder(*options.dir) : settings.Read(kKeyDownloadDir, "");
   }
   return setup;
+}
+
+void CheckDownloadFolder(const Setup& setup) {
+  if (!setup.storesFiles) return;
+  if (setup.downloadDir.empty()) {
+    const std::filesystem::path& file =
+        setup.settingsRead.empty() ? setup.settingsFile : setup.settingsRead;
+    throw SetupError("no download folder: give --dir FOLDER, or choose one in the window (Dir in " +
+                         file.string() +
+                         (setup.settingsRead.empty() ? ", which does not exist" : "") + ")",
+                     kExitUsage);
+  }
+  const std::filesystem::path folder = LocalFolder(setup.downloadDir);
+  std::error_code error;
+  if (!std::filesystem::exists(folder, error)) {
+    throw SetupError("no such folder: " + setup.downloadDir, kExitUsage);
+  }
+  if (!std::filesystem::is_directory(folder, error)) {
+    throw SetupError("the download folder " + setup.downloadDir + " is not a folder", kExitUsage);
+  }
 }
 
 }  // namespace kavos::console

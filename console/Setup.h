@@ -1,27 +1,44 @@
 // Where the console program connects and stores: by default the window's own records (its
 // inici.ini and downloaded.txt, found as the window finds them), so the device's address, its
-// port and the download folder carry over; the command line overrides each.
+// port and the download folder carry over; the command line overrides each. The setup also
+// keeps where each value came from, so -v can say it and a surprise can be warned of.
 #pragma once
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "console/Options.h"
 
 namespace kavos::console {
 
+// The window's values for keys its settings file lacks: the device's own address.
+inline constexpr const char* kDefaultAddress = "192.168.8.222";
+inline constexpr const char* kDefaultPort = "8080";
+
+enum class Source { kCommandLine, kSettings, kDefault };
+
 struct Setup {
-  std::string host;  // in the settings file's bytes
+  bool storesFiles = false;  // the command downloads
+  std::string host;          // in the settings file's bytes
+  Source hostFrom = Source::kDefault;
   int port = 0;
+  Source portFrom = Source::kDefault;
   // The download folder as a folder text (common/LocalPath.h); empty when the command stores
   // nothing.
   std::string downloadDir;
   std::filesystem::path registerFile;
   std::filesystem::path settingsFile;  // read only; may not exist
+  // The file the settings were read from: settingsFile, or the administrator's defaults while
+  // it does not exist; empty when neither exists. `settingsLookedFor` lists where it looked.
+  std::filesystem::path settingsRead;
+  std::vector<std::filesystem::path> settingsLookedFor;
+  // What is odd about the settings file read: no [KAVOS] section, or keys nobody reads.
+  std::string settingsWarning;
 };
 
-// A setup that cannot work: no download folder known, or one that is not a folder.
+// A setup that cannot work: no download folder known, or one that does not exist.
 class SetupError : public std::runtime_error {
  public:
   SetupError(const std::string& what, int exitCode)
@@ -34,9 +51,12 @@ class SetupError : public std::runtime_error {
 
 // Reads the settings (never writing them) and applies the command line. `programFolder` is
 // the folder of the running executable, where the window is installed beside it. Throws
-// SetupError when a settings file given by --settings does not exist (exit 2), and for a
-// command that stores files when neither --dir nor the settings name a download folder
-// (exit 2) or when that folder does not exist (exit 1).
+// SetupError (exit 2) when a settings file given by --settings does not exist or the port
+// it names is not a number.
 Setup ResolveSetup(const Options& options, const std::filesystem::path& programFolder);
+
+// For a command that stores files, throws SetupError (exit 2) when neither --dir nor the
+// settings name a download folder, or when that folder does not exist or is not a folder.
+void CheckDownloadFolder(const Setup& setup);
 
 }  // namespace kavos::console

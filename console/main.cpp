@@ -7,6 +7,7 @@
 #include "console/Options.h"
 #include "console/ProgramFolder.h"
 #include "console/Setup.h"
+#include "console/SetupReport.h"
 #include "console/Terminal.h"
 
 int main(int argc, char* argv[]) {
@@ -22,6 +23,8 @@ int main(int argc, char* argv[]) {
   CatchInterrupts(terminal);
   try {
     const Setup setup = ResolveSetup(options, ProgramFolder(argc > 0 ? argv[0] : "kavos"));
+    ReportSetup(setup, options.verbosity, terminal.err);
+    CheckDownloadFolder(setup);
     return RunCommand(options, setup, terminal);
   } catch (const SetupError& error) {
     terminal.err << "kavos: " << error.what() << "\n";

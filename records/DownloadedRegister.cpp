@@ -93,6 +93,24 @@ void DownloadedRegister::Load() {
   for (std::string& name : ParseNames(bytes)) Remember(std::move(name));
 }
 
+void DownloadedRegister::LoadForReading() {
+  Clear();
+  unreadableFileCode_.reset();
+  std::error_code error;
+  if (!std::filesystem::exists(file_, error)) return;
+  std::optional<FileLock> lock;
+  if (std::filesystem::exists(LockFile(), error)) lock.emplace(LockFile());
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(file_);
+  } catch (const InOutError& error) {
+    if (error.code() == kFileNotFound) return;  // removed meanwhile
+    unreadableFileCode_ = error.code();
+    throw;
+  }
+  for (std::string& name : ParseNames(bytes)) Remember(std::move(name));
+}
+
 bool DownloadedRegister::IsDownloaded(std::string_view name) const {
   return index_.find(name) != index_.end();
 }

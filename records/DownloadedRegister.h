@@ -34,6 +34,11 @@ class DownloadedRegister {
   // line's name. Throws InOutError.
   void Load();
 
+  // Load for a program that only reads: creates nothing (neither the register nor the lock
+  // file, which it takes only when it exists) and removes no leftovers; a missing register
+  // reads as empty. Throws InOutError.
+  void LoadForReading();
+
   // True when the register holds exactly this name.
   bool IsDownloaded(std::string_view name) const;
 

@@ -276,6 +276,25 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
   return std::string(ValueAsRead(*value));
 }
 
+std::optional<std::vector<std::string>> IniFile::KeyNames(std::string_view section) const {
+  std::string content;
+  try {
+    content = ReadFileBytes(path_);
+  } catch (const InOutError&) {
+    return std::nullopt;
+  }
+  const std::vector<Line> lines = SplitLines(content);
+  const auto sectionLines = FindSection(content, lines, section);
+  if (!sectionLines) return std::nullopt;
+  std::vector<std::string> names;
+  for (std::size_t i = sectionLines->header + 1; i < sectionLines->end; ++i) {
+    if (const auto keyLine = KeyLineOf(TextOf(content, lines[i]))) {
+      names.emplace_back(keyLine->name);
+    }
+  }
+  return names;
+}
+
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (HoldsLineBreakOrNul(value) || !IsWritableSection(section) || !IsWritableKey(key)) {
     throw IniWriteError(path_.string());

@@ -15,8 +15,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kavos {
 
@@ -31,6 +33,10 @@ class IniFile {
   // value are returned (a longer value is cut to its first 2,047 bytes).
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const;
+
+  // The names of the keys in the first matching `section`, bare names included, as the file
+  // spells them and in its order; nullopt when the file cannot be read or has no such section.
+  std::optional<std::vector<std::string>> KeyNames(std::string_view section) const;
 
   // Gives `key` the value `value`, changing only that key's line (or adding one line, or a new
   // section at the end of the file) and keeping every other byte of the file. The first line

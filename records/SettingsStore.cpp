@@ -20,9 +20,16 @@ bool SettingsStore::UsesDefaults() const {
   return !settingsExist && std::filesystem::exists(defaultsFile_, error);
 }
 
+const std::filesystem::path& SettingsStore::SourceFile() const {
+  return UsesDefaults() ? defaultsFile_ : file_;
+}
+
 std::string SettingsStore::Read(std::string_view key, std::string_view fallback) const {
-  const std::filesystem::path& source = UsesDefaults() ? defaultsFile_ : file_;
-  return IniFile(source).ReadString(kSettingsSection, key, fallback);
+  return IniFile(SourceFile()).ReadString(kSettingsSection, key, fallback);
+}
+
+std::optional<std::vector<std::string>> SettingsStore::KeyNames() const {
+  return IniFile(SourceFile()).KeyNames(kSettingsSection);
 }
 
 void SettingsStore::Write(std::string_view key, std::string_view value) {

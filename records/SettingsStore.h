@@ -5,8 +5,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kavos {
 
@@ -28,6 +30,11 @@ class SettingsStore {
   void Write(std::string_view key, std::string_view value);
 
   const std::filesystem::path& File() const { return file_; }
+  // The file that reads come from now: the settings file, or the defaults file while it
+  // stands in for it. Either may not exist.
+  const std::filesystem::path& SourceFile() const;
+  // IniFile::KeyNames of the section "KAVOS" in SourceFile().
+  std::optional<std::vector<std::string>> KeyNames() const;
 
  private:
   bool UsesDefaults() const;

@@ -61,6 +61,8 @@ dpkg-deb -x "$package" "$root" || fail "dpkg-deb -x"
 for program in kavos-client kavos kavos-emulator; do
   [ -x "$root/usr/bin/$program" ] || fail "the package holds no usr/bin/$program"
 done
+# Where bash-completion looks for a command's completion: by the command's name.
+[ -f "$root/usr/share/bash-completion/completions/kavos" ] || fail "the package holds no completion for kavos"
 bash scripts/validate_packaging.sh entry "$root/usr/share/applications" >/dev/null ||
   fail "the installed desktop entry is not valid"
 defaults=$'; the administrator\'s defaults\r\n[KAVOS]\r\nip=127.0.0.1\r\nport=8081\r\nasm=45\r\n'

@@ -64,6 +64,8 @@ TEST(Arguments, ReadsEachArgumentAsTheProgramsShareIt) {
 TEST(Arguments, UsageErrorNamesTheProgramAndPointsToItsHelp) {
   EXPECT_EQ(UsageErrorText("kavos", "no command given"),
             "kavos: no command given\nTry 'kavos --help'.\n");
+  EXPECT_EQ(UsageErrorText("kavos", "--all belongs to get", "list"),
+            "kavos: --all belongs to get\nTry 'kavos list --help'.\n");
 }
 
 }  // namespace

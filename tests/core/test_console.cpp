@@ -8,7 +8,9 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <system_error>
 
 #include "common/ByteFiles.h"
@@ -100,18 +102,63 @@ TEST_F(ConsoleTest, ListPrintsEachFileWithItsSizeAndWhetherItIsDownloaded) {
   StartDevice();
   std::ofstream(register_, std::ios::binary) << "B.JPG\r\n";
 
+  WriteDeviceFile("E.DAT", "");
+
   const Outcome plain = Kavos({"list"});
   EXPECT_EQ(plain.exitCode, kExitDone) << plain.err;
   EXPECT_EQ(plain.out,
             "A.TXT                 5  new\n"
-            "B.JPG              5000  downloaded\n");
+            "B.JPG              5000  downloaded\n"
+            "E.DAT                 0  empty\n");
 
   const Outcome json = Kavos({"list", "--json"});
   ASSERT_EQ(json.exitCode, kExitDone) << json.err;
   const nlohmann::json parsed = nlohmann::json::parse(json.out);
-  ASSERT_EQ(parsed.size(), 2u);
-  EXPECT_EQ(parsed[0], (nlohmann::json{{"name", "A.TXT"}, {"size", 5}, {"downloaded", false}}));
-  EXPECT_EQ(parsed[1], (nlohmann::json{{"name", "B.JPG"}, {"size", 5000}, {"downloaded", true}}));
+  ASSERT_EQ(parsed.size(), 3u);
+  EXPECT_EQ(
+      parsed[0],
+      (nlohmann::json{{"name", "A.TXT"}, {"size", 5}, {"downloaded", false}, {"empty", false}}));
+  EXPECT_EQ(
+      parsed[1],
+      (nlohmann::json{{"name", "B.JPG"}, {"size", 5000}, {"downloaded", true}, {"empty", false}}));
+  EXPECT_EQ(
+      parsed[2],
+      (nlohmann::json{{"name", "E.DAT"}, {"size", 0}, {"downloaded", false}, {"empty", true}}));
+}
+
+// Reading the list leaves the records' folder as it was: no register, no lock file.
+TEST_F(ConsoleTest, ListCreatesNoFile) {
+  StartDevice();
+  const Outcome run = Kavos({"list"});
+  EXPECT_EQ(run.exitCode, kExitDone) << run.err;
+  EXPECT_FALSE(fs::exists(register_));
+  EXPECT_FALSE(fs::exists(register_.string() + ".lock"));
+}
+
+// A file of no bytes is never stored nor registered: kavos says so, and get --new stops
+// asking for it once the list gives it as empty; named, it is asked for.
+TEST_F(ConsoleTest, EmptyFilesAreSkippedAndNotAskedForAgain) {
+  WriteDeviceFile("E.DAT", "");
+  StartDevice();
+  const auto asked = [](const Outcome& run) {
+    return run.err.find("> E.DAT ") != std::string::npos;
+  };
+
+  const Outcome all = Kavos({"-v", "get", "--all"});
+  EXPECT_EQ(all.exitCode, kExitDone) << all.err;
+  EXPECT_TRUE(asked(all)) << all.err;
+  EXPECT_NE(all.err.find("kavos: skipped E.DAT: 0 bytes\n"), std::string::npos) << all.err;
+  EXPECT_EQ(Downloaded(), (std::set<std::string>{"A.TXT", "B.JPG"}));
+  EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
+
+  const Outcome fresh = Kavos({"-v", "get", "--new"});
+  EXPECT_EQ(fresh.exitCode, kExitDone) << fresh.err;
+  EXPECT_FALSE(asked(fresh)) << fresh.err;
+
+  const Outcome named = Kavos({"-v", "get", "E.DAT"});
+  EXPECT_EQ(named.exitCode, kExitDone) << named.err;
+  EXPECT_TRUE(asked(named)) << named.err;
+  EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
 }
 
 TEST_F(ConsoleTest, GetNewStoresAndRegistersTheNewFilesAndASecondRunDoesNothing) {
@@ -140,7 +187,9 @@ TEST_F(ConsoleTest, GetAllAndGetByNameFetchWhatTheyName) {
   EXPECT_EQ(ReadFileBytes(downloads_ / "B.JPG"), Bytes(5000, 'b'));
 
   const Outcome all = Kavos({"get", "--all", "--dir", (temp_ / "other").string()});
-  EXPECT_EQ(all.exitCode, kExitFailed) << "the folder given by --dir does not exist";
+  EXPECT_EQ(all.exitCode, kExitUsage) << "the folder given by --dir does not exist";
+  EXPECT_NE(all.err.find("no such folder: " + (temp_ / "other").string()), std::string::npos)
+      << all.err;
   fs::create_directories(temp_ / "other");
   const Outcome again = Kavos({"get", "--all", "-q", "--dir", (temp_ / "other").string()});
   EXPECT_EQ(again.exitCode, kExitDone) << again.err;
@@ -209,8 +258,9 @@ TEST_F(ConsoleTest, OnATerminalItShowsProgressAndAsksBeforeDeleting) {
     EXPECT_NE(remove.Out().find("Delete 1 file on the device: A.TXT? [y/N] "), std::string::npos);
     remove.Type(std::string(answer) + "\n");
     const bool yes = std::string(answer) == "ano";
-    EXPECT_EQ(remove.Wait(), yes ? kExitDone : kExitFailed) << remove.Err();
+    EXPECT_EQ(remove.Wait(), kExitDone) << remove.Err();
     EXPECT_EQ(fs::exists(device_ / "A.TXT"), !yes);
+    EXPECT_EQ(remove.Out().find("nothing deleted") != std::string::npos, !yes) << remove.Out();
   }
 }
 
@@ -245,7 +295,8 @@ TEST_F(ConsoleTest, FaultsEndWithTheirExitCodeAndCause) {
       {"a closed connection",
        [](auto& o) { o.faults.closeAfter = 9; },
        kExitFailed,
-       "download of B.JPG failed: the device closed the connection (Connection Error_2)",
+       "download of B.JPG failed: the device at {address} closed the connection "
+       "(Connection Error_2)",
        {"A.TXT"}},
       {"a refused list",
        [](auto& o) { o.faults.refuseList = "Disk zaneprázdněn"; },
@@ -273,10 +324,14 @@ TEST_F(ConsoleTest, FaultsEndWithTheirExitCodeAndCause) {
     const Outcome run = Kavos({"get", "--all"});
 
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
-    if (c.message.empty()) {
+    std::string message = c.message;
+    if (const auto at = message.find("{address}"); at != std::string::npos) {
+      message.replace(at, 9, "127.0.0.1:" + std::to_string(emulator_->Port()));
+    }
+    if (message.empty()) {
       EXPECT_EQ(run.err, "");
     } else {
-      EXPECT_NE(run.err.find("kavos: " + c.message + "\n"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("kavos: " + message + "\n"), std::string::npos) << run.err;
     }
     EXPECT_EQ(Downloaded(), c.stored);
     std::string registered;
@@ -383,8 +438,20 @@ TEST_F(ConsoleTest, WatchFetchesAtOnceAndEndsWhenStopped) {
                            const std::string&) { return out.find("B.JPG\n") != std::string::npos; },
                         30s))
         << child.Err();
+    ASSERT_TRUE(child.ReadUntil(
+        [](const std::string& out, const std::string&) {
+          return out.find("next run at ") != std::string::npos;
+        },
+        30s))
+        << child.Out();
     stop.send(child);
     EXPECT_EQ(child.Wait(), stop.exitCode) << child.Err();
+    // Every line carries the local time it was written at.
+    std::istringstream lines(child.Out());
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_TRUE(std::regex_search(line, std::regex(R"(^\d\d:\d\d:\d\d \S)"))) << line;
+    }
+    EXPECT_NE(child.Out().find(" next run at "), std::string::npos) << child.Out();
     EXPECT_EQ(Downloaded(), (std::set<std::string>{"A.TXT", "B.JPG"}));
     EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
   }
@@ -444,6 +511,9 @@ TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
       {"list", "--host"},
       {"list", "--color"},
       {"test", "A.TXT"},
+      {"-q", "-v", "list"},
+      {"help", "fetch"},
+      {"help", "get", "list"},
   };
   for (const auto& arguments : refused) {
     const auto parsed = console::ParseCommandLine(arguments);
@@ -451,6 +521,20 @@ TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
     ASSERT_NE(early, nullptr) << ::testing::PrintToString(arguments);
     EXPECT_EQ(early->exitCode, kExitUsage) << ::testing::PrintToString(arguments);
   }
+  // Once a command is known, its own help is the one pointed to.
+  const auto misplaced = console::ParseCommandLine({"list", "--all"});
+  EXPECT_NE(std::get<console::EarlyExit>(misplaced).text.find("Try 'kavos list --help'."),
+            std::string::npos);
+  // "help COMMAND" is "COMMAND --help"; "help" alone the general help.
+  for (const std::string command : {"list", "get", "delete", "test", "watch"}) {
+    const auto asked = console::ParseCommandLine({"help", command});
+    const auto flagged = console::ParseCommandLine({command, "--help"});
+    EXPECT_EQ(std::get<console::EarlyExit>(asked).text, std::get<console::EarlyExit>(flagged).text);
+    EXPECT_EQ(std::get<console::EarlyExit>(asked).exitCode, kExitDone);
+  }
+  EXPECT_EQ(std::get<console::EarlyExit>(console::ParseCommandLine({"help"})).text,
+            std::get<console::EarlyExit>(console::ParseCommandLine({"--help"})).text);
+
   const auto parsed = console::ParseCommandLine({"-q", "get", "--dir=/x", "--", "-A.TXT"});
   const auto& options = std::get<console::Options>(parsed);
   EXPECT_EQ(options.names, std::vector<std::string>{"-A.TXT"});

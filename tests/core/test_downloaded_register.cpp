@@ -108,6 +108,20 @@ TEST_F(DownloadedRegisterTest, LoadCreatesAMissingFileEmpty) {
   EXPECT_EQ(ReadFileBytes(file()), "");
 }
 
+// A reader leaves the folder as it found it: a missing register reads as empty, and an existing
+// one is read without its lock file coming into being.
+TEST_F(DownloadedRegisterTest, LoadForReadingCreatesNothing) {
+  DownloadedRegister downloaded(file());
+  downloaded.LoadForReading();
+  EXPECT_EQ(downloaded.Count(), 0u);
+  EXPECT_TRUE(EntryNames().empty());
+
+  SetFile("a.txt\r\nb.txt\r\n");
+  downloaded.LoadForReading();
+  EXPECT_EQ(downloaded.Names(), (Names{"a.txt", "b.txt"}));
+  EXPECT_EQ(EntryNames(), std::set<std::string>{"downloaded.txt"});
+}
+
 TEST_F(DownloadedRegisterTest, AddRewritesEveryNameEndedByCrLf) {
   struct Case {
     const char* what;

@@ -168,6 +168,29 @@ TEST_F(IniFileTest, ReadFindsTheValueOrGivesTheDefault) {
   }
 }
 
+TEST_F(IniFileTest, KeyNamesListTheFirstMatchingSection) {
+  using Names = std::optional<std::vector<std::string>>;
+  const struct {
+    const char* what;
+    std::optional<std::string> file;
+    Names names;
+  } cases[] = {
+      {"no file", std::nullopt, std::nullopt},
+      {"no such section", "[Other]\r\nip=1\r\n", std::nullopt},
+      {"keys, a bare name, comments and blanks",
+       "; c\r\n[ kavos ]\r\n ip = 1\r\n\r\n; note\r\nBare\r\nport=2\r\n[Other]\r\nx=1\r\n",
+       Names({"ip", "Bare", "port"})},
+      {"an empty section, then a second of that name", "[KAVOS]\n[KAVOS]\nip=1\n",
+       Names(std::vector<std::string>{})},
+  };
+  const IniFile ini(path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFile(c.file);
+    EXPECT_EQ(ini.KeyNames("KAVOS"), c.names);
+  }
+}
+
 TEST_F(IniFileTest, WrittenValuesReadBackUnchanged) {
   std::string everyByte;
   for (int byte = 1; byte <= 255; ++byte) {

@@ -14,8 +14,10 @@
 #include "common/ByteFiles.h"
 #include "common/WindowsApi.h"
 #include "console/Options.h"
+#include "console/ProgressLine.h"
 #include "support/ChildProcess.h"
 #include "support/EmulatorUnderTest.h"
+#include "support/ScreenModel.h"
 #include "support/TempDir.h"
 
 namespace kavos::test {
@@ -192,7 +194,7 @@ TEST_F(ConsoleTest, OnATerminalItShowsProgressAndAsksBeforeDeleting) {
   ChildProcess get(KAVOS_CONSOLE_EXECUTABLE, Arguments({"get", "--all"}),
                    ChildProcess::Input::kTerminal);
   EXPECT_EQ(get.Wait(), kExitDone) << get.Err();
-  EXPECT_NE(get.Out().find("\r[1/2] A.TXT  5/5 B"), std::string::npos) << get.Out();
+  EXPECT_NE(get.Out().find("\r[1/2] A.TXT  100%  5/5 B"), std::string::npos) << get.Out();
   EXPECT_NE(get.Out().find("\r[2/2] B.JPG  5000 B"), std::string::npos) << get.Out();
   EXPECT_NE(get.Out().find("  stored\x1b[K"), std::string::npos) << get.Out();
   EXPECT_NE(get.Out().find("2 of 2 files stored in " + downloads_.string()), std::string::npos);
@@ -212,6 +214,65 @@ TEST_F(ConsoleTest, OnATerminalItShowsProgressAndAsksBeforeDeleting) {
     EXPECT_EQ(remove.Wait(), yes ? kExitDone : kExitFailed) << remove.Err();
     EXPECT_EQ(fs::exists(device_ / "A.TXT"), !yes);
   }
+}
+
+// On a terminal narrower than the lines would be, each file still ends as one line on the
+// screen, however often its line was redrawn: a long name is shortened in its middle, an empty
+// file says it was skipped, and the summary follows.
+TEST_F(ConsoleTest, OnANarrowTerminalEachFileKeepsOneLine) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a test cannot give a child a console of a chosen width on Windows";
+#endif
+  const std::string longName = "a-file-whose-name-is-wider-than-the-terminal.txt";
+  WriteDeviceFile("C.BIN", Bytes(1'000'000, 'c'));
+  WriteDeviceFile("EMPTY.TXT", "");
+  WriteDeviceFile(longName, Bytes(3000, 'l'));
+  StartDevice([](auto& o) { o.faults.delay = 2ms; });  // the large file's line is redrawn often
+
+  ChildProcess get(KAVOS_CONSOLE_EXECUTABLE, Arguments({"get", "--all"}),
+                   ChildProcess::Input::kTerminal, {.columns = 40, .rows = 24});
+  ASSERT_EQ(get.Wait(), kExitDone) << get.Err();
+
+  const std::vector<std::string> screen = ScreenLines(get.Out(), 40);
+  ASSERT_GT(screen.size(), 5u) << get.Out();
+  const std::vector<std::string> names = {"A.TXT", "B.JPG", "C.BIN", "EMPTY.TXT", "a-f"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(screen[i]);
+    EXPECT_EQ(screen[i].rfind("[" + std::to_string(i + 1) + "/5] " + names[i], 0), 0u);
+    EXPECT_LE(console::DisplayColumns(screen[i]), 39u);
+  }
+  EXPECT_EQ(screen[3], "[4/5] EMPTY.TXT  skipped: 0 bytes");
+  for (std::size_t i : {0, 1, 2, 4}) EXPECT_TRUE(screen[i].ends_with("  stored")) << screen[i];
+  EXPECT_NE(screen[4].find("\u2026"), std::string::npos) << screen[4];
+  EXPECT_NE(screen[4].find(".txt  "), std::string::npos) << screen[4];
+  // The rest is the summary, the program's last line, wrapped as any long line is.
+  std::string rest;
+  for (std::size_t i = names.size(); i < screen.size(); ++i) rest += screen[i];
+  const std::string out = get.Out().substr(0, get.Out().find_last_not_of("\r\n") + 1);
+  EXPECT_EQ(rest, out.substr(out.find_last_of('\n') + 1));
+  EXPECT_NE(rest.find("files stored in"), std::string::npos) << rest;
+}
+
+// A packet the device does not send leaves the engine waiting for its read to time out; the
+// line says so meanwhile, and the packet asked for again ends the file as usual.
+TEST_F(ConsoleTest, OnATerminalASilentDeviceIsShownAsAWait) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a test cannot give a child a console to read on Windows";
+#endif
+  StartDevice([](auto& o) { o.faults.silentPacket = 2; });
+  ChildProcess get(KAVOS_CONSOLE_EXECUTABLE, Arguments({"get", "--all"}),
+                   ChildProcess::Input::kTerminal);
+  const auto waiting = [](const std::string& out, const std::string&) {
+    return out.find("waiting for the device (") != std::string::npos;
+  };
+  EXPECT_TRUE(get.ReadUntil(waiting, 30s)) << get.Out();
+  EXPECT_EQ(get.Out().find("B.JPG  5000 B"), std::string::npos) << "the wait shows before the end";
+  EXPECT_EQ(get.Wait(), kExitDone) << get.Err();
+  const std::vector<std::string> screen = ScreenLines(get.Out(), 80);
+  ASSERT_GE(screen.size(), 2u) << get.Out();
+  EXPECT_TRUE(screen[1].starts_with("[2/2] B.JPG  5000 B  ")) << screen[1];
+  EXPECT_TRUE(screen[1].ends_with("  stored")) << screen[1];
+  for (const std::string& line : screen) EXPECT_EQ(line.find("waiting"), std::string::npos) << line;
 }
 
 TEST_F(ConsoleTest, TestPrintsTheDevicesAnswer) {

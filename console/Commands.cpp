@@ -146,6 +146,7 @@ class Session {
       return exitCode;
     }
     if (Chatty()) {
+      host_.FreshLine();
       // The folder as the file system names it, as each stored file's path is printed.
       terminal_.out << stored << " of " << files << " files stored in "
                     << LocalFolder(setup_.downloadDir).string() << "\n";
@@ -217,6 +218,7 @@ class Session {
     bool all = true;
     for (const std::string& name : options_.names) {
       if (found.contains(name) || found.contains(kavos::DeviceText(name))) continue;
+      host_.FreshLine();
       terminal_.err << "kavos: no file " << name << " on the device\n";
       all = false;
     }
@@ -231,6 +233,8 @@ class Session {
     terminal_.out << "? [y/N] " << std::flush;
     std::string answer;
     std::getline(std::cin, answer);
+    // An answer ended by the end of input (Ctrl-D) leaves the cursor on the question's line.
+    if (std::cin.eof()) terminal_.out << "\n" << std::flush;
     std::transform(answer.begin(), answer.end(), answer.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     if (answer == "y" || answer == "yes" || answer == "a" || answer == "ano") return true;
@@ -246,6 +250,7 @@ class Session {
   // Reports the failure of the last operation and returns the exit code for it.
   int Failed(const std::string& what) {
     if (InterruptSignal() != 0) return Interrupted();
+    host_.FreshLine();
     const Target target{connection_.Host, connection_.Port, connection_.ReadTimeout};
     terminal_.err << "kavos: " << FailureMessage(what, outcome_, host_.LastStatus(), target)
                   << "\n";
@@ -253,6 +258,7 @@ class Session {
   }
 
   int Interrupted() {
+    host_.FreshLine();
     terminal_.err << "kavos: stopped by " << InterruptName();
     if (!setup_.downloadDir.empty()) {
       terminal_.err << "; " << host_.FilesStored() << " files stored and registered, none in part";

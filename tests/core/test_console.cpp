@@ -199,8 +199,9 @@ TEST_F(ConsoleTest, OnATerminalItShowsProgressAndAsksBeforeDeleting) {
   EXPECT_NE(get.Out().find("  stored\x1b[K"), std::string::npos) << get.Out();
   EXPECT_NE(get.Out().find("2 of 2 files stored in " + downloads_.string()), std::string::npos);
 
-  for (const char* answer : {"n", "ano"}) {
-    SCOPED_TRACE(answer);
+  // Typed answers; Ctrl-D ends the input without a line end.
+  for (const std::string answer : {"n\n", "\x04", "ano\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(answer));
     ChildProcess remove(KAVOS_CONSOLE_EXECUTABLE, Arguments({"delete", "A.TXT"}),
                         ChildProcess::Input::kTerminal);
     ASSERT_TRUE(
@@ -209,10 +210,12 @@ TEST_F(ConsoleTest, OnATerminalItShowsProgressAndAsksBeforeDeleting) {
                          30s))
         << remove.Out() << remove.Err();
     EXPECT_NE(remove.Out().find("Delete 1 file on the device: A.TXT? [y/N] "), std::string::npos);
-    remove.Type(std::string(answer) + "\n");
-    const bool yes = std::string(answer) == "ano";
+    remove.Type(answer);
+    const bool yes = answer == "ano\n";
     EXPECT_EQ(remove.Wait(), yes ? kExitDone : kExitFailed) << remove.Err();
     EXPECT_EQ(fs::exists(device_ / "A.TXT"), !yes);
+    // What the program writes next does not land on the question's line.
+    EXPECT_TRUE(remove.Out().ends_with("\n")) << ::testing::PrintToString(remove.Out());
   }
 }
 

@@ -4,9 +4,10 @@
 //
 // A line uses at most columns - 1 display columns: some terminals wrap as soon as the last
 // column is written, and a wrapped line can no longer be redrawn in place. When the line does
-// not fit, the least important fields go first (the rate, then the packet number, then the
-// bytes where a percentage stands for them), as long as that leaves the name a few columns; the
-// name is then shortened in its middle, so its end (the extension) stays visible.
+// not fit, the name is shortened in its middle, so its end (the extension) stays visible.
+// Before it would get shorter than a few columns, the least important fields give way: the
+// rate, then the packet number, then the bytes where a percentage stands for them; the waiting
+// text shortens to "waiting (3 s)".
 #pragma once
 
 #include <cstdint>

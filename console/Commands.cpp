@@ -125,6 +125,7 @@ class Session {
       return exitCode;
     }
     if (Chatty()) {
+      host_.FreshLine();
       // The folder as the file system names it, as each stored file's path is printed.
       const std::string folder = LocalFolder(setup_.downloadDir).string();
       if (const std::size_t empty = outcome_.emptyFilesSkipped; empty == 0) {
@@ -221,6 +222,7 @@ class Session {
     bool all = true;
     for (const std::string& name : options_.names) {
       if (found.contains(name) || found.contains(kavos::DeviceText(name))) continue;
+      host_.FreshLine();
       terminal_.err << "kavos: no file " << name << " on the device\n";
       all = false;
     }
@@ -235,6 +237,8 @@ class Session {
     terminal_.out << "? [y/N] " << std::flush;
     std::string answer;
     std::getline(std::cin, answer);
+    // An answer ended by the end of input (Ctrl-D) leaves the cursor on the question's line.
+    if (std::cin.eof()) terminal_.out << "\n" << std::flush;
     std::transform(answer.begin(), answer.end(), answer.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     return answer == "y" || answer == "yes" || answer == "a" || answer == "ano";
@@ -248,6 +252,7 @@ class Session {
   // Reports the failure of the last operation and returns the exit code for it.
   int Failed(const std::string& what) {
     if (InterruptSignal() != 0) return Interrupted();
+    host_.FreshLine();
     const Target target{connection_.Host, connection_.Port, connection_.ReadTimeout};
     terminal_.err << "kavos: " << FailureMessage(what, outcome_, host_.LastStatus(), target)
                   << "\n";
@@ -255,6 +260,7 @@ class Session {
   }
 
   int Interrupted() {
+    host_.FreshLine();
     terminal_.err << "kavos: stopped by " << InterruptName();
     if (!setup_.downloadDir.empty()) {
       terminal_.err << "; " << host_.FilesStored() << " files stored and registered, none in part";
@@ -283,7 +289,12 @@ int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
   // A watch runs for hours: each of its lines says when it was written.
   TimeStampedLines outLines(terminal.out.rdbuf()), errLines(terminal.err.rdbuf());
   std::ostream out(&outLines), err(&errLines);
-  Terminal stamped{out, err, terminal.outIsTerminal, terminal.inIsTerminal, terminal.redrawsLine};
+  Terminal stamped{out,
+                   err,
+                   terminal.outIsTerminal,
+                   terminal.inIsTerminal,
+                   terminal.redrawsLine,
+                   terminal.columns - kTimeStampColumns};
   return Session(options, setup, stamped).Run();
 }
 

@@ -34,8 +34,8 @@ std::vector<ListedFile> ListedFiles(const EntryList& list, const DownloadedRegis
   for (int i = 0; i < list.Count(); ++i) {
     const std::string& entry = list.Text(i);
     const std::string name = EntryFileName(entry);
-    files.push_back({ReadableText(name), EntrySizeText(entry, name),
-                     downloaded.IsDownloaded(name), ListedAsEmpty(entry, name)});
+    files.push_back({ReadableText(name), EntrySizeText(entry, name), downloaded.IsDownloaded(name),
+                     ListedAsEmpty(entry, name)});
   }
   return files;
 }
@@ -45,8 +45,8 @@ void PrintPlainList(const std::vector<ListedFile>& files, std::ostream& out) {
   for (const ListedFile& file : files) nameColumns = std::max(nameColumns, DisplayWidth(file.name));
   for (const ListedFile& file : files) {
     const char* state = file.downloaded ? "downloaded" : file.empty ? "empty" : "new";
-    out << PaddedTo(nameColumns, file.name, false) << " "
-        << PaddedTo(kSizeColumns, file.size, true) << "  " << state << "\n";
+    out << PaddedTo(nameColumns, file.name, false) << " " << PaddedTo(kSizeColumns, file.size, true)
+        << "  " << state << "\n";
   }
 }
 

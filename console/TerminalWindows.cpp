@@ -27,6 +27,15 @@ bool TakesSequences(HANDLE console) {
   return SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
+// The width of the console's window; the buffer behind it may be wider, and a line as wide as
+// the buffer would run out of sight.
+int WindowColumns(HANDLE console) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(console, &info)) return kDefaultColumns;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  return columns > 0 ? columns : kDefaultColumns;
+}
+
 // From here on `stream` writes to `console` as UTF-16 (ConsoleText.h). The buffer lives as
 // long as the program: the standard streams are flushed after every static object has ended.
 void WriteAsConsoleText(std::ostream& stream, HANDLE console) {
@@ -46,8 +55,12 @@ Terminal OpenTerminal() {
   const bool outIsConsole = IsConsole(out);
   if (outIsConsole) WriteAsConsoleText(std::cout, out);
   if (IsConsole(err)) WriteAsConsoleText(std::cerr, err);
-  return {std::cout, std::cerr, outIsConsole, IsConsole(GetStdHandle(STD_INPUT_HANDLE)),
-          outIsConsole && TakesSequences(out)};
+  return {std::cout,
+          std::cerr,
+          outIsConsole,
+          IsConsole(GetStdHandle(STD_INPUT_HANDLE)),
+          outIsConsole && TakesSequences(out),
+          outIsConsole ? WindowColumns(out) : kDefaultColumns};
 }
 
 }  // namespace kavos::console

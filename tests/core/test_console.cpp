@@ -15,9 +15,12 @@
 
 #include "common/ByteFiles.h"
 #include "common/WindowsApi.h"
+#include "console/DisplayWidth.h"
 #include "console/Options.h"
+#include "console/ProgressLine.h"
 #include "support/ChildProcess.h"
 #include "support/EmulatorUnderTest.h"
+#include "support/ScreenModel.h"
 #include "support/TempDir.h"
 
 namespace kavos::test {
@@ -241,13 +244,14 @@ TEST_F(ConsoleTest, OnATerminalItShowsProgressAndAsksBeforeDeleting) {
   ChildProcess get(KAVOS_CONSOLE_EXECUTABLE, Arguments({"get", "--all"}),
                    ChildProcess::Input::kTerminal);
   EXPECT_EQ(get.Wait(), kExitDone) << get.Err();
-  EXPECT_NE(get.Out().find("\r[1/2] A.TXT  5/5 B"), std::string::npos) << get.Out();
+  EXPECT_NE(get.Out().find("\r[1/2] A.TXT  100%  5/5 B"), std::string::npos) << get.Out();
   EXPECT_NE(get.Out().find("\r[2/2] B.JPG  5000 B"), std::string::npos) << get.Out();
   EXPECT_NE(get.Out().find("  stored\x1b[K"), std::string::npos) << get.Out();
   EXPECT_NE(get.Out().find("2 of 2 files stored in " + downloads_.string()), std::string::npos);
 
-  for (const char* answer : {"n", "ano"}) {
-    SCOPED_TRACE(answer);
+  // Typed answers; Ctrl-D ends the input without a line end.
+  for (const std::string answer : {"n\n", "\x04", "ano\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(answer));
     ChildProcess remove(KAVOS_CONSOLE_EXECUTABLE, Arguments({"delete", "A.TXT"}),
                         ChildProcess::Input::kTerminal);
     ASSERT_TRUE(
@@ -256,12 +260,74 @@ TEST_F(ConsoleTest, OnATerminalItShowsProgressAndAsksBeforeDeleting) {
                          30s))
         << remove.Out() << remove.Err();
     EXPECT_NE(remove.Out().find("Delete 1 file on the device: A.TXT? [y/N] "), std::string::npos);
-    remove.Type(std::string(answer) + "\n");
-    const bool yes = std::string(answer) == "ano";
+    remove.Type(answer);
+    const bool yes = answer == "ano\n";
     EXPECT_EQ(remove.Wait(), kExitDone) << remove.Err();
     EXPECT_EQ(fs::exists(device_ / "A.TXT"), !yes);
     EXPECT_EQ(remove.Out().find("nothing deleted") != std::string::npos, !yes) << remove.Out();
+    // What the program writes next does not land on the question's line.
+    EXPECT_TRUE(remove.Out().ends_with("\n")) << ::testing::PrintToString(remove.Out());
   }
+}
+
+// On a terminal narrower than the lines would be, each file still ends as one line on the
+// screen, however often its line was redrawn: a long name is shortened in its middle, an empty
+// file says it was skipped, and the summary follows.
+TEST_F(ConsoleTest, OnANarrowTerminalEachFileKeepsOneLine) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a test cannot give a child a console of a chosen width on Windows";
+#endif
+  const std::string longName = "a-file-whose-name-is-wider-than-the-terminal.txt";
+  WriteDeviceFile("C.BIN", Bytes(1'000'000, 'c'));
+  WriteDeviceFile("EMPTY.TXT", "");
+  WriteDeviceFile(longName, Bytes(3000, 'l'));
+  StartDevice([](auto& o) { o.faults.delay = 2ms; });  // the large file's line is redrawn often
+
+  ChildProcess get(KAVOS_CONSOLE_EXECUTABLE, Arguments({"get", "--all"}),
+                   ChildProcess::Input::kTerminal, {.columns = 40, .rows = 24});
+  ASSERT_EQ(get.Wait(), kExitDone) << get.Err();
+
+  const std::vector<std::string> screen = ScreenLines(get.Out(), 40);
+  ASSERT_GT(screen.size(), 5u) << get.Out();
+  const std::vector<std::string> names = {"A.TXT", "B.JPG", "C.BIN", "EMPTY.TXT", "a-f"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(screen[i]);
+    EXPECT_EQ(screen[i].rfind("[" + std::to_string(i + 1) + "/5] " + names[i], 0), 0u);
+    EXPECT_LE(console::DisplayWidth(screen[i]), 39u);
+  }
+  EXPECT_EQ(screen[3], "[4/5] EMPTY.TXT  skipped: 0 bytes");
+  for (std::size_t i : {0, 1, 2, 4}) EXPECT_TRUE(screen[i].ends_with("  stored")) << screen[i];
+  EXPECT_NE(screen[4].find("\u2026"), std::string::npos) << screen[4];
+  EXPECT_NE(screen[4].find(".txt  "), std::string::npos) << screen[4];
+  // The rest is the summary, the program's last line, wrapped as any long line is.
+  std::string rest;
+  for (std::size_t i = names.size(); i < screen.size(); ++i) rest += screen[i];
+  const std::string out = get.Out().substr(0, get.Out().find_last_not_of("\r\n") + 1);
+  EXPECT_EQ(rest, out.substr(out.find_last_of('\n') + 1));
+  EXPECT_TRUE(rest.starts_with("4 stored in ")) << rest;
+  EXPECT_TRUE(rest.ends_with(", 1 empty file skipped")) << rest;
+}
+
+// A packet the device does not send leaves the engine waiting for its read to time out; the
+// line says so meanwhile, and the packet asked for again ends the file as usual.
+TEST_F(ConsoleTest, OnATerminalASilentDeviceIsShownAsAWait) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a test cannot give a child a console to read on Windows";
+#endif
+  StartDevice([](auto& o) { o.faults.silentPacket = 2; });
+  ChildProcess get(KAVOS_CONSOLE_EXECUTABLE, Arguments({"get", "--all"}),
+                   ChildProcess::Input::kTerminal);
+  const auto waiting = [](const std::string& out, const std::string&) {
+    return out.find("waiting for the device (") != std::string::npos;
+  };
+  EXPECT_TRUE(get.ReadUntil(waiting, 30s)) << get.Out();
+  EXPECT_EQ(get.Out().find("B.JPG  5000 B"), std::string::npos) << "the wait shows before the end";
+  EXPECT_EQ(get.Wait(), kExitDone) << get.Err();
+  const std::vector<std::string> screen = ScreenLines(get.Out(), 80);
+  ASSERT_GE(screen.size(), 2u) << get.Out();
+  EXPECT_TRUE(screen[1].starts_with("[2/2] B.JPG  5000 B  ")) << screen[1];
+  EXPECT_TRUE(screen[1].ends_with("  stored")) << screen[1];
+  for (const std::string& line : screen) EXPECT_EQ(line.find("waiting"), std::string::npos) << line;
 }
 
 TEST_F(ConsoleTest, TestPrintsTheDevicesAnswer) {

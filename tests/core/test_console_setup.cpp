@@ -109,8 +109,8 @@ TEST_F(ConsoleSetup, WarnsOfSettingsNobodyReads) {
   const Case cases[] = {
       {"no [KAVOS] section", "ip=127.0.0.1\r\nport=9000\r\n", "has no [KAVOS] section"},
       {"a key neither program reads", "[KAVOS]\r\nip=127.0.0.1\r\nadress=x\r\n", ": adress"},
-      {"the window's keys in any case", "[kavos]\r\nIP=127.0.0.1\r\nPort=1\r\nasm=5\r\nas=1\r\ndir=/\r\n",
-       ""},
+      {"the window's keys in any case",
+       "[kavos]\r\nIP=127.0.0.1\r\nPort=1\r\nasm=5\r\nas=1\r\ndir=/\r\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

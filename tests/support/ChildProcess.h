@@ -15,13 +15,19 @@
 
 namespace kavos::test {
 
+// The size of a child's terminal (ChildProcess::Input::kTerminal), as the child reads it.
+struct TerminalSize {
+  int columns = 80;
+  int rows = 24;
+};
+
 class ChildProcess {
  public:
   enum class Input { kNull, kTerminal };
 
   // Starts `program`; throws std::runtime_error when it cannot.
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-               Input input = Input::kNull);
+               Input input = Input::kNull, TerminalSize size = {});
   // Kills the child if it still runs.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +45,7 @@ void Drain(const pollfd& polled, int fd, std::string& into, bool& open) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           Input input)
+                           Input input, TerminalSize size)
     : system_(std::make_unique<System>()) {
   int out[2], err[2];
   if (input == Input::kTerminal) {
@@ -52,6 +53,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
       throw std::runtime_error("openpty failed");
     }
     system_->terminal = out[0];
+    const winsize window{static_cast<unsigned short>(size.rows),
+                         static_cast<unsigned short>(size.columns), 0, 0};
+    if (ioctl(out[0], TIOCSWINSZ, &window) != 0) throw std::runtime_error("TIOCSWINSZ failed");
   } else if (pipe(out) != 0) {
     throw std::runtime_error("pipe failed");
   }

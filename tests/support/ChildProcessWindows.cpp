@@ -91,7 +91,7 @@ bool Drain(HANDLE pipe, std::string& into) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           Input input)
+                           Input input, TerminalSize /*size*/)
     : system_(std::make_unique<System>()) {
   if (input == Input::kTerminal) throw std::logic_error("no pseudo-terminal on Windows");
   const std::filesystem::path path = ProgramPath(program);

@@ -9,8 +9,8 @@
 // stands in place of the rate and the packet, counting on while the engine waits. The line
 // ends with "stored" when the file is stored, or "skipped: 0 bytes" when it came empty. A
 // terminal that cannot redraw a line shows only that last line. Otherwise each stored file
-// prints one line: its path. With -v, every exchange with the device is one line on standard
-// error.
+// prints one line, its path, and a file that came empty is named on standard error. With -v,
+// every exchange with the device is one line on standard error.
 //
 // The engine blocks its thread in each read of the device, and the TCP client waits for bytes
 // in one wait of the whole read time-out. Rather than cut the reads into slices in the link,

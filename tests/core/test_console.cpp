@@ -330,6 +330,34 @@ TEST_F(ConsoleTest, OnATerminalASilentDeviceIsShownAsAWait) {
   for (const std::string& line : screen) EXPECT_EQ(line.find("waiting"), std::string::npos) << line;
 }
 
+// -v names, before anything is sent, the files read and where the host and port came from; a
+// settings file kavos cannot use is warned of once, unless -q. (The device's default address
+// is checked in-process, test_console_setup.cpp: a run would try to reach it.)
+TEST_F(ConsoleTest, SaysWhereItConnectsAndWarnsOfUnusedSettings) {
+  StartDevice();
+  const std::string port = std::to_string(emulator_->Port());
+  const Outcome fromSettings = Kavos({"-v", "test"});
+  EXPECT_EQ(fromSettings.exitCode, kExitDone) << fromSettings.err;
+  EXPECT_NE(fromSettings.err.find("settings: " + settings_.string() + "\nregister: " +
+                                  register_.string() + "\nhost: 127.0.0.1 (from the settings)\n" +
+                                  "port: " + port + " (from the settings)\n"),
+            std::string::npos)
+      << fromSettings.err;
+
+  std::ofstream(settings_, std::ios::binary) << "ip=127.0.0.1\r\nport=" << port << "\r\n";
+  const Outcome fromOptions = Kavos({"-v", "--host", "127.0.0.1", "--port", port, "test"});
+  EXPECT_EQ(fromOptions.exitCode, kExitDone) << fromOptions.err;
+  EXPECT_NE(fromOptions.err.find("kavos: warning: " + settings_.string() +
+                                 " has no [KAVOS] section: its settings are not used\n"),
+            std::string::npos)
+      << fromOptions.err;
+  EXPECT_NE(fromOptions.err.find("host: 127.0.0.1 (from --host)\nport: " + port + " (from --port)"),
+            std::string::npos)
+      << fromOptions.err;
+  const Outcome quiet = Kavos({"-q", "--host", "127.0.0.1", "--port", port, "test"});
+  EXPECT_EQ(quiet.err, "");
+}
+
 TEST_F(ConsoleTest, TestPrintsTheDevicesAnswer) {
   StartDevice();
   const Outcome run = Kavos({"test"});

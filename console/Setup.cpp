@@ -7,6 +7,7 @@
 #include "common/Errors.h"
 #include "common/LocalPath.h"
 #include "link/IntegerFromText.h"
+#include "records/IniFile.h"
 #include "records/RecordsFolder.h"
 #include "records/Settings.h"
 #include "records/SettingsStore.h"
@@ -62,12 +63,6 @@ void ResolveDevice(const Options& options, const SettingsStore& settings, Setup&
                                 settings.SourceFile());
 }
 
-bool SameKey(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-    return std::tolower(x) == std::tolower(y);
-  });
-}
-
 // One line on what makes the settings read unlikely to be what the user meant, or empty.
 std::string SettingsWarning(const SettingsStore& settings, const std::filesystem::path& file) {
   if (!std::ifstream(file, std::ios::binary)) {
@@ -80,7 +75,7 @@ std::string SettingsWarning(const SettingsStore& settings, const std::filesystem
   std::string unknown;
   for (const std::string& name : *names) {
     const bool known = std::any_of(std::begin(kKnown), std::end(kKnown),
-                                   [&](std::string_view key) { return SameKey(name, key); });
+                                   [&](std::string_view key) { return IniNamesEqual(name, key); });
     if (!known) unknown += (unknown.empty() ? "" : ", ") + name;
   }
   if (unknown.empty()) return "";

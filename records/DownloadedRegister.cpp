@@ -79,18 +79,7 @@ void DownloadedRegister::Load() {
     lock.emplace(LockFile());
   } catch (const InOutError&) {
   }
-  std::string bytes;
-  try {
-    bytes = ReadFileBytes(file_);
-  } catch (const InOutError& error) {
-    if (error.code() != kFileNotFound) {
-      unreadableFileCode_ = error.code();
-      throw;
-    }
-    CreateEmptyFileIfMissing(file_);
-    return;
-  }
-  for (std::string& name : ParseNames(bytes)) Remember(std::move(name));
+  if (!ReadFile()) CreateEmptyFileIfMissing(file_);
 }
 
 void DownloadedRegister::LoadForReading() {
@@ -100,15 +89,20 @@ void DownloadedRegister::LoadForReading() {
   if (!std::filesystem::exists(file_, error)) return;
   std::optional<FileLock> lock;
   if (std::filesystem::exists(LockFile(), error)) lock.emplace(LockFile());
+  ReadFile();
+}
+
+bool DownloadedRegister::ReadFile() {
   std::string bytes;
   try {
     bytes = ReadFileBytes(file_);
   } catch (const InOutError& error) {
-    if (error.code() == kFileNotFound) return;  // removed meanwhile
+    if (error.code() == kFileNotFound) return false;
     unreadableFileCode_ = error.code();
     throw;
   }
   for (std::string& name : ParseNames(bytes)) Remember(std::move(name));
+  return true;
 }
 
 bool DownloadedRegister::IsDownloaded(std::string_view name) const {

@@ -69,6 +69,9 @@ class DownloadedRegister {
   };
 
   void Remember(std::string name);
+  // Adds the file's names to memory; false when the file does not exist. A file that exists
+  // but cannot be read holds back every later write, and throws InOutError.
+  bool ReadFile();
   void SaveWithFileNames();
   std::filesystem::path LockFile() const;
 

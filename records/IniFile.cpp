@@ -46,13 +46,17 @@ std::string_view Trim(std::string_view text) {
 // ASCII only: the file's bytes are not text in any known code page.
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool IniNamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   }
   return true;
 }
+
+namespace {
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
@@ -117,7 +121,7 @@ std::optional<SectionLines> FindSection(std::string_view content, const std::vec
   const std::string_view wanted = Trim(section);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto name = SectionNameOf(TextOf(content, lines[i]));
-    if (!name || !EqualsIgnoringCase(*name, wanted)) continue;
+    if (!name || !IniNamesEqual(*name, wanted)) continue;
     std::size_t end = i + 1;
     while (end < lines.size() && !SectionNameOf(TextOf(content, lines[end]))) ++end;
     return SectionLines{i, end};
@@ -130,7 +134,7 @@ std::optional<std::size_t> FindKey(std::string_view content, const std::vector<L
   const std::string_view wanted = Trim(key);
   for (std::size_t i = section.header + 1; i < section.end; ++i) {
     const auto keyLine = KeyLineOf(TextOf(content, lines[i]));
-    if (keyLine && EqualsIgnoringCase(keyLine->name, wanted)) return i;
+    if (keyLine && IniNamesEqual(keyLine->name, wanted)) return i;
   }
   return std::nullopt;
 }

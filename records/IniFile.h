@@ -22,6 +22,9 @@
 
 namespace kavos {
 
+// True when two section or key names are one name: ASCII letters compare without their case.
+bool IniNamesEqual(std::string_view a, std::string_view b);
+
 class IniFile {
  public:
   explicit IniFile(std::filesystem::path path);

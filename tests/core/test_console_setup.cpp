@@ -75,7 +75,8 @@ TEST_F(ConsoleSetup, EachValueSaysWhereItCameFrom) {
        "[KAVOS]\r\nasm=5\r\n",
        std::nullopt,
        std::nullopt,
-       {"host: 192.168.8.222 (the device's default)\n", "port: 8080 (the device's default)\n"},
+       {std::string("host: ") + console::kDefaultAddress + " (the device's default)\n",
+        std::string("port: ") + console::kDefaultPort + " (the device's default)\n"},
        true},
   };
   for (const Case& c : cases) {
@@ -92,7 +93,8 @@ TEST_F(ConsoleSetup, EachValueSaysWhereItCameFrom) {
     for (const std::string& line : c.verbose) EXPECT_TRUE(Holds(verbose, line)) << verbose;
 
     const std::string normal = Report(setup, Verbosity::kNormal);
-    EXPECT_EQ(Holds(normal, "using the device's default address 192.168.8.222:8080"),
+    EXPECT_EQ(Holds(normal, std::string("using the device's default address ") +
+                                console::kDefaultAddress + ":" + console::kDefaultPort),
               c.defaultNotice)
         << normal;
     EXPECT_FALSE(Holds(normal, "host: ")) << "the sources are for -v alone";

@@ -4,9 +4,10 @@
 # build machine's Qt tools (moc, rcc, uic), and installs it into a cache folder outside the
 # checkout. A later run whose Qt is complete (its stamp file, written last) reuses it at once.
 #
-# Only what the programs need: Core, Gui, Widgets and Test, shared, Release; the windows and
-# offscreen platform plugins and the Windows styles. No network, sql, dbus, opengl, printing,
-# xml, concurrency, image format plugins, examples or tests.
+# Only what the programs need: Core, Gui, Widgets, Network (its local sockets, which keep one
+# window per records folder) and Test, shared, Release; the windows and offscreen platform plugins
+# and the Windows styles. No TLS, sql, dbus, opengl, printing, xml, concurrency, image format
+# plugins, examples or tests.
 #
 # Prints the install folder (the prefix for CMAKE_PREFIX_PATH) as its last line.
 # Usage: scripts/qt-windows.sh            KAVOS_QT_CACHE=DIR overrides the cache's parent folder.
@@ -24,7 +25,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 features=(
   -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
-  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
+  -DFEATURE_ssl=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
   -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
   # Without OpenGL the window plugin must not load it on demand either; the Wintab header
   # (tablet input) is not in Debian's source.

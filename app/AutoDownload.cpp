@@ -6,8 +6,10 @@
 #include <QLineEdit>
 
 #include "app/Unit1.h"
+#include "app/WindowHost.h"
 #include "operations/Countdown.h"
 #include "ui/FieldBytes.h"
+#include "ui/Text.h"
 
 namespace kavos {
 namespace {
@@ -39,8 +41,31 @@ void TForm1::Timer1Timer() {
   State.MinutesLeft = IntervalValue();
   // Run exactly as presses of the two buttons. An error that leaves the read
   // (its connection target could not be applied) ends the tick's work here.
-  SpeedButton1Click();
-  SpeedButton2Click();
+  host_->StartCollectingStoredFiles();
+  emit AutomaticRunStarted();
+  AutomaticRun run;
+  try {
+    const Outcome read = ReadDisk();
+    const Outcome download = DownloadMarkedFiles();
+    run.failed = !read.ok() || !download.ok();
+    run.statusText = StatusText();
+  } catch (const std::exception& error) {
+    run.failed = true;
+    run.statusText = QString::fromUtf8(error.what());
+    EndAutomaticRun(std::move(run));
+    throw;
+  }
+  EndAutomaticRun(std::move(run));
+}
+
+void TForm1::EndAutomaticRun(AutomaticRun run) {
+  run.endedAt = QDateTime::currentDateTime();
+  for (const std::filesystem::path& file : host_->TakeStoredFiles()) {
+    run.storedFiles.append(FromPath(file.filename()));
+  }
+  run.downloadFolder = FromLocal(State.DownloadDir);
+  run.device = FromLocal(IdTCPClient1.Host) + QLatin1Char(':') + QString::number(IdTCPClient1.Port);
+  emit AutomaticRunEnded(run);
 }
 
 }  // namespace kavos

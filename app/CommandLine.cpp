@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/Arguments.h"
+#include "records/LogonStart.h"
 
 namespace kavos {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr std::string_view kVersionLine = "Client_WiFi_KAVOS " KAVOS_VERSION;
 
 void PrintHelp(std::string_view program, std::ostream& out) {
-  out << "Usage: " << program << " [--help | --version]\n"
+  out << "Usage: " << program << " [--minimized | --help | --version]\n"
       << R"(
 Client_WiFi_KAVOS: the desktop client for the KAVOS disk, a file-holding
 device reached over TCP. Its window reads the list of files on the device,
@@ -28,8 +29,16 @@ written. Otherwise they are kept in $XDG_CONFIG_HOME/kavos-client/
 saved there, the settings are read from an inici.ini beside the executable,
 if there is one.
 
-  --help     show this text and end
-  --version  show the version and end
+With tray=on in the settings' [KAVOS] section, closing or minimizing the
+window hides it in the notification area, where automatic downloading goes on;
+the icon's menu quits. notify=off there turns off the notifications of new
+files and of failed automatic runs. A second start for the same settings and
+register brings the running window forward instead of opening another.
+
+  --minimized  start hidden in the notification area (minimized where the
+               desktop has none), as the start at logon does
+  --help       show this text and end
+  --version    show the version and end
 
 Exit status: 0 when the window was closed, 1 when no window could be opened
 (no display), 2 for an argument that is not understood.
@@ -38,16 +47,21 @@ Exit status: 0 when the window was closed, 1 when no window could be opened
 
 }  // namespace
 
-std::optional<int> HandleCommandLine(std::string_view program,
-                                     const std::vector<std::string>& arguments, std::ostream& out,
-                                     std::ostream& err) {
+std::variant<int, StartOptions> HandleCommandLine(std::string_view program,
+                                                  const std::vector<std::string>& arguments,
+                                                  std::ostream& out, std::ostream& err) {
   bool help = false;
   bool version = false;
-  for (const Argument& argument : ReadArguments(arguments, OptionNames{})) {
+  StartOptions start;
+  OptionNames names;
+  names.flags = {kStartMinimizedArgument};
+  for (const Argument& argument : ReadArguments(arguments, names)) {
     if (argument.kind == Argument::Kind::kHelp) {
       help = true;
     } else if (argument.kind == Argument::Kind::kVersion) {
       version = true;
+    } else if (argument.kind == Argument::Kind::kFlag) {
+      start.minimized = true;
     } else {  // the window takes no other argument, and no "--" either
       err << program << ": unknown argument '" << argument.typed << "' (try " << program
           << " --help)\n";
@@ -62,7 +76,7 @@ std::optional<int> HandleCommandLine(std::string_view program,
     out << kVersionLine << "\n";
     return 0;
   }
-  return std::nullopt;
+  return start;
 }
 
 std::optional<std::string> MissingDisplay(const char* display, const char* waylandDisplay,

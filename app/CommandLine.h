@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace kavos {
@@ -17,15 +18,19 @@ namespace kavos {
 inline constexpr int kExitNoWindow = 1;  // no display, or the platform failed to start
 inline constexpr int kExitBadArguments = 2;
 
-// Reads the arguments that follow the program name. The client takes no
-// arguments but --help (usage on `out`) and --version (one line on `out`).
-// Returns the exit code when the program ends here: 0 after --help or
-// --version, kExitBadArguments after one line on `err` naming the first
-// argument it refuses (any refused argument wins over --help). Returns
-// nothing when the window should open.
-std::optional<int> HandleCommandLine(std::string_view program,
-                                     const std::vector<std::string>& arguments, std::ostream& out,
-                                     std::ostream& err);
+// How the window starts.
+struct StartOptions {
+  bool minimized = false;  // hidden in the notification area, or minimized where there is none
+};
+
+// Reads the arguments that follow the program name. The client takes --minimized (what the
+// start at logon gives it), --help (usage on `out`) and --version (one line on `out`).
+// Returns the exit code when the program ends here: 0 after --help or --version,
+// kExitBadArguments after one line on `err` naming the first argument it refuses (any refused
+// argument wins over --help). Returns the start's options when the window should open.
+std::variant<int, StartOptions> HandleCommandLine(std::string_view program,
+                                                  const std::vector<std::string>& arguments,
+                                                  std::ostream& out, std::ostream& err);
 
 // The reason why no window can be opened, when the environment names no
 // display (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) on a system whose

@@ -14,15 +14,20 @@ void TForm1::Prijmi_odpoved_KAVOS_data() { EngineSteps(*engine_).ReceiveData(); 
 
 void TForm1::Ulozeni_souboru() { EngineSteps(*engine_).StoreFile(); }
 
-void TForm1::SpeedButton1Click() {
+void TForm1::SpeedButton1Click() { ReadDisk(); }
+
+void TForm1::SpeedButton2Click() { DownloadMarkedFiles(); }
+
+Outcome TForm1::ReadDisk() {
   Timer1.SetEnabled(false);
   TCP_start();  // on failure the timer stays off
-  engine_->ReadList();
+  return engine_->ReadList();
 }
 
-void TForm1::SpeedButton2Click() {
-  engine_->DownloadMarked();
+Outcome TForm1::DownloadMarkedFiles() {
+  Outcome outcome = engine_->DownloadMarked();
   packetLabel_->Flush();  // the label ends on the last packet taken
+  return outcome;
 }
 
 void TForm1::SpeedButton3Click() {

@@ -1,12 +1,16 @@
-// Program entry: the command line, the application, its title and icon, and
-// the one main window.
+// Program entry: the command line, the application, its title and icon, the
+// one main window per records folder, and its life in the notification area.
 #include <QApplication>
+#include <QSystemTrayIcon>
 #include <filesystem>
 #include <iostream>
 
+#include "app/Background.h"
 #include "app/CommandLine.h"
 #include "app/FontWarmUp.h"
+#include "app/SingleWindow.h"
 #include "app/Unit1.h"
+#include "records/RecordsFolder.h"
 #include "ui/AfterFirstPaint.h"
 #include "ui/Glyphs.h"
 #include "ui/Text.h"
@@ -17,11 +21,10 @@ int main(int argc, char* argv[]) {
   if (started.extension() == ".exe") started.replace_extension();
   const std::string program = started.filename().string();
   // Answered before Qt starts, so they need no display.
-  if (auto exitCode = kavos::HandleCommandLine(
-          program, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout,
-          std::cerr)) {
-    return *exitCode;
-  }
+  const auto start = kavos::HandleCommandLine(
+      program, std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout,
+      std::cerr);
+  if (const int* exitCode = std::get_if<int>(&start)) return *exitCode;
   if (auto missing = kavos::MissingDisplay()) {
     std::cerr << program << ": " << *missing << "\n";
     return kavos::kExitNoWindow;
@@ -40,10 +43,25 @@ int main(int argc, char* argv[]) {
   // size a task bar may want is not needed for the window's first picture.
   kavos::AfterFirstPaint([] { QApplication::setWindowIcon(kavos::EmblemIcon()); });
 
+  // One window per records folder: a second start brings the first one forward and ends.
+  const std::filesystem::path programFolder = kavos::ToLocal(QApplication::applicationDirPath());
+  const auto window = kavos::SingleWindow::Claim(
+      kavos::ChooseRecordsFolder(programFolder, kavos::PerUserFolder()).folder);
+  if (!window) return 0;
+
   kavos::WidgetDialogs dialogs;
   fonts.Wait();  // the window measures its texts as it is made
-  kavos::TForm1 form(dialogs, kavos::ToLocal(QApplication::applicationDirPath()));
+  kavos::TForm1 form(dialogs, programFolder);
   dialogs.SetParent(&form);
-  form.show();
+  // Hidden in the notification area the window is no longer the last one open: the program
+  // ends when the window really closes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QObject::connect(&form, &kavos::TForm1::Closed, &application, &QApplication::quit);
+  QObject::connect(window.get(), &kavos::SingleWindow::ComeForward, &form,
+                   &kavos::TForm1::ComeForward);
+  kavos::Background background(form, dialogs,
+                               {QSystemTrayIcon::isSystemTrayAvailable(),
+                                kavos::ToLocal(QApplication::applicationFilePath()), nullptr});
+  background.ShowWindow(std::get<kavos::StartOptions>(start).minimized);
   return QApplication::exec();
 }

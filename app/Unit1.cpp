@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -263,13 +264,43 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (hidesInBackground_ && !std::exchange(quitting_, false)) {
+    event->ignore();
+    hide();  // automatic downloading goes on; the notification area brings the window back
+    return;
+  }
+  quitting_ = false;
   try {
     FormClose();
     event->accept();
+    emit Closed();
   } catch (const std::exception& error) {
     event->ignore();
+    if (!isVisible() || isMinimized()) ComeForward();  // the report belongs to a window in view
     Report(QString::fromUtf8(error.what()));
   }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !hidesInBackground_ || !isMinimized()) return;
+  // Hidden once the minimizing has finished, so the system does not show it again.
+  QTimer::singleShot(0, this, [this] {
+    if (hidesInBackground_ && isMinimized()) hide();
+  });
+}
+
+void TForm1::Quit() {
+  quitting_ = true;
+  close();
+  quitting_ = false;
+}
+
+void TForm1::ComeForward() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AutomaticRun.h"
 #include "app/SharedState.h"
 #include "link/TcpClient.h"
 #include "operations/Engine.h"
@@ -96,9 +97,27 @@ class TForm1 : public QWidget {
   // The status line's text.
   QString StatusText() const { return StatusBar1->Text(); }
 
+  // With `hides` on, closing or minimizing the window hides it instead (the program goes on in
+  // the notification area) until Quit. Off at creation: closing closes.
+  void SetHidesInBackground(bool hides) { hidesInBackground_ = hides; }
+  // Closes the window for real, as closing it does when nothing hides it: FormClose runs and,
+  // unless it fails, Closed follows. A failure shows the window with the error report.
+  void Quit();
+  // Shows the window, neither hidden nor minimized, raised and active.
+  void ComeForward();
+
+ signals:
+  // A tick of the automatic download starts its read and download, and how they ended. A
+  // press of a button is no automatic run.
+  void AutomaticRunStarted();
+  void AutomaticRunEnded(const kavos::AutomaticRun& run);
+  // The window has closed for real (FormClose succeeded): the program ends.
+  void Closed();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildControls();
@@ -120,6 +139,12 @@ class TForm1 : public QWidget {
   // The interval field's value: its number's low 16 bits.
   uint16_t IntervalValue() const;
 
+  // The work of the read and download buttons, with the operation's outcome.
+  Outcome ReadDisk();
+  Outcome DownloadMarkedFiles();
+  // The automatic run's end, told to whoever listens.
+  void EndAutomaticRun(AutomaticRun run);
+
   Dialogs& dialogs_;
   PacketLabel* packetLabel_;
   std::unique_ptr<WindowHost> host_;
@@ -127,6 +152,8 @@ class TForm1 : public QWidget {
   bool creating_ = true;  // reports wait until creation has finished
   QStringList pendingReports_;
   bool shownOnce_ = false;
+  bool hidesInBackground_ = false;
+  bool quitting_ = false;  // the close under way is a quit: nothing hides
 };
 
 }  // namespace kavos

@@ -42,4 +42,8 @@ bool WindowHost::On() const { return form_.CheckBox1->isChecked(); }
 
 void WindowHost::SwitchTimer(bool running) { form_.Timer1.SetEnabled(running); }
 
+void WindowHost::FileStored(const std::filesystem::path& path, std::size_t /*bytes*/) {
+  storedFiles_.push_back(path);
+}
+
 }  // namespace kavos

@@ -3,6 +3,10 @@
 // the automatic download.
 #pragma once
 
+#include <filesystem>
+#include <utility>
+#include <vector>
+
 #include "operations/AutomaticDownload.h"
 #include "operations/OperationHost.h"
 
@@ -25,6 +29,11 @@ class WindowHost : public OperationHost, public AutomaticDownload {
   bool On() const override;
   void SwitchTimer(bool running) override;
 
+  // The files stored from now on are kept, by their paths, until taken.
+  void FileStored(const std::filesystem::path& path, std::size_t bytes) override;
+  void StartCollectingStoredFiles() { storedFiles_.clear(); }
+  std::vector<std::filesystem::path> TakeStoredFiles() { return std::exchange(storedFiles_, {}); }
+
  private:
   // The list's height changed relative to what it is now: a read started at
   // an event point may have set it anew.
@@ -33,6 +42,7 @@ class WindowHost : public OperationHost, public AutomaticDownload {
 
   TForm1& form_;
   PacketLabel& packetLabel_;
+  std::vector<std::filesystem::path> storedFiles_;
 };
 
 }  // namespace kavos

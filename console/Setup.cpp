@@ -70,8 +70,8 @@ std::string SettingsWarning(const SettingsStore& settings, const std::filesystem
   }
   const auto names = settings.KeyNames();
   if (!names) return file.string() + " has no [KAVOS] section: its settings are not used";
-  constexpr std::string_view kKnown[] = {kKeyAddress, kKeyPort, kKeyInterval, kKeyDownloadDir,
-                                         kKeyAutoDownload};
+  constexpr std::string_view kKnown[] = {kKeyAddress,      kKeyPort, kKeyInterval, kKeyDownloadDir,
+                                         kKeyAutoDownload, kKeyTray, kKeyNotify};
   std::string unknown;
   for (const std::string& name : *names) {
     const bool known = std::any_of(std::begin(kKnown), std::end(kKnown),

@@ -18,4 +18,12 @@ QString FromLocal(std::string_view bytes) {
   return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
+QString FromPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return QString::fromStdWString(path.native());
+#else
+  return FromLocal(path.native());
+#endif
+}
+
 }  // namespace kavos

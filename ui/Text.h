@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,8 @@ QString FromDevice(std::string_view bytes);
 
 std::string ToLocal(const QString& text);
 QString FromLocal(std::string_view bytes);
+
+// A local path as the system shows it (UTF-16 on Windows, the file-name encoding elsewhere).
+QString FromPath(const std::filesystem::path& path);
 
 }  // namespace kavos

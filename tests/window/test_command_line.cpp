@@ -46,7 +46,7 @@ ClientRun RunClient(const QStringList& arguments, const QStringList& display = {
 TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
   const ClientRun help = RunClient({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.out.startsWith("Usage: client_wifi_kavos [--help | --version]\n"))
+  EXPECT_TRUE(help.out.startsWith("Usage: client_wifi_kavos [--minimized | --help | --version]\n"))
       << help.out.toStdString();
   EXPECT_TRUE(help.out.contains("--version")) << help.out.toStdString();
   EXPECT_EQ(help.err, "");

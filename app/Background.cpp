@@ -1,0 +1,43 @@
+#include "app/Background.h"
+
+#include "app/Unit1.h"
+#include "records/Settings.h"
+#include "records/SettingsStore.h"
+
+namespace kavos {
+namespace {
+
+std::string ReadSetting(const TForm1& form, std::string_view key, std::string_view fallback) {
+  return SettingsStore(form.State.IniPath, form.State.IniDefaultsPath).Read(key, fallback);
+}
+
+}  // namespace
+
+Background::Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup)
+    : form_(form),
+      areaAvailable_(setup.areaAvailable),
+      tray_(form, dialogs, LogonStart(setup.executable), setup.areaAvailable),
+      notifier_(setup.notifier ? std::move(setup.notifier) : MakeNotifier(&tray_.Icon())),
+      notify_(ReadSetting(form, kKeyNotify, "on") != "off") {
+  form.SetHidesInBackground(areaAvailable_ && ReadSetting(form, kKeyTray, "off") == "on");
+  connect(&form, &TForm1::AutomaticRunStarted, &tray_, &TrayIcon::RunStarted);
+  connect(&form, &TForm1::AutomaticRunEnded, this,
+          [this](const AutomaticRun& run) { AutomaticRunEnded(run); });
+}
+
+void Background::ShowWindow(bool minimized) {
+  if (!minimized) {
+    form_.show();
+  } else if (!areaAvailable_) {
+    form_.showMinimized();
+  }  // else it stays hidden until the icon or its menu brings it
+}
+
+void Background::AutomaticRunEnded(const AutomaticRun& run) {
+  tray_.RunEnded(run);
+  for (const Notice& notice : notices_.After(run)) {
+    if (notify_) notifier_->Show(notice);
+  }
+}
+
+}  // namespace kavos

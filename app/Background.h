@@ -1,0 +1,47 @@
+// The window's life beside the desktop: its icon in the notification area, hiding there on
+// close and minimize when the settings say tray=on, the notifications of automatic runs unless
+// they say notify=off, and how the window first shows. Without those keys the window behaves
+// exactly as it always has.
+#pragma once
+
+#include <QObject>
+#include <filesystem>
+#include <memory>
+
+#include "app/RunNotices.h"
+#include "app/TrayIcon.h"
+#include "ui/Notifier.h"
+
+namespace kavos {
+
+class Dialogs;
+class TForm1;
+
+struct BackgroundSetup {
+  bool areaAvailable = false;          // the desktop has a notification area
+  std::filesystem::path executable;    // what the start at logon starts
+  std::unique_ptr<Notifier> notifier;  // null: the platform's own
+};
+
+class Background : public QObject {
+ public:
+  Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup);
+
+  // Shows the window as the program starts: with `minimized`, hidden in the notification
+  // area, or minimized where there is none.
+  void ShowWindow(bool minimized);
+
+  TrayIcon& Tray() { return tray_; }
+
+ private:
+  void AutomaticRunEnded(const AutomaticRun& run);
+
+  TForm1& form_;
+  bool areaAvailable_;
+  TrayIcon tray_;
+  std::unique_ptr<Notifier> notifier_;
+  RunNotices notices_;
+  bool notify_;
+};
+
+}  // namespace kavos

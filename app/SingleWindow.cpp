@@ -1,0 +1,84 @@
+#include "app/SingleWindow.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace kavos {
+namespace {
+
+constexpr int kWaitMilliseconds = 2000;
+const QByteArray kComeForward = QByteArrayLiteral("come forward\n");
+
+// Only this user's processes can reach the name: on Windows the pipe's access list says so, and
+// elsewhere the runtime folder is the user's own (mode 0700).
+QString PrivateFolder() {
+#ifdef Q_OS_WIN
+  return QDir::tempPath();
+#else
+  return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+#endif
+}
+
+QString ServerName(const QString& privateFolder, const std::filesystem::path& recordsFolder) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::weakly_canonical(recordsFolder, error);
+  if (error) folder = recordsFolder;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(QDir::homePath().toUtf8());
+  hash.addData(QByteArrayLiteral("\n"));
+  hash.addData(QString::fromStdU16String(folder.u16string()).toUtf8());
+  const QString key = QStringLiteral("kavos-client-") + hash.result().toHex().left(24);
+#ifdef Q_OS_WIN
+  (void)privateFolder;  // a pipe's name stands alone
+  return key;
+#else
+  return privateFolder + QLatin1Char('/') + key;
+#endif
+}
+
+bool AskRunningCopy(const QString& name) {
+  QLocalSocket socket;
+  socket.connectToServer(name);
+  if (!socket.waitForConnected(kWaitMilliseconds)) return false;
+  LetRunningCopyComeForward();
+  socket.write(kComeForward);
+  const bool sent = socket.waitForBytesWritten(kWaitMilliseconds);
+  socket.disconnectFromServer();
+  return sent;
+}
+
+}  // namespace
+
+std::unique_ptr<SingleWindow> SingleWindow::Claim(const std::filesystem::path& recordsFolder) {
+  const QString folder = PrivateFolder();
+  const QString name = ServerName(folder, recordsFolder);
+  QLockFile lock(folder + QLatin1Char('/') + QFileInfo(name).fileName() + QStringLiteral(".lock"));
+  const bool locked = lock.tryLock(kWaitMilliseconds);
+  if (AskRunningCopy(name)) return nullptr;
+  std::unique_ptr<SingleWindow> claim(new SingleWindow());
+  if (locked) claim->Listen(name);
+  return claim;
+}
+
+void SingleWindow::Listen(const QString& name) {
+  server_.setSocketOptions(QLocalServer::UserAccessOption);
+  // Nobody answered on the name: what stands there was left by a copy that was killed.
+  QLocalServer::removeServer(name);
+  if (!server_.listen(name)) return;
+  connect(&server_, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+      connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        if (!socket->canReadLine()) return;
+        if (socket->readLine() == kComeForward) emit ComeForward();
+        socket->disconnectFromServer();
+      });
+    }
+  });
+}
+
+}  // namespace kavos

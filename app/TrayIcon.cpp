@@ -1,0 +1,63 @@
+#include "app/TrayIcon.h"
+
+#include <QCheckBox>
+
+#include "app/RunNotices.h"
+#include "app/Unit1.h"
+#include "ui/Dialogs.h"
+
+namespace kavos {
+
+TrayIcon::TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool areaAvailable)
+    : form_(form), dialogs_(dialogs), logonStart_(std::move(logonStart)) {
+  OpenWindow = menu_.addAction(QStringLiteral("Otevřít okno"), &form_, &TForm1::ComeForward);
+  menu_.setDefaultAction(OpenWindow);
+  menu_.addSeparator();
+  AutomaticDownload = menu_.addAction(QStringLiteral("Automatické stahování"));
+  AutomaticDownload->setCheckable(true);
+  AutomaticDownload->setChecked(form_.CheckBox1->isChecked());
+  // Ticking the box runs CheckBox1Click, as a click on it does.
+  connect(AutomaticDownload, &QAction::triggered, form_.CheckBox1, &QCheckBox::setChecked);
+  connect(form_.CheckBox1, &QCheckBox::toggled, AutomaticDownload, &QAction::setChecked);
+  StartAtLogon = menu_.addAction(QStringLiteral("Spouštět po přihlášení"));
+  StartAtLogon->setCheckable(true);
+  connect(StartAtLogon, &QAction::triggered, this, &TrayIcon::SwitchLogonStart);
+  menu_.addSeparator();
+  Quit = menu_.addAction(QStringLiteral("Ukončit"), &form_, &TForm1::Quit);
+  // Another program may have changed the entry since: the tick is read whenever it shows.
+  connect(&menu_, &QMenu::aboutToShow, this, &TrayIcon::ShowLogonStart);
+  ShowLogonStart();
+
+  icon_.setContextMenu(&menu_);
+  connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+    if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) form_.ComeForward();
+  });
+  SetState(TrayState::kIdle);
+  icon_.setToolTip(TrayToolTip(std::nullopt));
+  if (areaAvailable) icon_.show();
+}
+
+void TrayIcon::RunStarted() { SetState(TrayState::kRunning); }
+
+void TrayIcon::RunEnded(const AutomaticRun& run) {
+  SetState(run.failed ? TrayState::kFailed : TrayState::kIdle);
+  icon_.setToolTip(TrayToolTip(run));
+}
+
+void TrayIcon::SwitchLogonStart(bool on) {
+  try {
+    on ? logonStart_.Register() : logonStart_.Unregister();
+  } catch (const std::exception& error) {
+    dialogs_.ShowError(ErrorReportText(QString::fromUtf8(error.what())));
+  }
+  ShowLogonStart();
+}
+
+void TrayIcon::ShowLogonStart() { StartAtLogon->setChecked(logonStart_.Registered()); }
+
+void TrayIcon::SetState(TrayState state) {
+  state_ = state;
+  icon_.setIcon(TrayGlyph(state));
+}
+
+}  // namespace kavos

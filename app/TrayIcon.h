@@ -1,0 +1,58 @@
+// The window's icon in the notification area: a click brings the window forward; its menu
+// opens the window, switches the automatic download (the twin of CheckBox1: either changes
+// both, and closing saves it as always), switches the start at logon (its tick reads what the
+// system really holds) and quits. Its picture shows whether an automatic run is idle, running
+// or failed last, its tooltip the last run's result and time.
+#pragma once
+
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <optional>
+
+#include "app/AutomaticRun.h"
+#include "records/LogonStart.h"
+#include "ui/TrayGlyphs.h"
+
+class QAction;
+
+namespace kavos {
+
+class Dialogs;
+class TForm1;
+
+class TrayIcon : public QObject {
+  Q_OBJECT
+
+ public:
+  // The icon is shown only when `areaAvailable` (the desktop has a notification area); the
+  // menu works either way. `dialogs` shows an entry that could not be written.
+  TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool areaAvailable);
+
+  QSystemTrayIcon& Icon() { return icon_; }
+  QMenu& Menu() { return menu_; }
+  TrayState State() const { return state_; }
+
+  QAction* OpenWindow;
+  QAction* AutomaticDownload;  // checkable: the check box's tick
+  QAction* StartAtLogon;       // checkable: the logon entry is there
+  QAction* Quit;
+
+  void RunStarted();
+  void RunEnded(const AutomaticRun& run);
+
+ private:
+  void SwitchLogonStart(bool on);
+  void ShowLogonStart();
+  void SetState(TrayState state);
+
+  TForm1& form_;
+  Dialogs& dialogs_;
+  LogonStart logonStart_;
+  QMenu menu_;
+  QSystemTrayIcon icon_;
+  TrayState state_ = TrayState::kIdle;
+  bool lastRunFailed_ = false;
+};
+
+}  // namespace kavos

@@ -1,0 +1,212 @@
+// The window beside the desktop: the notification area's menu and its effects, hiding on close
+// and minimize with tray=on (and nothing of it without), the start shown minimized, and the
+// notifications of automatic runs through a notifier that records them.
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include "app/Background.h"
+#include "records/Settings.h"
+#include "support/ConfigHome.h"
+#include "support/DeviceScripts.h"
+#include "support/FormFixture.h"
+
+namespace kavos::test {
+namespace {
+
+class RecordingNotifier : public Notifier {
+ public:
+  explicit RecordingNotifier(std::vector<Notice>& shown) : shown_(shown) {}
+  void Show(const Notice& notice) override { shown_.push_back(notice); }
+
+ private:
+  std::vector<Notice>& shown_;
+};
+
+// Lets events run until `done` holds, for at most five seconds.
+template <typename Done>
+bool EventsUntil(Done done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+class BackgroundTest : public FormTest {
+ protected:
+  Background& CreateBackground(bool areaAvailable = true) {
+    background = std::make_unique<Background>(
+        *form, dialogs,
+        BackgroundSetup{areaAvailable, dir / "client_wifi_kavos",
+                        std::make_unique<RecordingNotifier>(notices)});
+    return *background;
+  }
+  // The settings for a device that is not there: an automatic run fails at its connect.
+  TForm1& CreateUnreachable(const std::string& more) {
+    WriteSettings(LoopbackSettings(UnusedLoopbackPort(), more));
+    return CreateForm();
+  }
+  void Tick() { emit form->Timer1.Tick(); }
+
+#ifndef _WIN32
+  ConfigHome config;  // the start at logon's entry goes here
+#endif
+  std::vector<Notice> notices;
+  std::unique_ptr<Background> background;
+};
+
+TEST_F(BackgroundTest, MenuOpensTheWindowSwitchesTheAutomaticDownloadAndQuits) {
+  TForm1& window = CreateUnreachable("asm=7\r\n");
+  TrayIcon& tray = CreateBackground().Tray();
+  QStringList entries;
+  for (const QAction* action : tray.Menu().actions()) {
+    if (!action->isSeparator()) entries.append(action->text());
+  }
+  EXPECT_EQ(entries, QStringList({"Otevřít okno", "Automatické stahování",
+                                  "Spouštět po přihlášení", "Ukončit"}));
+
+  // The tick and the check box are twins, both ways.
+  tray.AutomaticDownload->trigger();
+  EXPECT_TRUE(window.CheckBox1->isChecked());
+  EXPECT_EQ(window.Panel2->height(), 47);  // CheckBox1Click ran
+  EXPECT_TRUE(window.Timer1.Enabled());
+  window.CheckBox1->setChecked(false);
+  EXPECT_FALSE(tray.AutomaticDownload->isChecked());
+  window.CheckBox1->setChecked(true);
+  EXPECT_TRUE(tray.AutomaticDownload->isChecked());
+
+  tray.OpenWindow->trigger();
+  EXPECT_TRUE(window.isVisible());
+
+  QSignalSpy closed(&window, &TForm1::Closed);
+  tray.Quit->trigger();
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_NE(Settings().find("asm=7\r\n"), std::string::npos) << Settings();
+  EXPECT_NE(Settings().find("as=on\r\n"), std::string::npos) << Settings();
+}
+
+// The tick shows what the system holds, whoever wrote it, and switches the entry.
+TEST_F(BackgroundTest, StartAtLogonTickReadsAndWritesTheEntry) {
+  CreateUnreachable("");
+  TrayIcon& tray = CreateBackground().Tray();
+  const LogonStart entry(dir / "client_wifi_kavos");
+  EXPECT_FALSE(tray.StartAtLogon->isChecked());
+  entry.Register();
+  emit tray.Menu().aboutToShow();
+  EXPECT_TRUE(tray.StartAtLogon->isChecked());
+  tray.StartAtLogon->trigger();
+  EXPECT_FALSE(tray.StartAtLogon->isChecked());
+  EXPECT_FALSE(entry.Registered());
+  tray.StartAtLogon->trigger();
+  EXPECT_TRUE(entry.Registered());
+  entry.Unregister();
+}
+
+// With tray=on the window hides instead of closing, automatic runs go on while it is hidden,
+// and the settings are written when the program really ends.
+TEST_F(BackgroundTest, TrayOnClosingHidesAndAutomaticRunsGoOnUntilQuit) {
+  ScriptedDevice device;
+  device.Accept().Expect("NS_ALL").Send(Response(9997, "new.txt   3")).Expect("NS_NEXT");
+  device.Send(Response(9998));
+  device.Accept().Expect("SS_NS").Send(Response(9997)).Expect("new.txt");
+  device.Send(Response(1, "new")).Expect("SS1").Send(Response(9998));
+  device.Start();
+  std::filesystem::create_directory(dir / "dl");
+  const std::string folder = (dir / "dl").string() + kDirSeparator;
+  TForm1& window = CreateFormFor(device, "tray=on\r\nasm=1\r\nas=on\r\nDir=" + folder + "\r\n");
+  CreateBackground();
+  window.show();
+  const std::string before = Settings();
+  QSignalSpy closed(&window, &TForm1::Closed);
+
+  EXPECT_FALSE(window.close());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(closed.count(), 0);
+  EXPECT_EQ(Settings(), before);  // nothing is written until the real end
+
+  Tick();
+  EXPECT_EQ(ReadBytes(dir / "dl" / "new.txt"), "new");
+  EXPECT_FALSE(window.isVisible());
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].title, "Staženy nové soubory: 1");
+  EXPECT_EQ(notices[0].body, "new.txt");
+  EXPECT_EQ(notices[0].folderToOpen, QString::fromStdString(folder));
+  EXPECT_EQ(background->Tray().State(), TrayState::kIdle);
+  EXPECT_TRUE(background->Tray().Icon().toolTip().endsWith(": staženo souborů: 1"))
+      << background->Tray().Icon().toolTip().toStdString();
+
+  window.Edit3->setText("5");
+  background->Tray().Quit->trigger();
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_NE(Settings().find("asm=5\r\n"), std::string::npos) << Settings();
+  EXPECT_NE(Settings().find("as=on\r\n"), std::string::npos) << Settings();
+}
+
+TEST_F(BackgroundTest, TrayOnMinimizingHidesAndComingForwardRestores) {
+  TForm1& window = CreateUnreachable("tray=on\r\n");
+  CreateBackground();
+  window.show();
+  window.showMinimized();
+  EXPECT_TRUE(EventsUntil([&] { return !window.isVisible(); }));
+  window.ComeForward();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.isMinimized());
+}
+
+// Where nothing can hold the window, or the settings do not ask for it, closing closes.
+TEST_F(BackgroundTest, WithoutTrayOnOrANotificationAreaClosingCloses) {
+  struct Case {
+    const char* settings;
+    bool areaAvailable;
+  };
+  for (const Case& c : {Case{"tray=on\r\n", false}, Case{"tray=off\r\n", true}, Case{"", true}}) {
+    TForm1& window = CreateUnreachable(c.settings);
+    CreateBackground(c.areaAvailable);
+    window.show();
+    QSignalSpy closed(&window, &TForm1::Closed);
+    EXPECT_TRUE(window.close()) << c.settings;
+    EXPECT_EQ(closed.count(), 1) << c.settings;
+    EXPECT_NE(Settings().find("as=off\r\n"), std::string::npos) << c.settings;
+    background.reset();
+  }
+}
+
+TEST_F(BackgroundTest, StartMinimizedHidesInTheAreaOrMinimizesWithoutOne) {
+  CreateUnreachable("");
+  CreateBackground(true).ShowWindow(true);
+  EXPECT_FALSE(form->isVisible());
+  background.reset();
+  CreateUnreachable("");
+  CreateBackground(false).ShowWindow(true);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->isMinimized());
+}
+
+// A failed automatic run is told with the status line and the device; a streak of them once.
+// Runs started by a button are told nothing, and notify=off silences the automatic ones.
+TEST_F(BackgroundTest, FailedRunsAreToldOnceAndButtonRunsNever) {
+  TForm1& window = CreateUnreachable("asm=1\r\nas=on\r\n");
+  CreateBackground();
+  Tick();
+  Tick();
+  window.SpeedButton1->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].title, "Automatické stahování selhalo");
+  EXPECT_EQ(notices[0].body, "Connection Error_1\nZařízení: 127.0.0.1:" +
+                                 QString::number(window.IdTCPClient1.Port));
+  EXPECT_TRUE(notices[0].warning);
+  EXPECT_EQ(background->Tray().State(), TrayState::kFailed);
+
+  background.reset();
+  notices.clear();
+  CreateUnreachable("asm=1\r\nas=on\r\nnotify=off\r\n");
+  CreateBackground();
+  Tick();
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(background->Tray().State(), TrayState::kFailed);
+}
+
+}  // namespace
+}  // namespace kavos::test

@@ -10,11 +10,11 @@ namespace kavos {
 
 struct AutomaticRun {
   QDateTime endedAt;
-  bool failed = false;     // the read or the download failed, or an error ended the run
-  QString statusText;      // the status line at the run's end, or the error that ended it
+  bool failed = false;      // the read or the download failed, or an error ended the run
+  QString statusText;       // the status line at the run's end, or the error that ended it
   QStringList storedFiles;  // the files stored, by their names on this disk, in order
-  QString downloadFolder;  // where they were stored, as local text
-  QString device;          // the device's address and port, "host:port"
+  QString downloadFolder;   // where they were stored, as local text
+  QString device;           // the device's address and port, "host:port"
 };
 
 }  // namespace kavos

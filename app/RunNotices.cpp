@@ -45,8 +45,8 @@ QString TrayToolTip(const std::optional<AutomaticRun>& last) {
   } else {
     result = QStringLiteral("staženo souborů: %1").arg(last->storedFiles.size());
   }
-  return program + QStringLiteral("\nPoslední automatické stahování %1: %2")
-                       .arg(When(last->endedAt), result);
+  return program +
+         QStringLiteral("\nPoslední automatické stahování %1: %2").arg(When(last->endedAt), result);
 }
 
 }  // namespace kavos

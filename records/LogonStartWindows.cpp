@@ -20,8 +20,8 @@ std::wstring WideCommand(const std::filesystem::path& executable) {
 class RunKey {
  public:
   explicit RunKey(REGSAM access) {
-    const LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, access,
-                                        nullptr, &key_, nullptr);
+    const LONG result =
+        RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, access, nullptr, &key_, nullptr);
     if (result != ERROR_SUCCESS) throw InOutError::FromWindowsError(result);
   }
   ~RunKey() { RegCloseKey(key_); }
@@ -44,8 +44,7 @@ bool LogonStart::Registered() const {
     RunKey key(KEY_QUERY_VALUE);
     DWORD type = 0;
     DWORD bytes = 0;
-    if (RegQueryValueExW(key.get(), kValueName, nullptr, &type, nullptr, &bytes) !=
-            ERROR_SUCCESS ||
+    if (RegQueryValueExW(key.get(), kValueName, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS ||
         type != REG_SZ) {
       return false;
     }
@@ -63,9 +62,9 @@ bool LogonStart::Registered() const {
 void LogonStart::Register() const {
   RunKey key(KEY_SET_VALUE);
   const std::wstring command = WideCommand(executable_);
-  const LONG result =
-      RegSetValueExW(key.get(), kValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                     static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  const LONG result = RegSetValueExW(key.get(), kValueName, 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(command.c_str()),
+                                     static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
   if (result != ERROR_SUCCESS) throw InOutError::FromWindowsError(result);
 }
 

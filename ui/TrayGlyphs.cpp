@@ -16,7 +16,8 @@ void DrawBadge(QPainter& painter, TrayState state, int size) {
   const qreal diameter = size * 0.56;
   const QRectF badge(size - diameter, size - diameter, diameter, diameter);
   painter.setPen(QPen(Qt::white, qMax(1.0, size / 16.0)));
-  painter.setBrush(state == TrayState::kRunning ? QColor(0x1e, 0x6f, 0xd9) : QColor(0xd0, 0x21, 0x21));
+  painter.setBrush(state == TrayState::kRunning ? QColor(0x1e, 0x6f, 0xd9)
+                                                : QColor(0xd0, 0x21, 0x21));
   painter.drawEllipse(badge.adjusted(0.5, 0.5, -0.5, -0.5));
   const QPointF c = badge.center();
   const qreal r = diameter / 2;

@@ -17,9 +17,9 @@ namespace {
 // What reg query prints for the Run value, or nothing when it is not there.
 std::string RunValueAsRegSees() {
   const char* windows = std::getenv("SystemRoot");
-  ChildProcess reg(std::string(windows ? windows : "C:\\windows") + "\\system32\\reg.exe",
-                   {"query", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
-                           "/v", "KAVOS Client"});
+  ChildProcess reg(
+      std::string(windows ? windows : "C:\\windows") + "\\system32\\reg.exe",
+      {"query", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", "/v", "KAVOS Client"});
   reg.Wait();
   return reg.Out();
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 
 #include "app/Background.h"
 #include "records/Settings.h"
@@ -29,17 +30,18 @@ template <typename Done>
 bool EventsUntil(Done done) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done() && timer.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return done();
 }
 
 class BackgroundTest : public FormTest {
  protected:
   Background& CreateBackground(bool areaAvailable = true) {
-    background = std::make_unique<Background>(
-        *form, dialogs,
-        BackgroundSetup{areaAvailable, dir / "client_wifi_kavos",
-                        std::make_unique<RecordingNotifier>(notices)});
+    background =
+        std::make_unique<Background>(*form, dialogs,
+                                     BackgroundSetup{areaAvailable, dir / "client_wifi_kavos",
+                                                     std::make_unique<RecordingNotifier>(notices)});
     return *background;
   }
   // The settings for a device that is not there: an automatic run fails at its connect.
@@ -63,8 +65,8 @@ TEST_F(BackgroundTest, MenuOpensTheWindowSwitchesTheAutomaticDownloadAndQuits) {
   for (const QAction* action : tray.Menu().actions()) {
     if (!action->isSeparator()) entries.append(action->text());
   }
-  EXPECT_EQ(entries, QStringList({"Otevřít okno", "Automatické stahování",
-                                  "Spouštět po přihlášení", "Ukončit"}));
+  EXPECT_EQ(entries, QStringList({"Otevřít okno", "Automatické stahování", "Spouštět po přihlášení",
+                                  "Ukončit"}));
 
   // The tick and the check box are twins, both ways.
   tray.AutomaticDownload->trigger();
@@ -194,8 +196,8 @@ TEST_F(BackgroundTest, FailedRunsAreToldOnceAndButtonRunsNever) {
   window.SpeedButton1->click();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].title, "Automatické stahování selhalo");
-  EXPECT_EQ(notices[0].body, "Connection Error_1\nZařízení: 127.0.0.1:" +
-                                 QString::number(window.IdTCPClient1.Port));
+  EXPECT_EQ(notices[0].body,
+            "Connection Error_1\nZařízení: 127.0.0.1:" + QString::number(window.IdTCPClient1.Port));
   EXPECT_TRUE(notices[0].warning);
   EXPECT_EQ(background->Tray().State(), TrayState::kFailed);
 
@@ -206,6 +208,23 @@ TEST_F(BackgroundTest, FailedRunsAreToldOnceAndButtonRunsNever) {
   Tick();
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(background->Tray().State(), TrayState::kFailed);
+}
+
+// On a real X server with a notification area (scripts/tray_x11.sh starts one and sets
+// KAVOS_TRAY_AREA); skipped elsewhere.
+TEST_F(BackgroundTest, TrayAreaHoldsTheIconAndItsClickBringsTheWindow) {
+  if (qEnvironmentVariableIsEmpty("KAVOS_TRAY_AREA")) GTEST_SKIP() << "no notification area here";
+  ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
+  TForm1& window = CreateUnreachable("tray=on\r\n");
+  CreateBackground(QSystemTrayIcon::isSystemTrayAvailable()).ShowWindow(true);
+  QSystemTrayIcon& icon = background->Tray().Icon();
+  EXPECT_TRUE(icon.isVisible());
+  EXPECT_TRUE(EventsUntil([&] { return !icon.geometry().isEmpty(); }));
+  EXPECT_FALSE(window.isVisible());
+  emit icon.activated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(EventsUntil([&] { return window.isVisible(); }));
+  EXPECT_FALSE(window.close());  // tray=on: it goes back
+  EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

@@ -58,8 +58,9 @@ class DesktopNotifierTest : public testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(kDaemon)) GTEST_SKIP() << "no dbus-daemon (package dbus-daemon)";
     address = "unix:path=" + QString::fromStdString((dir / "bus").string());
-    daemon.start(QString::fromStdString(kDaemon.string()),
-                 {"--session", "--nofork", "--nopidfile", "--address=" + address, "--print-address"});
+    daemon.start(
+        QString::fromStdString(kDaemon.string()),
+        {"--session", "--nofork", "--nopidfile", "--address=" + address, "--print-address"});
     // It prints its address once it listens.
     ASSERT_TRUE(daemon.waitForReadyRead(10000)) << daemon.readAllStandardError().toStdString();
     serverBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "server"));
@@ -67,9 +68,9 @@ class DesktopNotifierTest : public testing::Test {
     ASSERT_TRUE(serverBus->registerObject("/org/freedesktop/Notifications", &server,
                                           QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(serverBus->registerService("org.freedesktop.Notifications"));
-    notifier = std::make_unique<DesktopNotifier>(
-        QDBusConnection::connectToBus(address, "client"),
-        [this](const QString& folder) { opened.append(folder); });
+    notifier =
+        std::make_unique<DesktopNotifier>(QDBusConnection::connectToBus(address, "client"),
+                                          [this](const QString& folder) { opened.append(folder); });
   }
   void TearDown() override {
     notifier.reset();
@@ -96,8 +97,8 @@ TEST_F(DesktopNotifierTest, NoticeArrivesAsPlainTextAndItsClickOpensTheFolder) {
   EXPECT_EQ(server.calls[0].body, "<b>a&b.txt</b>");  // this service shows bodies as they come
   EXPECT_EQ(server.calls[0].actions, QStringList({"default", "Otevřít složku"}));
 
-  QDBusMessage click = QDBusMessage::createSignal(
-      "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
+  QDBusMessage click = QDBusMessage::createSignal("/org/freedesktop/Notifications",
+                                                  "org.freedesktop.Notifications", "ActionInvoked");
   click << uint(1) << QString("default");
   serverBus->send(click);
   ASSERT_TRUE(EventsUntil([&] { return !opened.isEmpty(); }));
@@ -108,8 +109,8 @@ TEST_F(DesktopNotifierTest, ServiceThatReadsMarkupGetsTheBodyEscaped) {
   server.capabilities.append("body-markup");
   notifier = std::make_unique<DesktopNotifier>(QDBusConnection::connectToBus(address, "client2"),
                                                [](const QString&) {});
-  notifier->Show({"Automatické stahování selhalo", "<i>x</i> & y\nZařízení: 127.0.0.1:8080",
-                  QString(), true});
+  notifier->Show(
+      {"Automatické stahování selhalo", "<i>x</i> & y\nZařízení: 127.0.0.1:8080", QString(), true});
   ASSERT_TRUE(EventsUntil([&] { return server.calls.size() == 1; }));
   EXPECT_EQ(server.calls[0].body, "&lt;i&gt;x&lt;/i&gt; &amp; y\nZařízení: 127.0.0.1:8080");
   EXPECT_TRUE(server.calls[0].actions.isEmpty());  // nothing to open

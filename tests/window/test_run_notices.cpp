@@ -64,8 +64,9 @@ TEST(RunNotices, ToolTipSaysTheLastRunsTimeAndResult) {
   EXPECT_EQ(TrayToolTip(std::nullopt), "Klient KAVOS\nAutomatické stahování zatím neproběhlo.");
   AutomaticRun run = AnyRun(true);
   run.endedAt = QDateTime(QDate(2026, 12, 17), QTime(9, 5));
-  EXPECT_EQ(TrayToolTip(run),
-            "Klient KAVOS\nPoslední automatické stahování 17. 12. 2026 9:05: chyba: Connection Error_1");
+  EXPECT_EQ(
+      TrayToolTip(run),
+      "Klient KAVOS\nPoslední automatické stahování 17. 12. 2026 9:05: chyba: Connection Error_1");
   run = AnyRun(false);
   run.endedAt = QDateTime(QDate(2026, 1, 2), QTime(23, 59));
   EXPECT_EQ(TrayToolTip(run),

@@ -17,7 +17,7 @@ Background::Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup)
     : form_(form),
       areaAvailable_(setup.areaAvailable),
       tray_(form, dialogs, LogonStart(setup.executable), setup.areaAvailable),
-      notifier_(setup.notifier ? std::move(setup.notifier) : MakeNotifier(&tray_.Icon())),
+      notifier_(std::move(setup.notifier)),
       notify_(ReadSetting(form, kKeyNotify, "on") != "off") {
   form.SetHidesInBackground(areaAvailable_ && ReadSetting(form, kKeyTray, "off") == "on");
   connect(&form, &TForm1::AutomaticRunStarted, &tray_, &TrayIcon::RunStarted);
@@ -35,9 +35,11 @@ void Background::ShowWindow(bool minimized) {
 
 void Background::AutomaticRunEnded(const AutomaticRun& run) {
   tray_.RunEnded(run);
-  for (const Notice& notice : notices_.After(run)) {
-    if (notify_) notifier_->Show(notice);
-  }
+  const std::vector<Notice> notices = notices_.After(run);
+  if (!notify_ || notices.empty()) return;
+  // Made at the first notice, so a start never waits for the desktop's session bus.
+  if (!notifier_) notifier_ = MakeNotifier(&tray_.Icon());
+  for (const Notice& notice : notices) notifier_->Show(notice);
 }
 
 }  // namespace kavos

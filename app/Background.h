@@ -20,7 +20,7 @@ class TForm1;
 struct BackgroundSetup {
   bool areaAvailable = false;          // the desktop has a notification area
   std::filesystem::path executable;    // what the start at logon starts
-  std::unique_ptr<Notifier> notifier;  // null: the platform's own
+  std::unique_ptr<Notifier> notifier;  // null: the platform's own, made when first needed
 };
 
 class Background : public QObject {

@@ -36,7 +36,8 @@ class RunKey {
 }  // namespace
 
 std::string LogonStart::Command() const {
-  return std::filesystem::path(WideCommand(executable_)).u8string();
+  const std::u8string command = std::filesystem::path(WideCommand(executable_)).u8string();
+  return std::string(command.begin(), command.end());
 }
 
 bool LogonStart::Registered() const {

@@ -4,7 +4,9 @@
 #   - runs the window suite's TrayArea tests on the xcb platform (the icon stands in the area,
 #     and its click brings the window forward);
 #   - with --screenshot FILE, starts a copy of the client with tray=on (settings that say
-#     ip=127.0.0.1), opens the icon's menu with a right click and saves a picture of it.
+#     ip=127.0.0.1), opens the icon's menu with a right click and saves a picture of it. A
+#     Windows build folder runs the installed layout under Wine, whose notification area docks
+#     into the X server's.
 # Usage: scripts/tray_x11.sh BUILD_DIR [--screenshot FILE]
 # Exits 0 on success, 1 on failure, 77 (skipped) when no X server or trayer can be started.
 set -uo pipefail
@@ -41,12 +43,27 @@ if [ -z "$screenshot" ]; then
 fi
 
 mkdir -p "$work/client"
-cp "$build/client_wifi_kavos" "$work/client/"
+if [ -f "$build/client_wifi_kavos.exe" ]; then
+  source scripts/wine-lib.sh
+  cmake --install "$build" --prefix "$work/client" >/dev/null
+  make_czech_locale "$build/locales"
+  make_wine_prefix "$work/wine-prefix"
+  trap 'stop_wine; for pid in $client_pid $trayer_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done' EXIT
+  client=("${czech[@]}" "$wine" "$work/client/client_wifi_kavos.exe")
+  unset QT_QPA_PLATFORM
+else
+  cp "$build/client_wifi_kavos" "$work/client/"
+  client=("$work/client/client_wifi_kavos")
+  export QT_QPA_PLATFORM=xcb
+fi
 printf '[KAVOS]\r\nip=127.0.0.1\r\nport=9\r\ntray=on\r\nas=on\r\nasm=10\r\n' >"$work/client/inici.ini"
-(cd "$work/client" && QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" ./client_wifi_kavos --minimized \
-  >"$work/client.log" 2>&1) &
+(cd "$work/client" && XDG_CONFIG_HOME="$work/config" "${client[@]}" --minimized >"$work/client.log" 2>&1) &
 client_pid=$!
-icon() { xwininfo -root -tree | sed -n 's/.*"Client_WiFi_KAVOS": ("client_wifi_kavos" "Client_WiFi_KAVOS")  \([0-9]*\)x\([0-9]*\)+0+0  +\([0-9]*\)+\([0-9]*\)/\1 \2 \3 \4/p' | head -n 1; }
+# The icon's window, docked in the panel: "WIDTHxHEIGHT+0+0  +LEFT+TOP" under trayer's panel.
+icon() {
+  xwininfo -root -tree | sed -n '/"panel": ("panel" "trayer")/,$p' |
+    sed -n 's/.*  \([0-9]*\)x\([0-9]*\)+0+0  +\([0-9]*\)+\([0-9]*\)$/\1 \2 \3 \4/p' | head -n 1
+}
 for _ in $(seq 1 100); do
   read -r width height left top < <(icon)
   [ -n "${left:-}" ] && break

@@ -1,6 +1,7 @@
 // Program entry: the command line, the application, its title and icon, the
 // one main window per records folder, and its life in the notification area.
 #include <QApplication>
+#include <QSessionManager>
 #include <QSystemTrayIcon>
 #include <filesystem>
 #include <iostream>
@@ -57,6 +58,10 @@ int main(int argc, char* argv[]) {
   // ends when the window really closes.
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(&form, &kavos::TForm1::Closed, &application, &QApplication::quit);
+  // The session ends (logoff, shutdown): the real end of the program, hidden or not, saves as
+  // closing does.
+  QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
+                   [&form](QSessionManager&) { form.Quit(); });
   QObject::connect(window.get(), &kavos::SingleWindow::ComeForward, &form,
                    &kavos::TForm1::ComeForward);
   kavos::Background background(form, dialogs,

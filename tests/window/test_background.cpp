@@ -2,8 +2,6 @@
 // and minimize with tray=on (and nothing of it without), the start shown minimized, and the
 // notifications of automatic runs through a notifier that records them.
 #include <QAction>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 
@@ -11,6 +9,7 @@
 #include "records/Settings.h"
 #include "support/ConfigHome.h"
 #include "support/DeviceScripts.h"
+#include "support/EventsUntil.h"
 #include "support/FormFixture.h"
 
 namespace kavos::test {
@@ -24,16 +23,6 @@ class RecordingNotifier : public Notifier {
  private:
   std::vector<Notice>& shown_;
 };
-
-// Lets events run until `done` holds, for at most five seconds.
-template <typename Done>
-bool EventsUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
 
 class BackgroundTest : public FormTest {
  protected:

@@ -3,14 +3,13 @@
 // answers as a desktop's does.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QProcess>
 #include <QVariantMap>
 
+#include "support/EventsUntil.h"
 #include "support/TempDir.h"
 #include "ui/DesktopNotifier.h"
 
@@ -42,16 +41,6 @@ class FakeNotificationServer : public QObject {
 namespace {
 
 const std::filesystem::path kDaemon = "/usr/bin/dbus-daemon";
-
-template <typename Done>
-bool EventsUntil(Done done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 10000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return done();
-}
 
 class DesktopNotifierTest : public testing::Test {
  protected:

@@ -2,27 +2,16 @@
 // it, with the real program started twice from a copy of its own.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 
 #include "app/SingleWindow.h"
+#include "support/EventsUntil.h"
 #include "support/TempDir.h"
 
 namespace kavos::test {
 namespace {
-
-template <typename Done>
-bool EventsUntil(Done done, int milliseconds = 10000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < milliseconds) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return done();
-}
 
 TEST(SingleWindow, ASecondClaimAsksTheFirstForwardAndOtherFoldersRunBeside) {
   TempDir records;

@@ -19,6 +19,16 @@ std::filesystem::path AutostartFile() {
   return records.parent_path() / "autostart" / "kavos-client.desktop";
 }
 
+// A string value: each \ doubled.
+std::string StringValue(const std::string& text) {
+  std::string value;
+  for (char c : text) {
+    if (c == '\\') value += '\\';
+    value += c;
+  }
+  return value;
+}
+
 // One argument of an Exec value: quoted when it holds a reserved character, with ", `, $ and \
 // escaped inside the quotes; then, as every string value, each \ doubled, and % doubled as
 // the field codes ask.
@@ -36,22 +46,23 @@ std::string ExecArgument(const std::string& argument) {
   if (quote) quoted += '"';
   std::string value;
   for (char c : quoted) {
-    if (c == '\\') value += '\\';
     if (c == '%') value += '%';
     value += c;
   }
-  return value;
+  return StringValue(value);
 }
 
-std::string EntryText(const std::string& command) {
+// TryExec lets the desktop pass the entry over once the program is gone (uninstalled, a
+// portable copy removed).
+std::string EntryText(const std::string& executable, const std::string& command) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=KAVOS Client\n"
          "Name[cs]=Klient KAVOS\n"
          "Comment=Download the KAVOS disk's new files in the background\n"
          "Comment[cs]=Stahování nových souborů z disku KAVOS na pozadí\n"
-         "Exec=" +
-         command +
+         "TryExec=" +
+         StringValue(executable) + "\nExec=" + command +
          "\n"
          "Icon=kavos-client\n"
          "Terminal=false\n"
@@ -80,7 +91,7 @@ void LogonStart::Register() const {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) throw InOutError::FromErrno(error.value());
-  ReplaceFileAtomically(file, EntryText(Command()));
+  ReplaceFileAtomically(file, EntryText(executable_.string(), Command()));
 }
 
 void LogonStart::Unregister() const {

@@ -372,10 +372,9 @@ void BenchSplitWrites(std::chrono::microseconds delay) {
   constexpr const char* kClients[] = {"engine alone", "window offscreen", "window on X11", "kavos"};
   const int rounds = RoundsFor(delay);
   std::printf(
-      "split against whole writes, %lld us before each response (best of %d; ratio split/whole):
-      ",
-      static_cast<long long>(delay.count()),
-      rounds);
+      "split against whole writes, %lld us before each response (best of %d; ratio "
+      "split/whole):\n",
+      static_cast<long long>(delay.count()), rounds);
   for (const bool download : {false, true}) {
     BenchDevice::Work work = download ? BenchDevice::Work{.files = kFiles,
                                                           .fileSize = kSize,
@@ -387,11 +386,9 @@ void BenchSplitWrites(std::chrono::microseconds delay) {
     work.splitWrites = true;
     SplitRig split(work, download ? kFiles : 0);
     if (download) {
-      std::printf("  downloading %d x %zu bytes:
-", kFiles, kSize);
+      std::printf("  downloading %d x %zu bytes:\n", kFiles, kSize);
     } else {
-      std::printf("  reading %d entries:
-", kEntries);
+      std::printf("  reading %d entries:\n", kEntries);
     }
     for (int client = 0; client < 4; ++client) {
       std::optional<double> bestWhole, bestSplit;

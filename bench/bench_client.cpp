@@ -17,6 +17,7 @@
 //  - the window's event processing after a response alone, on the X server, with
 //    GLib's event dispatcher and with the plain Unix one (no floor: microseconds).
 // Every device is on 127.0.0.1.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <QApplication>
@@ -295,11 +296,17 @@ std::optional<double> TimedKavos(const BenchFolder& folder, std::vector<std::str
   std::vector<char*> argv = {const_cast<char*>(KAVOS_CONSOLE_EXECUTABLE)};
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  // What it prints (list's lines) is not the benchmark's output.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
   int status = 0;
   const auto start = Clock::now();
-  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
-      waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const bool spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!spawned || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
     return std::nullopt;
   }
   return SecondsSince(start);

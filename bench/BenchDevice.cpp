@@ -31,14 +31,8 @@ bool ReadBytes(int fd, std::size_t n) {
   return true;
 }
 
-bool SendResponse(int fd, uint16_t code, std::string_view payload,
-                  std::chrono::microseconds delay) {
-  if (delay.count() > 0) std::this_thread::sleep_for(delay);
-  char header[kHeaderSize];
-  std::string message(FormatHeader(static_cast<uint16_t>(payload.size()), code, header));
-  message.append(payload);
-  return ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) ==
-         static_cast<ssize_t>(message.size());
+bool SendAll(int fd, std::string_view bytes) {
+  return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 // Waits until the client closes its end (or the wait runs out), reading what
@@ -108,18 +102,26 @@ std::optional<double> BenchDevice::NextSessionSeconds(std::chrono::seconds wait)
   return sessions_.back();
 }
 
+bool BenchDevice::SendResponse(int fd, uint16_t code, std::string_view payload) const {
+  if (work_.delay.count() > 0) std::this_thread::sleep_for(work_.delay);
+  char header[kHeaderSize];
+  std::string message(FormatHeader(static_cast<uint16_t>(payload.size()), code, header));
+  if (work_.splitWrites && !payload.empty()) return SendAll(fd, message) && SendAll(fd, payload);
+  message.append(payload);
+  return SendAll(fd, message);
+}
+
 void BenchDevice::ServeListing(int connection) {
   if (!ReadBytes(connection, kListFirst.size())) return;
   for (int i = 0; i < work_.entries; ++i) {
     char entry[32];
     int length = std::snprintf(entry, sizeof entry, "f%07d.txt%10d", i, 1000 + i);
-    if (!SendResponse(connection, kCodeContinue, {entry, static_cast<std::size_t>(length)},
-                      work_.delay) ||
+    if (!SendResponse(connection, kCodeContinue, {entry, static_cast<std::size_t>(length)}) ||
         !ReadBytes(connection, kListNext.size())) {
       return;
     }
   }
-  SendResponse(connection, kCodeEnd, {}, work_.delay);
+  SendResponse(connection, kCodeEnd, {});
 }
 
 void BenchDevice::ServeFileListing(int connection) {
@@ -127,13 +129,12 @@ void BenchDevice::ServeFileListing(int connection) {
   const int length =
       std::snprintf(entry, sizeof entry, "%s%10zu", work_.fileName.c_str(), work_.fileSize);
   for (int i = 0; i < work_.files; ++i) {
-    if (!SendResponse(connection, kCodeContinue, {entry, static_cast<std::size_t>(length)},
-                      work_.delay) ||
+    if (!SendResponse(connection, kCodeContinue, {entry, static_cast<std::size_t>(length)}) ||
         !ReadBytes(connection, kListNext.size())) {
       return;
     }
   }
-  SendResponse(connection, kCodeEnd, {}, work_.delay);
+  SendResponse(connection, kCodeEnd, {});
 }
 
 void BenchDevice::ServeFiles(int connection, bool announceRead) {
@@ -141,19 +142,19 @@ void BenchDevice::ServeFiles(int connection, bool announceRead) {
   for (int file = 0; file < work_.files; ++file) {
     const bool announced = announceRead && file == 0;
     if (!(announced || ReadBytes(connection, kDownloadAnnounce.size())) ||
-        !SendResponse(connection, kCodeContinue, {}, work_.delay) ||
+        !SendResponse(connection, kCodeContinue, {}) ||
         !ReadBytes(connection, work_.fileName.size())) {
       return;
     }
     uint16_t number = 1;
     for (std::size_t sent = 0; sent < work_.fileSize; sent += kPacketSize, ++number) {
       std::size_t size = std::min(kPacketSize, work_.fileSize - sent);
-      if (!SendResponse(connection, number, {packet.data(), size}, work_.delay) ||
+      if (!SendResponse(connection, number, {packet.data(), size}) ||
           !ReadBytes(connection, kPacketTaken.size())) {
         return;
       }
     }
-    if (!SendResponse(connection, kCodeEnd, {}, work_.delay)) return;
+    if (!SendResponse(connection, kCodeEnd, {})) return;
   }
 }
 

@@ -1,6 +1,7 @@
 // A fast device on 127.0.0.1 for benchmarks: it lists entries or serves files
 // of a given size in 1,024-byte packets, optionally pausing before each
-// response (a stand-in for a wireless round trip). One connection at a time,
+// response (a stand-in for a wireless round trip) and writing each response's
+// header and payload apart. One connection at a time,
 // on a thread of its own; it knows the client's command lengths in advance.
 //
 // It times each connection itself, from its accept to the client's close, so a
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,9 @@ class BenchDevice {
     // With files: a connection that starts with "NS_ALL" gets a list of `files` entries,
     // each fileName with fileSize, as a program that reads the list before it downloads needs.
     bool listsFiles = false;
+    // Each response's header and payload in two writes, with Nagle's algorithm on (as the
+    // emulator's --split-writes): the payload leaves once the header is acknowledged.
+    bool splitWrites = false;
   };
 
   explicit BenchDevice(Work work);
@@ -47,6 +52,7 @@ class BenchDevice {
   void ServeFiles(int connection, bool announceRead);
   void ServeFileListing(int connection);
   void RecordSession(std::chrono::steady_clock::time_point accepted);
+  bool SendResponse(int fd, uint16_t code, std::string_view payload) const;
 
   Work work_;
   int listener_ = -1;

@@ -10,9 +10,14 @@
 //    device, from its accept to the client's close;
 //  - `kavos get --all` as a process, 20 files of 1,000,000 bytes, against the plain-socket
 //    listing and downloads;
+//  - a device that writes each response's header and payload apart with Nagle's
+//    algorithm on, against the same device writing whole responses (the floor here):
+//    reading 500 entries and downloading 4 files of 100,000 bytes, through the engine
+//    alone, the window offscreen and on X11, and kavos as a process, at 0 and 1 ms;
 //  - the window's event processing after a response alone, on the X server, with
 //    GLib's event dispatcher and with the plain Unix one (no floor: microseconds).
 // Every device is on 127.0.0.1.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <QApplication>
@@ -282,6 +287,136 @@ void BenchEventProcessing() {
   }
 }
 
+// kavos as a process with these arguments after its records' options; the seconds it took
+// (start-up included), or nothing when it did not end with exit code 0.
+std::optional<double> TimedKavos(const BenchFolder& folder, std::vector<std::string> arguments) {
+  const std::string settings = (folder.path() / "inici.ini").string();
+  const std::string registerFile = (folder.path() / "downloaded.txt").string();
+  arguments.insert(arguments.begin(), {"--settings", settings, "--register", registerFile, "-q"});
+  std::vector<char*> argv = {const_cast<char*>(KAVOS_CONSOLE_EXECUTABLE)};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  // What it prints (list's lines) is not the benchmark's output.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  int status = 0;
+  const auto start = Clock::now();
+  const bool spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!spawned || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return std::nullopt;
+  }
+  return SecondsSince(start);
+}
+
+// One device and every client of it, each in a folder of its own pointing at it.
+class SplitRig {
+ public:
+  SplitRig(BenchDevice::Work work, int listed) : device_(work) {
+    folder_.WriteSettings(device_.Port());
+    form_ = std::make_unique<TForm1>(dialogs_, folder_.path());
+    form_->show();
+    alone_ = std::make_unique<EngineAlone>(folder_, device_.Port());
+    for (int i = 0; i < listed; ++i) {
+      form_->CheckListBox1->Entries().Append(work.fileName);
+      alone_->list.Append(work.fileName);
+    }
+    form_->CheckListBox1->Entries().MarkEach([](const std::string&) { return true; });
+    alone_->list.MarkEach([](const std::string&) { return true; });
+    onX11_ = WindowOnX11(childFolder_, device_.Port());
+  }
+
+  // The seconds of one run of `client` (0 engine, 1 window offscreen, 2 window on X11,
+  // 3 kavos), as the device timed it (kavos: as this process did); nothing when it did not run.
+  std::optional<double> Run(int client, bool download) {
+    switch (client) {
+      case 0:
+        if (download) {
+          alone_->engine.DownloadMarked();
+        } else {
+          alone_->engine.ReadList();
+        }
+        return device_.NextSessionSeconds();
+      case 1:
+        if (download) {
+          form_->SpeedButton2Click();
+        } else {
+          form_->SpeedButton1Click();
+        }
+        return device_.NextSessionSeconds();
+      case 2: {
+        if (!onX11_) return std::nullopt;
+        const QByteArray command =
+            download ? "download " + QByteArray::number(form_->CheckListBox1->Entries().Count())
+                     : QByteArray("read");
+        if (!onX11_->Run(command)) return std::nullopt;
+        return device_.NextSessionSeconds();
+      }
+      default:
+        return TimedKavos(folder_, download ? std::vector<std::string>{"get", "--all"}
+                                            : std::vector<std::string>{"list"});
+    }
+  }
+
+ private:
+  BenchDevice device_;
+  BenchFolder folder_, childFolder_;
+  NoDialogs dialogs_;
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<EngineAlone> alone_;
+  std::unique_ptr<WindowChild> onX11_;
+};
+
+// Each client against a device that writes whole responses and one that splits them, in turn,
+// best of several runs; the ratio is split to whole.
+void BenchSplitWrites(std::chrono::microseconds delay) {
+  constexpr int kEntries = 500;
+  constexpr int kFiles = 4;
+  constexpr std::size_t kSize = 100'000;
+  constexpr const char* kClients[] = {"engine alone", "window offscreen", "window on X11", "kavos"};
+  const int rounds = RoundsFor(delay);
+  std::printf(
+      "split against whole writes, %lld us before each response (best of %d; ratio "
+      "split/whole):\n",
+      static_cast<long long>(delay.count()), rounds);
+  for (const bool download : {false, true}) {
+    BenchDevice::Work work = download ? BenchDevice::Work{.files = kFiles,
+                                                          .fileSize = kSize,
+                                                          .fileName = "file.bin",
+                                                          .delay = delay,
+                                                          .listsFiles = true}
+                                      : BenchDevice::Work{.entries = kEntries, .delay = delay};
+    SplitRig whole(work, download ? kFiles : 0);
+    work.splitWrites = true;
+    SplitRig split(work, download ? kFiles : 0);
+    if (download) {
+      std::printf("  downloading %d x %zu bytes:\n", kFiles, kSize);
+    } else {
+      std::printf("  reading %d entries:\n", kEntries);
+    }
+    for (int client = 0; client < 4; ++client) {
+      std::optional<double> bestWhole, bestSplit;
+      const auto keep = [](std::optional<double>& best, std::optional<double> seconds) {
+        if (seconds) best = std::min(best.value_or(1e9), *seconds);
+      };
+      for (int round = 0; round < rounds; ++round) {
+        keep(bestWhole, whole.Run(client, download));
+        keep(bestSplit, split.Run(client, download));
+      }
+      std::printf("    %-17s", kClients[client]);
+      if (!bestWhole || !bestSplit) {
+        std::printf("  did not run\n");
+        continue;
+      }
+      std::printf("  whole %8.4f s  split %8.4f s  ratio %.3f\n", *bestWhole, *bestSplit,
+                  *bestSplit / *bestWhole);
+    }
+  }
+}
+
 // The console program as a user runs it: `kavos get --all` as a process (start-up, settings,
 // register, the list, then the downloads) against the bare loop's listing and downloads.
 void BenchConsole(std::chrono::microseconds delay) {
@@ -345,7 +480,7 @@ int main(int argc, char* argv[]) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  // KAVOS_BENCH=read (or marking, download, console, events) runs one part alone, and
+  // KAVOS_BENCH=read (or marking, download, console, split, events) runs one part alone, and
   // KAVOS_BENCH_DELAY=0 (or 1000) only the runs with that many microseconds
   // before each response, for profiling.
   const QByteArray only = qgetenv("KAVOS_BENCH");
@@ -369,6 +504,9 @@ int main(int argc, char* argv[]) {
   }
   for (auto delay : delays) {
     if (wanted("console")) kavos::bench::BenchConsole(delay);
+  }
+  for (auto delay : delays) {
+    if (wanted("split")) kavos::bench::BenchSplitWrites(delay);
   }
   if (wanted("events")) kavos::bench::BenchEventProcessing();
   return 0;

@@ -12,6 +12,7 @@
 #include "console/ConsoleConnection.h"
 #include "console/ConsoleHost.h"
 #include "console/EntrySize.h"
+#include "console/FileResults.h"
 #include "console/Interrupt.h"
 #include "console/ListOutput.h"
 #include "console/Messages.h"
@@ -32,7 +33,8 @@ class Session {
         setup_(setup),
         terminal_(terminal),
         state_(setup.registerFile),
-        host_(terminal, options.verbosity, state_, connection_),
+        host_(terminal, options.verbosity, options.json ? OutputForm::kJson : OutputForm::kLines,
+              state_, connection_),
         engine_(connection_, state_, list_, host_) {
     connection_.Host = setup.host;
     connection_.Port = setup.port;
@@ -112,11 +114,14 @@ class Session {
       ++files;
     }
     if (files == 0) {
+      if (options_.json) PrintResults();
       if (Chatty()) terminal_.out << "nothing to download\n";
       return kExitDone;
     }
+    const std::vector<std::string> asked = MarkedNames();
     host_.PlanDownload(files, std::move(sizes));
     if (!RunOperation([this] { return engine_.DownloadMarked(); })) return Interrupted();
+    if (options_.json) PrintResults(asked);
     const std::size_t stored = outcome_.filesStored;
     if (!outcome_.ok()) {
       const int exitCode = Failed(OfFile("download"));
@@ -126,16 +131,56 @@ class Session {
     }
     if (Chatty()) {
       host_.FreshLine();
-      // The folder as the file system names it, as each stored file's path is printed.
-      const std::string folder = LocalFolder(setup_.downloadDir).string();
-      if (const std::size_t empty = outcome_.emptyFilesSkipped; empty == 0) {
-        terminal_.out << stored << " of " << files << " files stored in " << folder << "\n";
-      } else {
-        terminal_.out << stored << " stored in " << folder << ", " << empty
-                      << (empty == 1 ? " empty file" : " empty files") << " skipped\n";
-      }
+      terminal_.out << DownloadSummary(files) << "\n";
     }
-    return kExitDone;
+    return DoneOrSkipped();
+  }
+
+  // "4 of 5 files stored in FOLDER", or with the files not stored said apart: "3 stored in
+  // FOLDER, 1 empty file skipped, 1 skipped by the device".
+  std::string DownloadSummary(int files) const {
+    // The folder as the file system names it, as each stored file's path is printed.
+    const std::string folder = LocalFolder(setup_.downloadDir).string();
+    const std::size_t stored = outcome_.filesStored;
+    const std::size_t empty = outcome_.emptyFilesSkipped;
+    const std::size_t skipped = outcome_.filesSkipped;
+    if (empty == 0 && skipped == 0) {
+      return std::to_string(stored) + " of " + std::to_string(files) + " files stored in " + folder;
+    }
+    std::string summary = std::to_string(stored) + " stored in " + folder;
+    if (empty > 0) {
+      summary +=
+          ", " + std::to_string(empty) + (empty == 1 ? " empty file" : " empty files") + " skipped";
+    }
+    if (skipped > 0) summary += ", " + std::to_string(skipped) + " skipped by the device";
+    return summary;
+  }
+
+  // Everything asked for done, or the device skipped some of it.
+  int DoneOrSkipped() const { return outcome_.filesSkipped > 0 ? kExitSkipped : kExitDone; }
+
+  // The file names of the marked entries, in list order: the files an operation is asked for.
+  std::vector<std::string> MarkedNames() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < list_.Count(); ++i) {
+      if (list_.Marked(i)) names.push_back(EntryFileName(list_.Text(i)));
+    }
+    return names;
+  }
+
+  // --json: the results of the last operation's files, then the asked-for files it never came
+  // to (the operation deals with them in the order asked).
+  void PrintResults(const std::vector<std::string>& asked = {}) {
+    const std::vector<FileResult> results = host_.TakeResults();
+    const std::vector<std::string> unreached(
+        asked.begin() + static_cast<std::ptrdiff_t>(std::min(results.size(), asked.size())),
+        asked.end());
+    PrintJsonResults(results, unreached, CurrentTarget(), terminal_.out);
+    terminal_.out << std::flush;
+  }
+
+  Target CurrentTarget() const {
+    return {connection_.Host, connection_.Port, connection_.ReadTimeout};
   }
 
   // The files the register lacks, but those the list gives as empty: they are never stored, so
@@ -160,19 +205,20 @@ class Session {
         return kExitUsage;
       }
       if (!Confirm(confirmed)) {
-        terminal_.out << "nothing deleted\n";
+        if (options_.json) {
+          PrintResults(MarkedNames());
+        } else {
+          terminal_.out << "nothing deleted\n";
+        }
         return kExitDone;
       }
     }
+    const std::vector<std::string> asked = MarkedNames();
+    // Each deleted file is named as it goes (ConsoleHost).
     if (!RunOperation([&] { return engine_.DeleteMarked(confirmed); })) return Interrupted();
+    if (options_.json) PrintResults(asked);
     if (!outcome_.ok()) return Failed(OfFile("delete"));
-    if (options_.verbosity != Verbosity::kQuiet) {
-      for (int i = 0; i < list_.Count(); ++i) {
-        if (list_.Marked(i))
-          terminal_.out << "deleted " << ReadableText(EntryFileName(list_.Text(i))) << "\n";
-      }
-    }
-    return kExitDone;
+    return DoneOrSkipped();
   }
 
   int Test() {
@@ -253,9 +299,8 @@ class Session {
   int Failed(const std::string& what) {
     if (InterruptSignal() != 0) return Interrupted();
     host_.FreshLine();
-    const Target target{connection_.Host, connection_.Port, connection_.ReadTimeout};
-    terminal_.err << "kavos: " << FailureMessage(what, outcome_, host_.LastStatus(), target)
-                  << "\n";
+    terminal_.err << "kavos: "
+                  << FailureMessage(what, outcome_, host_.LastStatus(), CurrentTarget()) << "\n";
     return DeviceNotReached(outcome_) ? kExitNoConnection : kExitFailed;
   }
 
@@ -269,7 +314,10 @@ class Session {
     return InterruptedExitCode(InterruptSignal());
   }
 
-  bool Chatty() const { return options_.verbosity != Verbosity::kQuiet && terminal_.outIsTerminal; }
+  // Whether a person reads standard output: the summaries are for them.
+  bool Chatty() const {
+    return options_.verbosity != Verbosity::kQuiet && terminal_.outIsTerminal && !options_.json;
+  }
 
   const Options& options_;
   const Setup& setup_;

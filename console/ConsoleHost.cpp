@@ -16,9 +16,13 @@ constexpr std::string_view kClearToLineEnd = "\x1b[K";
 
 }  // namespace
 
-ConsoleHost::ConsoleHost(Terminal& terminal, Verbosity verbosity, const EngineState& state,
-                         ConsoleConnection& connection)
-    : terminal_(terminal), verbosity_(verbosity), state_(state), connection_(connection) {
+ConsoleHost::ConsoleHost(Terminal& terminal, Verbosity verbosity, OutputForm form,
+                         const EngineState& state, ConsoleConnection& connection)
+    : terminal_(terminal),
+      verbosity_(verbosity),
+      form_(form),
+      state_(state),
+      connection_(connection) {
   if (verbosity_ == Verbosity::kVerbose) {
     connection_.OnRequest = [this](std::string_view bytes) { lastRequest_ = ReadableText(bytes); };
   }
@@ -62,7 +66,11 @@ void ConsoleHost::ShowStatus(const Status& status) {
     if (!status.cause.empty()) terminal_.err << " (" << status.cause << ")";
     terminal_.err << "\n";
   }
-  if (status.kind == StatusKind::kDownloading) StartFile(status.bytes);
+  if (status.kind == StatusKind::kDownloading) {
+    errand_ = Errand::kDownload;
+    StartFile(status.bytes);
+  }
+  if (status.kind == StatusKind::kDeleting) errand_ = Errand::kDelete;
 }
 
 void ConsoleHost::ShowPacket(uint16_t packet) {
@@ -86,7 +94,7 @@ void ConsoleHost::FileStored(const std::filesystem::path& path, std::size_t byte
   ++filesStored_;
   std::lock_guard lock(mutex_);
   fileActive_ = false;
-  if (verbosity_ == Verbosity::kQuiet) return;
+  if (verbosity_ == Verbosity::kQuiet || form_ == OutputForm::kJson) return;
   if (terminal_.outIsTerminal) {
     received_ = bytes;
     DrawLastLine(StoredLine(Progress(Clock::now()), terminal_.columns));
@@ -100,7 +108,7 @@ void ConsoleHost::EmptyFileSkipped() {
   ++emptyFilesSkipped_;
   std::lock_guard lock(mutex_);
   fileActive_ = false;
-  if (verbosity_ == Verbosity::kQuiet) return;
+  if (verbosity_ == Verbosity::kQuiet || form_ == OutputForm::kJson) return;
   if (!terminal_.outIsTerminal) {
     // Standard output holds only the paths of stored files, which a script may open: the
     // skipped file is named on standard error.
@@ -111,8 +119,35 @@ void ConsoleHost::EmptyFileSkipped() {
   DrawLastLine(SkippedLine(Progress(Clock::now()), terminal_.columns));
 }
 
+void ConsoleHost::FileEnded(const FileResult& result) {
+  results_.push_back(result);
+  std::lock_guard lock(mutex_);
+  if (result.end == FileEnd::kSkipped) {
+    DeviceSkipped(result.name);
+  } else if (result.end == FileEnd::kDeleted && form_ == OutputForm::kLines &&
+             verbosity_ != Verbosity::kQuiet) {
+    terminal_.out << "deleted " << ReadableText(result.name) << "\n" << std::flush;
+  }
+}
+
+// Told whatever the verbosity: a skipped file is what the exit code stands for.
+void ConsoleHost::DeviceSkipped(const std::string& name) {
+  fileActive_ = false;
+  if (errand_ == Errand::kDownload && DrawsFileLines()) {
+    received_ = 0;
+    DrawLastLine(DeviceSkippedLine(Progress(Clock::now()), terminal_.columns));
+    return;
+  }
+  EndProgressLine();
+  terminal_.err << "kavos: " << DeviceSkippedMessage(name, errand_) << "\n" << std::flush;
+}
+
 bool ConsoleHost::ShowsProgress() const {
-  return terminal_.redrawsLine && verbosity_ == Verbosity::kNormal;
+  return terminal_.redrawsLine && verbosity_ == Verbosity::kNormal && form_ == OutputForm::kLines;
+}
+
+bool ConsoleHost::DrawsFileLines() const {
+  return terminal_.outIsTerminal && verbosity_ != Verbosity::kQuiet && form_ == OutputForm::kLines;
 }
 
 void ConsoleHost::StartFile(const std::string& name) {

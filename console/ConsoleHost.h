@@ -9,8 +9,12 @@
 // stands in place of the rate and the packet, counting on while the engine waits. The line
 // ends with "stored" when the file is stored, or "skipped: 0 bytes" when it came empty. A
 // terminal that cannot redraw a line shows only that last line. Otherwise each stored file
-// prints one line, its path, and a file that came empty is named on standard error. With -v,
-// every exchange with the device is one line on standard error.
+// prints one line, its path, and a file that came empty is named on standard error. A file the
+// device skips ends its line with that on a terminal, else it is named on standard error,
+// even with -q (it makes the exit code). A delete names each deleted file on standard output.
+// With --json nothing of this goes to standard output: the host keeps every file's result for
+// the array printed at the end. With -v, every exchange with the device is one line on
+// standard error.
 //
 // The engine blocks its thread in each read of the device, and the TCP client waits for bytes
 // in one wait of the whole read time-out. Rather than cut the reads into slices in the link,
@@ -27,8 +31,11 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "console/ConsoleConnection.h"
+#include "console/FileResults.h"
 #include "console/Options.h"
 #include "console/ProgressLine.h"
 #include "console/Terminal.h"
@@ -37,9 +44,12 @@
 
 namespace kavos::console {
 
+// What standard output holds: lines for a person or a script, or one JSON text at the end.
+enum class OutputForm { kLines, kJson };
+
 class ConsoleHost : public OperationHost {
  public:
-  ConsoleHost(Terminal& terminal, Verbosity verbosity, const EngineState& state,
+  ConsoleHost(Terminal& terminal, Verbosity verbosity, OutputForm form, const EngineState& state,
               ConsoleConnection& connection);
   ~ConsoleHost() override;
   ConsoleHost(const ConsoleHost&) = delete;
@@ -58,18 +68,24 @@ class ConsoleHost : public OperationHost {
   int FilesStored() const { return filesStored_; }
   // Files that came empty, and so were not stored, since the program started.
   int EmptyFilesSkipped() const { return emptyFilesSkipped_; }
+  // The results of the files that ended since the last call, in order.
+  std::vector<FileResult> TakeResults() { return std::exchange(results_, {}); }
 
   void ShowStatus(const Status& status) override;
   void ShowPacket(uint16_t packet) override;
   void ProcessPendingEvents() override;
   void FileStored(const std::filesystem::path& path, std::size_t bytes) override;
   void EmptyFileSkipped() override;
+  void FileEnded(const FileResult& result) override;
 
  private:
   using Clock = std::chrono::steady_clock;
 
   // All below run with mutex_ held.
   bool ShowsProgress() const;
+  // Whether a file's lines go to the terminal on standard output.
+  bool DrawsFileLines() const;
+  void DeviceSkipped(const std::string& name);
   void StartFile(const std::string& name);
   FileProgress Progress(Clock::time_point now) const;
   bool DeviceSilent(Clock::time_point now) const;
@@ -83,6 +99,7 @@ class ConsoleHost : public OperationHost {
 
   Terminal& terminal_;
   const Verbosity verbosity_;
+  const OutputForm form_;
   const EngineState& state_;  // the engine's thread alone reads it
   ConsoleConnection& connection_;
 
@@ -90,6 +107,8 @@ class ConsoleHost : public OperationHost {
   int filesStored_ = 0;
   int emptyFilesSkipped_ = 0;
   std::string lastRequest_;
+  Errand errand_ = Errand::kDownload;  // what the running operation does with its files
+  std::vector<FileResult> results_;
 
   // Everything below is shared with the waiting line's thread, under mutex_.
   std::mutex mutex_;

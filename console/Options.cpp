@@ -43,11 +43,25 @@ Options:
 Exit codes: 0 all done (a declined delete too); 1 an operation failed (files
 stored before the failure stay stored and registered); 2 bad usage, or a setup
 that cannot work, found before anything is sent (no download folder, or one
-that does not exist); 3 could not connect; 130 or 143 stopped by SIGINT (Ctrl-C,
-Ctrl-Break) or SIGTERM (on Windows: the console closed).
+that does not exist); 3 could not connect; 4 done in part: the device skipped a
+file that was asked for (each one is named), nothing failed; 130 or 143 stopped
+by SIGINT (Ctrl-C, Ctrl-Break) or SIGTERM (on Windows: the console closed).
 )";
 
-const std::map<Command, const char*> kCommandHelp = {
+// get's and delete's --json, one text for both.
+const std::string kFileResultsHelp = R"(
+With --json, standard output holds one JSON array with an object per file asked
+for, in the order they were dealt with: {"name", "result"} and, by result,
+  "stored"         "path", "bytes"
+  "empty"          came with no bytes: neither stored nor registered
+  "deleted"
+  "skipped"        "code": the device's answer
+  "refused"        "message": the device's own text
+  "failed"         "message": why
+  "not attempted"  the program ended before it came to this file
+)";
+
+const std::map<Command, std::string> kCommandHelp = {
     {Command::kList, R"(Usage: kavos list [--json]
 
 Reads the device's list and prints one file a line: its name, its size as the
@@ -58,9 +72,9 @@ Creates no file.
   --json    one JSON array of objects {"name", "size", "downloaded", "empty"}
             instead; a size the entry does not give as digits is null
 )"},
-    {Command::kGet, R"(Usage: kavos get --new
-   or: kavos get --all
-   or: kavos get NAME...
+    {Command::kGet, std::string(R"(Usage: kavos get [--json] --new
+   or: kavos get [--json] --all
+   or: kavos get [--json] NAME...
 
 Reads the device's list, then downloads the chosen files into the download
 folder over one connection, stores each complete file under the device's name
@@ -71,20 +85,27 @@ the first failure; what was stored before it stays stored and registered.
             as empty
   --all     every file on the list
   NAME...   the files of these names; every name must be on the list
+  --json    one JSON array instead, an object per file (see below)
 
 A file that comes with no bytes is skipped: never stored, never registered.
 On a terminal a progress line shows each file; otherwise one line per stored
-file gives its path.
-)"},
-    {Command::kDelete, R"(Usage: kavos delete [--yes] NAME...
+file gives its path. A file the device skips (it answers with neither its
+go-ahead nor a refusal) is named ("the device skipped NAME: not downloaded")
+and ends the program with exit code 4 when nothing failed.
+)") + kFileResultsHelp},
+    {Command::kDelete, std::string(R"(Usage: kavos delete [--yes] [--json] NAME...
 
 Deletes the named files on the device. Every name must be on the device's list.
 Asks on the terminal first (any answer but yes deletes nothing, exit code 0);
 without a terminal it refuses unless --yes is given. The register keeps the
-names.
+names. Each deleted file is named ("deleted NAME"); a file the device skips (it
+answers with neither its go-ahead nor a refusal) is named too ("the device
+skipped NAME: not deleted") and ends the program with exit code 4 when nothing
+failed.
 
   --yes, -y   delete without asking
-)"},
+  --json      one JSON array instead, an object per file (see below)
+)") + kFileResultsHelp},
     {Command::kTest, R"(Usage: kavos test
 
 Connects to the device, sends the connection test and prints the device's
@@ -224,7 +245,10 @@ class Parser {
     const Options& o = options_;
     const bool anyNames = !o.names.empty();
     if (quiet_ && verbose_) return "--quiet and --verbose cannot be used together";
-    if (o.json && o.command != Command::kList) return "--json belongs to list";
+    if (o.json && o.command != Command::kList && o.command != Command::kGet &&
+        o.command != Command::kDelete) {
+      return "--json belongs to list, get and delete";
+    }
     if ((o.newOnly || o.all) && o.command != Command::kGet) return "--new and --all belong to get";
     if (o.yes && o.command != Command::kDelete) return "--yes belongs to delete";
     if (o.everyMinutes != 0 && o.command != Command::kWatch) return "--every belongs to watch";

@@ -16,6 +16,9 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;        // an operation failed
 inline constexpr int kExitUsage = 2;         // bad usage, or nothing says where to store
 inline constexpr int kExitNoConnection = 3;  // the device could not be reached
+// Nothing failed, but the device skipped a file that was asked for (it answered the request
+// with neither its go-ahead nor a refusal): not everything asked for was done.
+inline constexpr int kExitSkipped = 4;
 
 enum class Command { kList, kGet, kDelete, kTest, kWatch };
 enum class Verbosity { kQuiet, kNormal, kVerbose };
@@ -23,7 +26,7 @@ enum class Verbosity { kQuiet, kNormal, kVerbose };
 struct Options {
   Command command = Command::kList;
   std::vector<std::string> names;  // as typed: UTF-8 on a terminal
-  bool json = false;               // list
+  bool json = false;               // list, get, delete
   bool newOnly = false;            // get --new
   bool all = false;                // get --all
   bool yes = false;                // delete without asking

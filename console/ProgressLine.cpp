@@ -156,4 +156,9 @@ std::string SkippedLine(const FileProgress& progress, int columns) {
   return Fit(progress, {{"skipped: 0 bytes"}}, columns);
 }
 
+std::string DeviceSkippedLine(const FileProgress& progress, int columns) {
+  return Fit(progress, {{"the device skipped it: not downloaded"}, {"skipped by the device"}},
+             columns);
+}
+
 }  // namespace kavos::console

@@ -39,6 +39,9 @@ std::string StoredLine(const FileProgress& progress, int columns);
 // A file that came empty and is not stored: "[3/5] NAME  skipped: 0 bytes".
 std::string SkippedLine(const FileProgress& progress, int columns);
 
+// A file the device declined to send: "[3/5] NAME  the device skipped it: not downloaded".
+std::string DeviceSkippedLine(const FileProgress& progress, int columns);
+
 // "850 B/s", "42 kB/s" or "1.2 MB/s": the unit that the rate needs.
 std::string RateText(double bytesPerSecond);
 

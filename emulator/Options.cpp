@@ -84,7 +84,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
        [&](auto& option, auto& v) { f.faultRate = NumberArgument<double>(option, v, 0.0, 1.0); }},
   };
 
-  OptionNames names{.help = {"--help", "-h"}, .flags = {"--verbose", "-v"}, .valued = {}};
+  OptionNames names{
+      .help = {"--help", "-h"}, .flags = {"--verbose", "-v", "--split-writes"}, .valued = {}};
   for (const auto& option : valued) names.valued.push_back(option.first);
   std::vector<std::string> afterOptions;  // the words after "--": the folder alone
   bool optionsEnded = false;
@@ -92,7 +93,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     switch (argument.kind) {
       case Argument::Kind::kHelp: line.help = true; break;
       case Argument::Kind::kVersion: line.version = true; break;
-      case Argument::Kind::kFlag: o.verbose = true; break;
+      case Argument::Kind::kFlag:
+        if (argument.name == "--split-writes") {
+          o.splitWrites = true;
+        } else {
+          o.verbose = true;
+        }
+        break;
       case Argument::Kind::kValued: valued.at(argument.name)(argument.name, argument.value); break;
       case Argument::Kind::kOptionsEnd: optionsEnded = true; break;
       case Argument::Kind::kWord:
@@ -130,6 +137,10 @@ leaves. Stop it with Ctrl+C.
   --packet-size N       bytes per data packet, 1 to 1032 (default 1024)
   --name-gap MS         a file name is complete after MS milliseconds without
                         further bytes (default 40)
+  --split-writes        write each response's header and its payload apart,
+                        with Nagle's algorithm on, as some devices do: the
+                        payload waits for the header's acknowledgement (a
+                        client that delays it loses 40 ms or more a response)
   --verbose, -v         log every command and its response on stderr
   --help, -h            show this text
   --version             show the version

@@ -27,6 +27,9 @@ struct Options {
   uint16_t port = kDefaultPort;  // 0: any free port, reported at start
   std::size_t packetSize = kDefaultPacketSize;
   std::chrono::milliseconds nameGap = kDefaultNameGap;
+  // Each response's header and payload in two writes, with Nagle's algorithm on, as a small
+  // network stack may send them: the payload leaves only once the header is acknowledged.
+  bool splitWrites = false;
   bool verbose = false;
   FaultSettings faults;
 };

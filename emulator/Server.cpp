@@ -11,7 +11,8 @@ Server::Server(asio::io_context& io, const Options& options, Log& log)
       folder_(options.folder, log),
       faults_(options.faults),
       packetSize_(options.packetSize),
-      nameGap_(options.nameGap) {
+      nameGap_(options.nameGap),
+      splitWrites_(options.splitWrites) {
   const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
   acceptor_.open(endpoint.protocol());
   // A restarted emulator can take its port again at once.
@@ -40,7 +41,7 @@ void Server::Accept() {
     }
     session_ = std::make_shared<Session>(
         std::move(socket), ++connections_,
-        SessionContext{folder_, faults_, log_, packetSize_, nameGap_}, [this] {
+        SessionContext{folder_, faults_, log_, packetSize_, nameGap_, splitWrites_}, [this] {
           // Runs inside the ending session, which its handler keeps alive.
           session_.reset();
           if (!stopped_) Accept();

@@ -44,6 +44,7 @@ class Server {
   Faults faults_;
   std::size_t packetSize_;
   std::chrono::milliseconds nameGap_;
+  bool splitWrites_;
   std::shared_ptr<Session> session_;
   int connections_ = 0;
   bool stopped_ = false;

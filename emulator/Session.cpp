@@ -1,12 +1,8 @@
 #include "emulator/Session.h"
 
-#ifndef _WIN32
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#endif
-
 #include "asio/write.hpp"
 #include "link/DeviceText.h"
+#include "link/ImmediateAcknowledgement.h"
 #include "link/Protocol.h"
 
 namespace kavos::emulator {
@@ -36,19 +32,6 @@ Match MatchCommand(std::string_view input) {
 std::string Header(uint16_t length, uint16_t code) {
   char header[kHeaderSize];
   return std::string(FormatHeader(length, code, header));
-}
-
-// Acknowledges received bytes at once instead of after the usual delay of
-// 40 ms or more. A sender that writes a name in several pieces holds each
-// piece back (Nagle) until the one before is acknowledged; a prompt
-// acknowledgement lets the pieces follow within the quiet gap. Linux resets
-// the setting on its own, so it is set again after every read.
-void AcknowledgeAtOnce([[maybe_unused]] asio::ip::tcp::socket& socket) {
-#ifdef TCP_QUICKACK
-  using QuickAck = asio::detail::socket_option::boolean<IPPROTO_TCP, TCP_QUICKACK>;
-  asio::error_code ignored;
-  socket.set_option(QuickAck(true), ignored);
-#endif
 }
 
 // The response as the log shows it.
@@ -106,7 +89,7 @@ void Session::OnRead(const asio::error_code& error, std::size_t size) {
   } else if (phase_ == Phase::Name) {
     RestartIdleTimer();
     StartQuietTimer();
-    AcknowledgeAtOnce(socket_);
+    AcknowledgeNamePieces();
   }
   // While responding the bytes just wait in input_ until Continue.
   if (phase_ != Phase::Closed) Read();
@@ -118,7 +101,7 @@ void Session::Continue() {
     TakeCommands();
   } else if (phase_ == Phase::Name) {
     RestartIdleTimer();
-    AcknowledgeAtOnce(socket_);
+    AcknowledgeNamePieces();
     if (!input_.empty()) StartQuietTimer();
   }
 }
@@ -162,6 +145,10 @@ void Session::OnQuiet() {
             PickFault(ResponseKind::Other), Phase::Command);
   }
 }
+
+// A sender that writes a name in several pieces holds each piece back (Nagle) until the one
+// before is acknowledged; acknowledging at once lets the pieces follow within the name gap.
+void Session::AcknowledgeNamePieces() { RearmAcknowledgeAtOnce(socket_); }
 
 void Session::RestartIdleTimer() {
   idleTimer_.expires_after(kIdleLimit);
@@ -343,22 +330,35 @@ void Session::Transmit() {
     default: outgoing_ = Header(length, code) + pending_.payload; break;
   }
   ++responsesSent_;
-  const int closeAfter = context_.faults.Settings().closeAfter;
-  const bool closeNow = closeAfter > 0 && responsesSent_ >= closeAfter;
+  const bool split = context_.splitWrites && outgoing_.size() > kHeaderSize;
+  WriteOutgoing(0, split ? kHeaderSize : outgoing_.size());
+}
+
+// Writes outgoing_ from `from` for `size` bytes, then the rest in a write of its own (the
+// payload after the header, with split writes), then goes on.
+void Session::WriteOutgoing(std::size_t from, std::size_t size) {
   asio::async_write(
-      socket_, asio::buffer(outgoing_),
-      [self = shared_from_this(), closeNow](const asio::error_code& error, std::size_t) {
+      socket_, asio::buffer(outgoing_.data() + from, size),
+      [self = shared_from_this(), end = from + size](const asio::error_code& error, std::size_t) {
         if (self->phase_ == Phase::Closed) return;
         if (error) {
           self->Finish("closed: " + error.message());
-        } else if (closeNow) {
-          self->Finish("closed after " + std::to_string(self->responsesSent_) +
-                       " responses (fault)");
+        } else if (end < self->outgoing_.size()) {
+          self->WriteOutgoing(end, self->outgoing_.size() - end);
         } else {
-          self->phase_ = self->pendingNext_;
-          self->Continue();
+          self->Sent();
         }
       });
+}
+
+void Session::Sent() {
+  const int closeAfter = context_.faults.Settings().closeAfter;
+  if (closeAfter > 0 && responsesSent_ >= closeAfter) {
+    Finish("closed after " + std::to_string(responsesSent_) + " responses (fault)");
+    return;
+  }
+  phase_ = pendingNext_;
+  Continue();
 }
 
 void Session::Finish(const std::string& why) {

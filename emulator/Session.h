@@ -42,6 +42,7 @@ struct SessionContext {
   Log& log;
   std::size_t packetSize;
   std::chrono::milliseconds nameGap;  // quiet time that ends a file name
+  bool splitWrites;                   // each response's header and payload in two writes
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -95,6 +96,10 @@ class Session : public std::enable_shared_from_this<Session> {
   // Sends the response after the configured delay, then moves to `next`.
   void Respond(Response response, Fault fault, Phase next);
   void Transmit();
+  void WriteOutgoing(std::size_t from, std::size_t size);
+  // The whole response is out: a closing fault, or on to the next phase.
+  void Sent();
+  void AcknowledgeNamePieces();
   void Finish(const std::string& why);
 
   asio::ip::tcp::socket socket_;

@@ -9,6 +9,7 @@
 #include "asio/read.hpp"
 #include "asio/write.hpp"
 #include "common/Errors.h"
+#include "link/ImmediateAcknowledgement.h"
 
 namespace kavos {
 namespace {
@@ -71,6 +72,7 @@ void TcpClient::Connect(std::chrono::milliseconds timeout) {
     Disconnect();
     throw TcpError(result.message());
   }
+  AcknowledgeAtOnce(socket_);  // a refusal leaves the connection as it was
   announcedOpen_ = true;
   if (OnOpenChanged) OnOpenChanged(true);
 }
@@ -105,6 +107,8 @@ void TcpClient::ReceiveSome() {
   if (!Connected()) throw TcpError(kNotConnected);
   constexpr std::size_t kChunk = 64 * 1024;
   ReserveStore(kChunk);
+  // Whatever comes next is acknowledged as it arrives (ImmediateAcknowledgement.h).
+  RearmAcknowledgeAtOnce(socket_);
 
   asio::error_code result = asio::error::would_block;
   std::size_t received = 0;

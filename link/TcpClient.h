@@ -3,7 +3,9 @@
 // Every call blocks the calling thread. Connect has a time-out of its own; each
 // wait for incoming bytes lasts at most ReadTimeout, and a wait that brings data
 // starts a fresh one. Bytes received but not yet read are kept in a store that
-// survives a failed read and is emptied by every connect.
+// survives a failed read and is emptied by every connect. Every segment that arrives is
+// acknowledged at once (ImmediateAcknowledgement.h); the no-delay option stays unset, so the
+// client's writes keep the system's defaults.
 #pragma once
 
 #include <chrono>

@@ -16,6 +16,7 @@ std::unordered_set<std::string> MarkedFileNames(const EntryList& list) {
 Outcome Engine::DeleteMarked(const std::unordered_set<std::string>& confirmed) {
   Outcome outcome;
   bool anyStarted = false;
+  bool inFile = false;  // a file has started and not yet ended
   try {
     connection_.Connect(ConnectTimeout);
     const int entryCount = list_.Count();
@@ -27,10 +28,16 @@ Outcome Engine::DeleteMarked(const std::unordered_set<std::string>& confirmed) {
       state_.CurrentName = std::move(name);
       outcome.file = state_.CurrentName;
       anyStarted = true;
-      if (!DeleteEntry(outcome)) return outcome;
+      inFile = true;
+      if (!DeleteEntry(outcome)) {
+        host_.FileEnded(FailedFileResult(outcome));
+        return outcome;
+      }
+      inFile = false;
     }
   } catch (const std::exception& error) {
     FailWith(outcome, error);
+    if (inFile) host_.FileEnded(FailedFileResult(outcome));
     ShowConnectionError(ConnectionErrorPlace::kDeletingError, error);
     connection_.Disconnect();
     return outcome;
@@ -57,6 +64,7 @@ bool Engine::DeleteEntry(Outcome& outcome) {
   }
   if (state_.ResponseCode != kCodeContinue) {  // the device skips this file
     ++outcome.filesSkipped;
+    host_.FileEnded({.end = FileEnd::kSkipped, .name = outcome.file, .code = state_.ResponseCode});
     return true;
   }
   outcome.step = Step::kDelete;
@@ -70,6 +78,7 @@ bool Engine::DeleteEntry(Outcome& outcome) {
     return FailDelete(failed, true);
   }
   ++outcome.filesDeleted;
+  host_.FileEnded({.end = FileEnd::kDeleted, .name = outcome.file});
   return true;
 }
 

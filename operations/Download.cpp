@@ -12,6 +12,7 @@ Outcome Engine::DownloadMarked() {
   Outcome outcome;
   if (list_.Count() == 0) return outcome;
   automatic_.SwitchTimer(false);
+  bool inFile = false;  // a file has started and not yet ended
   try {
     connection_.Connect(ConnectTimeout);
     // Leftovers of a run that was killed while storing; never a file being written now.
@@ -20,14 +21,19 @@ Outcome Engine::DownloadMarked() {
     bool goOn = true;
     bool anyStarted = false;
     for (int index = 0; goOn && index < entryCount; ++index) {
-      // A list emptied meanwhile makes this look throw and ends the run.
+      // A list emptied meanwhile makes this look throw and ends the run, between files.
       if (!list_.Marked(index)) continue;
+      const std::string entry = list_.Text(index);
       anyStarted = true;
-      goOn = DownloadEntry(list_.Text(index), outcome);
+      inFile = true;
+      goOn = DownloadEntry(entry, outcome);
+      inFile = false;
+      if (!goOn) host_.FileEnded(FailedFileResult(outcome));
     }
     if (goOn && anyStarted) Show(StatusKind::kAllDownloaded);
   } catch (const std::exception& error) {
     FailWith(outcome, error);
+    if (inFile) host_.FileEnded(FailedFileResult(outcome));
     ShowConnectionError(ConnectionErrorPlace::kDownloadingError, error);
   }
   connection_.Disconnect();
@@ -50,6 +56,7 @@ bool Engine::DownloadEntry(const std::string& entry, Outcome& outcome) {
   }
   if (state_.ResponseCode != kCodeContinue) {  // the device skips this entry
     ++outcome.filesSkipped;
+    host_.FileEnded({.end = FileEnd::kSkipped, .name = outcome.file, .code = state_.ResponseCode});
     return true;
   }
   outcome.step = Step::kTransfer;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "operations/FileResult.h"
 #include "operations/Status.h"
 
 namespace kavos {
@@ -56,6 +57,12 @@ class OperationHost {
   // The file being downloaded came complete with no bytes at all: it is neither stored nor
   // registered, so a later run asks for it again.
   virtual void EmptyFileSkipped() {}
+
+  // A file of a download or a delete has ended, each file once, in the order the operation
+  // dealt with them: stored or empty (after FileStored or EmptyFileSkipped), deleted, skipped
+  // by the device, refused, or failed (the operation then ends). A file the operation never
+  // came to is not reported.
+  virtual void FileEnded(const FileResult& /*result*/) {}
 };
 
 }  // namespace kavos

@@ -26,4 +26,9 @@ void FailWith(Outcome& outcome, const std::exception& error) {
   }
 }
 
+FileResult FailedFileResult(const Outcome& outcome) {
+  const FileEnd end = outcome.failure == Failure::kRefused ? FileEnd::kRefused : FileEnd::kFailed;
+  return {.end = end, .name = outcome.file, .cause = outcome.cause};
+}
+
 }  // namespace kavos

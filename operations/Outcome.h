@@ -9,6 +9,8 @@
 #include <exception>
 #include <string>
 
+#include "operations/FileResult.h"
+
 namespace kavos {
 
 enum class Failure {
@@ -65,5 +67,8 @@ struct Outcome {
 // cause that a failed read left standing is kept: this failure follows from it (a write to
 // the connection that the read found closed).
 void FailWith(Outcome& outcome, const std::exception& error);
+
+// The end of the file a failed outcome ended at: refused with the device's text, or failed.
+FileResult FailedFileResult(const Outcome& outcome);
 
 }  // namespace kavos

@@ -19,17 +19,21 @@ void Engine::StoreFile(Outcome& outcome) {
   if (state_.FileLength == 0) {
     ++outcome.emptyFilesSkipped;
     host_.EmptyFileSkipped();
+    host_.FileEnded({.end = FileEnd::kEmpty, .name = state_.CurrentName});
     return;
   }
   const std::string name = state_.CurrentName;
   if (!IsPlainFileName(name)) throw InOutError(kInvalidFileName);
   const std::filesystem::path target = DownloadPath(state_.DownloadDir, name);
-  ReplaceFileAtomically(target, std::string_view(state_.FileBuffer.data(), state_.FileLength));
+  const std::size_t bytes = state_.FileLength;
+  ReplaceFileAtomically(target, std::string_view(state_.FileBuffer.data(), bytes));
   ++outcome.filesStored;
-  outcome.bytesStored += state_.FileLength;
-  host_.FileStored(target, state_.FileLength);
+  outcome.bytesStored += bytes;
+  host_.FileStored(target, bytes);
   host_.ProcessPendingEvents();
   if (!state_.Downloaded.IsDownloaded(name)) state_.Downloaded.Add(name);
+  // Once registered: a register that cannot be written makes this file's end a failure.
+  host_.FileEnded({.end = FileEnd::kStored, .name = name, .path = target, .bytes = bytes});
 }
 
 void EngineSteps::StoreFile() {

@@ -45,7 +45,8 @@ expect --new kavos get --n
 expect --json kavos -v list --
 expect --yes kavos --host 127.0.0.1 delete --
 expect list kavos help l
-refuse --json kavos get --
+refuse --json kavos test --
+refuse --yes kavos get --
 refuse list kavos get l
 
 # Every option a command's help names, in its usage lines or its list of options, is offered

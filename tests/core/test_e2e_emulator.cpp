@@ -423,6 +423,7 @@ TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
                                                                  "--packet-size",
                                                                  std::to_string(kReceiveBufferSize),
                                                                  "--verbose",
+                                                                 "--split-writes",
                                                                  "--name-gap",
                                                                  "300",
                                                                  "--delay",
@@ -452,6 +453,7 @@ TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
   EXPECT_EQ(o.port, 0);
   EXPECT_EQ(o.packetSize, kReceiveBufferSize);
   EXPECT_TRUE(o.verbose);
+  EXPECT_TRUE(o.splitWrites);
   EXPECT_EQ(o.nameGap, 300ms);
   EXPECT_EQ(o.faults.delay, 5ms);
   EXPECT_EQ(
@@ -470,6 +472,7 @@ TEST(EmulatorCommandLine, DefaultsServeThisMachineOnTheClientsPort) {
   EXPECT_EQ(o.address, "127.0.0.1");
   EXPECT_EQ(o.port, 8080);
   EXPECT_EQ(o.packetSize, 1024u);
+  EXPECT_FALSE(o.splitWrites);
   EXPECT_FALSE(o.faults.refuseList.has_value());
   EXPECT_EQ(o.faults.faultRate, 0.0);
 }

@@ -42,6 +42,47 @@ TEST_F(EngineDelete, DeletesEachMarkedFileThatWasConfirmed) {
   EXPECT_FALSE(client.Connected());
 }
 
+// Each file's end is told to the host once, in order: deleted, skipped with the device's code,
+// refused with the device's text (when asked, or once named), failed.
+TEST_F(EngineDelete, TellsEachFilesEnd) {
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedDevice&)> script;  // after a.txt has been deleted
+    std::vector<EndedFile> after;                 // the ends after a.txt's
+  };
+  const Case cases[] = {
+      {"skipped, then refused when named",
+       [](ScriptedDevice& d) {
+         d.Expect("DL_NS").Send(Response(1234));
+         d.Expect("DL_NS").Send(Response(9997)).Expect("c.txt").Send(Response(9999, "Zamceno"));
+       },
+       {{FileEnd::kSkipped, "b.txt", "1234"}, {FileEnd::kRefused, "c.txt", "Zamceno"}}},
+      {"refused when asked",
+       [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9999, "Ne")); },
+       {{FileEnd::kRefused, "b.txt", "Ne"}}},
+      {"the device closes",
+       [](ScriptedDevice& d) { d.Expect("DL_NS").Close(); },
+       {{FileEnd::kFailed, "b.txt"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.fileResults.clear();
+    ScriptedDevice device;
+    device.Accept();
+    ScriptDeletion(device, "a.txt");
+    c.script(device);
+    PointAt(device);
+    Fill({"a.txt", "b.txt", "c.txt", "d.txt"}, {0, 1, 2, 3});
+
+    engine.DeleteMarked({"a.txt", "b.txt", "c.txt", "d.txt"});
+
+    std::vector<EndedFile> expected = {{FileEnd::kDeleted, "a.txt"}};
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(Ended(host.fileResults), expected);
+    device.Received();
+  }
+}
+
 // Each way a delete fails: its status, and whether it switches the timer on
 // (only when automatic downloading is on). A failed delete leaves the list as it was, not to
 // be read anew.

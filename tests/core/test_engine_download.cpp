@@ -207,6 +207,79 @@ TEST_F(EngineDownload, EmptyFileIsSkippedAndCounted) {
   device.Received();
 }
 
+// Each file's end is told to the host once, in order: stored (once registered), skipped with
+// the device's code, empty, refused with the device's text, failed; a file the run never came
+// to is not told.
+TEST_F(EngineDownload, TellsEachFilesEnd) {
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedDevice&)> script;  // after a.txt has been stored
+    std::vector<EndedFile> after;                 // the ends after a.txt's
+    bool registerWritable = true;
+  };
+  const Case cases[] = {
+      {"skipped, empty, then refused when asked",
+       [](ScriptedDevice& d) {
+         d.Expect("SS_NS").Send(Response(9998));
+         ScriptFile(d, "e.dat", {{Response(9998), ""}});
+         d.Expect("SS_NS").Send(Response(9999, "Ne"));
+       },
+       {{FileEnd::kSkipped, "b.txt", "9998"},
+        {FileEnd::kEmpty, "e.dat"},
+        {FileEnd::kRefused, "r.txt", "Ne"}}},
+      {"refused in the transfer",
+       [](ScriptedDevice& d) {
+         ScriptFile(d, "b.txt", {{Response(9999, "Chyba"), ""}});
+       },
+       {{FileEnd::kRefused, "b.txt", "Chyba"}}},
+      {"the device closes in the transfer",
+       [](ScriptedDevice& d) {
+         ScriptFile(d, "b.txt", {{Response(1, "b"), "SS1"}});
+         d.Close();
+       },
+       {{FileEnd::kFailed, "b.txt"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NextRow();
+    host.fileResults.clear();
+    ScriptedDevice device;
+    device.Accept();
+    ScriptFile(device, "a.txt", {{Response(1, "a"), "SS1"}, {Response(9998), ""}});
+    c.script(device);
+    PointAt(device);
+    Fill({"a.txt", "b.txt", "e.dat", "r.txt", "x.txt"}, {0, 1, 2, 3, 4});
+
+    engine.DownloadMarked();
+
+    std::vector<EndedFile> expected = {{FileEnd::kStored, "a.txt"}};
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(Ended(host.fileResults), expected);
+    ASSERT_FALSE(host.fileResults.empty());
+    EXPECT_EQ(host.fileResults[0].path, Downloaded("a.txt"));
+    EXPECT_EQ(host.fileResults[0].bytes, 1u);
+    if (expected.back().end == FileEnd::kFailed) {
+      EXPECT_NE(host.fileResults.back().cause, "");
+    }
+    device.Received();
+  }
+}
+
+// A file in place whose name cannot be registered ends once, as failed.
+TEST_F(EngineDownload, FileWhoseNameIsNotRegisteredEndsAsFailed) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "a.txt", {{Response(1, "a"), "SS1"}, {Response(9998), ""}});
+  PointAt(device);
+  std::filesystem::remove(dir / "downloaded.txt");
+  std::filesystem::create_directory(dir / "downloaded.txt");
+  Fill({"a.txt", "b.txt"}, {0, 1});
+
+  engine.DownloadMarked();
+
+  EXPECT_EQ(Ended(host.fileResults), (std::vector<EndedFile>{{FileEnd::kFailed, "a.txt"}}));
+}
+
 TEST_F(EngineDownload, NothingMarkedConnectsAndCloses) {
   ScriptedDevice device;
   device.Accept();

@@ -27,13 +27,14 @@ FileProgress Waiting(FileProgress facts, int seconds) {
   return facts;
 }
 
-enum class Line { kTransfer, kStored, kSkipped };
+enum class Line { kTransfer, kStored, kSkipped, kDeviceSkipped };
 
 std::string Compose(Line line, const FileProgress& facts, int columns) {
   switch (line) {
     case Line::kTransfer: return TransferLine(facts, columns);
     case Line::kStored: return StoredLine(facts, columns);
     case Line::kSkipped: return SkippedLine(facts, columns);
+    case Line::kDeviceSkipped: return DeviceSkippedLine(facts, columns);
   }
   return "";
 }
@@ -74,6 +75,9 @@ TEST(ConsoleProgressLine, FitsTheWidthDroppingTheLeastImportantFirst) {
       {Line::kStored, tiny, 20, "[1/2] A.TXT  stored"},
       {Line::kSkipped, empty, 80, "[4/5] " + kLongName + "  skipped: 0 bytes"},
       {Line::kSkipped, empty, 40, "[4/5] a-file-\u2026nal.txt  skipped: 0 bytes"},
+      {Line::kDeviceSkipped, empty, 80,
+       "[4/5] a-file-whose-name\u2026the-terminal.txt  the device skipped it: not downloaded"},
+      {Line::kDeviceSkipped, empty, 40, "[4/5] a-fil\u2026.txt  skipped by the device"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Compose(c.line, c.facts, c.columns), c.expected) << c.columns << " columns";
@@ -83,7 +87,7 @@ TEST(ConsoleProgressLine, FitsTheWidthDroppingTheLeastImportantFirst) {
 TEST(ConsoleProgressLine, NeverReachesTheLastColumn) {
   const FileProgress facts = Facts(12, 345, kLongName, 420'000, "1000000", 1.26e6, 411);
   for (int columns = 2; columns <= 100; ++columns) {
-    for (Line line : {Line::kTransfer, Line::kStored, Line::kSkipped}) {
+    for (Line line : {Line::kTransfer, Line::kStored, Line::kSkipped, Line::kDeviceSkipped}) {
       for (const FileProgress& shown : {facts, Waiting(facts, 4)}) {
         const std::string text = Compose(line, shown, columns);
         EXPECT_LE(DisplayWidth(text), static_cast<std::size_t>(columns - 1)) << text;

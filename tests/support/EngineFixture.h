@@ -39,6 +39,31 @@ inline ShownStatus ConnectionError(ConnectionErrorPlace place) {
   return {.kind = StatusKind::kConnectionError, .place = place};
 }
 
+// A file's end as the tests compare it: for a refusal the device's text, for a skip the
+// device's code; a failure's cause is words of the system or the TCP client, left out.
+struct EndedFile {
+  FileEnd end;
+  std::string name;
+  std::string detail{};
+  bool operator==(const EndedFile&) const = default;
+};
+
+inline std::vector<EndedFile> Ended(const std::vector<FileResult>& results) {
+  std::vector<EndedFile> ended;
+  for (const FileResult& r : results) {
+    std::string detail = r.end == FileEnd::kRefused   ? r.cause
+                         : r.end == FileEnd::kSkipped ? std::to_string(r.code)
+                                                      : std::string();
+    ended.push_back({r.end, r.name, detail});
+  }
+  return ended;
+}
+
+inline void PrintTo(const EndedFile& file, std::ostream* out) {
+  *out << "{end " << static_cast<int>(file.end) << ", \"" << file.name << "\", \"" << file.detail
+       << "\"}";
+}
+
 inline void PrintTo(const ShownStatus& status, std::ostream* out) {
   *out << "{kind " << static_cast<int>(status.kind) << ", \"" << status.bytes << "\", entries "
        << status.entries << ", place " << static_cast<int>(status.place) << "}";
@@ -52,6 +77,7 @@ class RecordingHost : public OperationHost, public AutomaticDownload {
   void EntryAppended(std::size_t listed) override { appended.push_back(listed); }
   void ListEnded(std::size_t listed) override { endedAfter = listed; }
   void EmptyFileSkipped() override { ++emptyFilesSkipped; }
+  void FileEnded(const FileResult& result) override { fileResults.push_back(result); }
   bool On() const override { return automatic; }
   void SwitchTimer(bool running) override { timerOn = running; }
   void ProcessPendingEvents() override {
@@ -67,6 +93,7 @@ class RecordingHost : public OperationHost, public AutomaticDownload {
   std::vector<std::size_t> appended;  // each EntryAppended's count
   std::optional<std::size_t> endedAfter;
   int emptyFilesSkipped = 0;
+  std::vector<FileResult> fileResults;
   bool automatic = false;
   bool timerOn = false;
   int eventPoints = 0;

@@ -40,15 +40,18 @@ QString ServerName(const QString& privateFolder, const std::filesystem::path& re
 #endif
 }
 
+// True when a running copy listens on `name`: it has been asked to come forward. The request
+// is the connection itself, so it counts even when the running copy is too busy to take it at
+// once (an exchange with the device holds its thread for seconds).
 bool AskRunningCopy(const QString& name) {
   QLocalSocket socket;
   socket.connectToServer(name);
   if (!socket.waitForConnected(kWaitMilliseconds)) return false;
   LetRunningCopyComeForward();
   socket.write(kComeForward);
-  const bool sent = socket.waitForBytesWritten(kWaitMilliseconds);
+  socket.waitForBytesWritten(kWaitMilliseconds);
   socket.disconnectFromServer();
-  return sent;
+  return true;
 }
 
 }  // namespace
@@ -71,12 +74,8 @@ void SingleWindow::Listen(const QString& name) {
   if (!server_.listen(name)) return;
   connect(&server_, &QLocalServer::newConnection, this, [this] {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        if (!socket->canReadLine()) return;
-        if (socket->readLine() == kComeForward) emit ComeForward();
-        socket->disconnectFromServer();
-      });
+      socket->deleteLater();  // the connection itself is the request
+      emit ComeForward();
     }
   });
 }

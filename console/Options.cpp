@@ -23,7 +23,7 @@ file instead. Each run there starts with a line that gives its time and its
 command line and ends with one that gives its exit code.
 )";
 
-const char* const kGeneralHelp = R"(
+const char* const kCommandsAndOptionsHelp = R"(
 Commands:
   list                 print the device's files: name, size, downloaded or new
   get --new            download every listed file the register lacks
@@ -50,10 +50,10 @@ Options:
 )";
 
 std::string LogOptionHelp() {
-  return "  --log FILE           where the output goes (default: kavosw.log in the folder\n"
-         "                       of the settings and the register); past " +
-         std::to_string(kLogSizeBound / 1024) +
-         " KiB it is\n                       moved aside as FILE.1, keeping FILE.1 to FILE." +
+  return "  --log FILE           where the output goes (default: kavosw.log beside the\n"
+         "                       window's inici.ini and downloaded.txt); past " +
+         std::to_string(kLogSizeBound / 1024) + " KiB\n" +
+         "                       it is moved aside as FILE.1, keeping FILE.1 to FILE." +
          std::to_string(kOldLogsKept) + "\n";
 }
 
@@ -143,8 +143,9 @@ OptionNames OptionNamesOf(Face face) {
 std::string GeneralHelp(Face face) {
   const std::string usage = "Usage: " + std::string(ProgramName(face)) +
                             " [options] COMMAND [command options] [NAME...]\n";
-  if (face == Face::kConsole) return usage + kConsoleIntro + kGeneralHelp + kExitCodesHelp;
-  return usage + kWindowlessIntro + kGeneralHelp + LogOptionHelp() + kExitCodesHelp;
+  if (face == Face::kConsole)
+    return usage + kConsoleIntro + kCommandsAndOptionsHelp + kExitCodesHelp;
+  return usage + kWindowlessIntro + kCommandsAndOptionsHelp + LogOptionHelp() + kExitCodesHelp;
 }
 
 // A command's help, its usage lines naming the program that reads the command line.

@@ -8,6 +8,7 @@
 // ends the process at once. A file being received then is not stored at all (files are stored
 // whole or not), and the temporary file it leaves is removed by the next download.
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -22,9 +23,8 @@
 #include "console/TimeStampedLines.h"
 #include "records/RecordsFolder.h"
 
+namespace kavos::console {
 namespace {
-
-using namespace kavos::console;
 
 constexpr const char* kDefaultLogName = "kavosw.log";
 
@@ -51,8 +51,10 @@ void ReportUnwritableLog(const std::filesystem::path& log) {
 }
 
 }  // namespace
+}  // namespace kavos::console
 
 int main(int argc, char* argv[]) {
+  using namespace kavos::console;
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const auto parsed = ParseCommandLine(arguments, Face::kWindowless);
   const auto* early = std::get_if<EarlyExit>(&parsed);

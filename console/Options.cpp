@@ -9,13 +9,21 @@
 namespace kavos::console {
 namespace {
 
-constexpr std::string_view kProgram = "kavos";
+std::string_view ProgramName(Face face) { return face == Face::kConsole ? "kavos" : "kavosw"; }
 
-const char* const kGeneralHelp = R"(Usage: kavos [options] COMMAND [command options] [NAME...]
-
+const char* const kConsoleIntro = R"(
 Reads, downloads and deletes the files of a KAVOS disk from a terminal, a script
 or a timer, with the settings and the register of the window client.
+)";
 
+const char* const kWindowlessIntro = R"(
+kavos without a console window, for the Task Scheduler: the same commands,
+settings, register and exit codes, and what kavos would print goes to a log
+file instead. Each run there starts with a line that gives its time and its
+command line and ends with one that gives its exit code.
+)";
+
+const char* const kCommandsAndOptionsHelp = R"(
 Commands:
   list                 print the device's files: name, size, downloaded or new
   get --new            download every listed file the register lacks
@@ -39,7 +47,17 @@ Options:
                        from, then one line per exchange with the device
   -h, --help           show this text, or a command's text after the command
   --version            show the version
+)";
 
+std::string LogOptionHelp() {
+  return "  --log FILE           where the output goes (default: kavosw.log beside the\n"
+         "                       window's inici.ini and downloaded.txt); past " +
+         std::to_string(kLogSizeBound / 1024) + " KiB\n" +
+         "                       it is moved aside as FILE.1, keeping FILE.1 to FILE." +
+         std::to_string(kOldLogsKept) + "\n";
+}
+
+const char* const kExitCodesHelp = R"(
 Exit codes: 0 all done (a declined delete too); 1 an operation failed (files
 stored before the failure stay stored and registered); 2 bad usage, or a setup
 that cannot work, found before anything is sent (no download folder, or one
@@ -133,11 +151,36 @@ std::optional<Command> CommandNamed(std::string_view word) {
   return std::nullopt;
 }
 
-const OptionNames kOptionNames = {
-    .help = {"--help", "-h"},
-    .flags = {"--json", "--new", "--all", "--yes", "-y", "--quiet", "-q", "--verbose", "-v"},
-    .valued = {"--host", "--port", "--dir", "--settings", "--register", "--every"},
-};
+OptionNames OptionNamesOf(Face face) {
+  OptionNames names = {
+      .help = {"--help", "-h"},
+      .flags = {"--json", "--new", "--all", "--yes", "-y", "--quiet", "-q", "--verbose", "-v"},
+      .valued = {"--host", "--port", "--dir", "--settings", "--register", "--every"},
+  };
+  if (face == Face::kWindowless) names.valued.push_back("--log");
+  return names;
+}
+
+std::string GeneralHelp(Face face) {
+  const std::string usage = "Usage: " + std::string(ProgramName(face)) +
+                            " [options] COMMAND [command options] [NAME...]\n";
+  if (face == Face::kConsole)
+    return usage + kConsoleIntro + kCommandsAndOptionsHelp + kExitCodesHelp;
+  return usage + kWindowlessIntro + kCommandsAndOptionsHelp + LogOptionHelp() + kExitCodesHelp;
+}
+
+// A command's help, its usage lines naming the program that reads the command line.
+std::string CommandHelp(Command command, Face face) {
+  std::string text = kCommandHelp.at(command);
+  if (face == Face::kConsole) return text;
+  for (const std::string_view lead : {"Usage: kavos ", "   or: kavos "}) {
+    for (std::size_t at = text.find(lead); at != std::string::npos; at = text.find(lead, at)) {
+      at += lead.size() - 1;
+      text.insert(at, "w");
+    }
+  }
+  return text;
+}
 
 std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
   int value = 0;
@@ -150,15 +193,20 @@ std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
 // Takes the arguments as the shared reader reads them, in order; the first problem ends it.
 class Parser {
  public:
-  explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+  Parser(const std::vector<std::string>& arguments, Face face)
+      : arguments_(arguments), face_(face) {}
 
   std::variant<Options, EarlyExit> Run() {
-    for (const Argument& argument : ReadArguments(arguments_, kOptionNames)) {
+    for (const Argument& argument : ReadArguments(arguments_, OptionNamesOf(face_))) {
       if (auto problem = Take(argument)) return Usage(*problem);
     }
-    if (version_) return EarlyExit{std::string(kProgram) + " " + KAVOS_VERSION + "\n", kExitDone};
+    const std::string program(ProgramName(face_));
+    if (version_) {
+      return EarlyExit{program + " " + KAVOS_VERSION + "\n", kExitDone, options_.logFile};
+    }
     if (help_) {
-      return EarlyExit{command_ ? kCommandHelp.at(options_.command) : kGeneralHelp, kExitDone};
+      return EarlyExit{command_ ? CommandHelp(options_.command, face_) : GeneralHelp(face_),
+                       kExitDone, options_.logFile};
     }
     if (!command_) return Usage("no command given");
     if (auto problem = CheckCommand()) return Usage(*problem);
@@ -169,7 +217,7 @@ class Parser {
   // A usage error; once a command is known, its own help is the one to read.
   EarlyExit Usage(const std::string& problem) const {
     const std::string_view command = command_ ? kCommandNames.at(options_.command) : "";
-    return {UsageErrorText(kProgram, problem, command), kExitUsage};
+    return {UsageErrorText(ProgramName(face_), problem, command), kExitUsage, options_.logFile};
   }
 
  private:
@@ -232,6 +280,8 @@ class Parser {
       options_.settingsFile = value;
     } else if (name == "--register") {
       options_.registerFile = value;
+    } else if (name == "--log") {
+      options_.logFile = value;
     } else {
       const auto minutes = WholeNumber(value, 1, kLongestInterval);
       if (!minutes) return "--every takes minutes from 1 to 1440, not '" + value + "'";
@@ -274,6 +324,7 @@ class Parser {
   }
 
   const std::vector<std::string>& arguments_;
+  const Face face_;
   Options options_;
   bool command_ = false;
   bool help_ = false;
@@ -285,8 +336,9 @@ class Parser {
 
 }  // namespace
 
-std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments) {
-  return Parser(arguments).Run();
+std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
+                                                  Face face) {
+  return Parser(arguments, face).Run();
 }
 
 }  // namespace kavos::console

@@ -3,6 +3,7 @@
 // command; "--" ends them, so a name may start with "-".
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ inline constexpr int kExitSkipped = 4;
 enum class Command { kList, kGet, kDelete, kTest, kWatch };
 enum class Verbosity { kQuiet, kNormal, kVerbose };
 
+// The program that reads the command line: kavos, or kavosw, its twin without a console
+// window (Windows), which takes --log FILE besides and names itself in its help and errors.
+enum class Face { kConsole, kWindowless };
 struct Options {
   Command command = Command::kList;
   std::vector<std::string> names;  // as typed: UTF-8 on a terminal
@@ -38,6 +42,7 @@ struct Options {
   std::optional<std::string> dir;
   std::optional<std::filesystem::path> settingsFile;
   std::optional<std::filesystem::path> registerFile;
+  std::optional<std::filesystem::path> logFile;  // kavosw: where what it prints goes
 };
 
 // What the program prints and returns instead of running a command: the help or the
@@ -45,11 +50,18 @@ struct Options {
 struct EarlyExit {
   std::string text;
   int exitCode;
+  // kavosw: the log file named before the help, the version or the problem, if any.
+  std::optional<std::filesystem::path> logFile;
 };
 
 inline constexpr int kLongestInterval = 24 * 60;  // watch --every, in minutes
 
+// kavosw's log: the size past which it is moved aside, and how many such old logs are kept.
+inline constexpr std::uintmax_t kLogSizeBound = 1024 * 1024;
+inline constexpr int kOldLogsKept = 3;
+
 // Reads the arguments that follow the program name.
-std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments);
+std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
+                                                  Face face = Face::kConsole);
 
 }  // namespace kavos::console

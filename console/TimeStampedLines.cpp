@@ -5,14 +5,26 @@
 
 namespace kavos::console {
 
-std::string LocalClockTime(std::chrono::system_clock::time_point when) {
+namespace {
+
+std::string LocalTime(std::chrono::system_clock::time_point when, const char* format) {
   // std::localtime shares one result between callers: one caller at a time.
   static std::mutex mutex;
   const std::time_t time = std::chrono::system_clock::to_time_t(when);
-  char text[16] = {};
+  char text[32] = {};
   const std::lock_guard lock(mutex);
-  std::strftime(text, sizeof text, "%H:%M:%S", std::localtime(&time));
+  std::strftime(text, sizeof text, format, std::localtime(&time));
   return text;
+}
+
+}  // namespace
+
+std::string LocalClockTime(std::chrono::system_clock::time_point when) {
+  return LocalTime(when, "%H:%M:%S");
+}
+
+std::string LocalDateAndTime(std::chrono::system_clock::time_point when) {
+  return LocalTime(when, "%Y-%m-%d %H:%M:%S");
 }
 
 TimeStampedLines::int_type TimeStampedLines::overflow(int_type c) {

@@ -10,6 +10,8 @@ namespace kavos::console {
 
 // "14:05:03": the local time of day of `when`.
 std::string LocalClockTime(std::chrono::system_clock::time_point when);
+// "2024-05-01 14:05:03": the local date and time of `when`, for a log kept over days.
+std::string LocalDateAndTime(std::chrono::system_clock::time_point when);
 
 // The columns a stamp takes at the start of a line: "14:05:03 ".
 inline constexpr int kTimeStampColumns = 9;

@@ -7,9 +7,10 @@
 # per-user folder: an administrator's inici.ini beside the executable is read, and at close
 # the per-user inici.ini holds its lines with asm and as saved, next to a downloaded.txt.
 # The window must open without an error report and close when asked as a window manager
-# would. The extracted emulator must answer --version, and the extracted kavos must list
-# what the extracted emulator serves on 127.0.0.1, reading the administrator's address and
-# keeping its register per user.
+# would. The systemd user units must be where the user's manager looks for them and pass
+# systemd-analyze verify with the extracted kavos. The extracted emulator must answer
+# --version, and the extracted kavos must list what the extracted emulator serves on
+# 127.0.0.1, reading the administrator's address and keeping its register per user.
 # Leaves a screenshot of the window in BUILD_DIR/install_test.png.
 #
 # Usage: scripts/install_test.sh BUILD_DIR CLOSE_TOOL   (CLOSE_TOOL: x11_close_window)
@@ -25,7 +26,7 @@ screenshot=$build/install_test.png
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*" >&2; [ -s "$work/client.log" ] && sed 's/^/  client: /' "$work/client.log" >&2; exit 1; }
 
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian Xvfb xdotool xdpyinfo xprop; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian systemd-analyze Xvfb xdotool xdpyinfo xprop; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"
 done
 if [ "$(id -u)" -eq 0 ]; then
@@ -63,6 +64,15 @@ for program in kavos-client kavos kavos-emulator; do
 done
 # Where bash-completion looks for a command's completion: by the command's name.
 [ -f "$root/usr/share/bash-completion/completions/kavos" ] || fail "the package holds no completion for kavos"
+# The systemd user units where the user's manager finds them, valid with the packaged kavos.
+units=$root/usr/lib/systemd/user
+for unit in kavos-watch@.service kavos-get@.service kavos-get@.timer; do
+  [ -f "$units/$unit" ] || fail "the package holds no usr/lib/systemd/user/$unit"
+done
+grep -q '^ExecStart=/usr/bin/kavos ' "$units/kavos-get@.service" ||
+  fail "kavos-get@.service does not run /usr/bin/kavos"
+bash scripts/validate_packaging.sh units "$units" "$root/usr/bin/kavos" "$root/usr/share/man" ||
+  fail "the packaged systemd units are not valid"
 bash scripts/validate_packaging.sh entry "$root/usr/share/applications" >/dev/null ||
   fail "the installed desktop entry is not valid"
 defaults=$'; the administrator\'s defaults\r\n[KAVOS]\r\nip=127.0.0.1\r\nport=8081\r\nasm=45\r\n'

@@ -28,6 +28,7 @@ tests=(
 packaging=(
   "${tests[@]}"
   librsvg2-bin help2man dpkg-dev desktop-file-utils appstream lintian
+  systemd  # systemd-analyze verify checks the user units the package installs
 )
 windows=(
   "${program[@]}"
@@ -38,6 +39,7 @@ windows=(
   librsvg2-bin icoutils  # the icons as PNG sizes and an .ico, from the same SVG files
   nsis zip
   wine64 locales xdotool x11-utils fonts-liberation fonts-wine
+  libxml2-utils  # xmllint reads the Task Scheduler definition that kavosw's test registers
 )
 format=(clang-format-14)  # one version: another formats some lines differently
 

@@ -71,6 +71,7 @@ run_step "kavos_tests.exe (offscreen)" \
 stop_wine
 
 if [ $# -eq 0 ]; then
+  run_step "kavosw.exe and the Task Scheduler" bash scripts/windows_schedule_test.sh "$build"
   work=$build/x11
   rm -rf "$work"
   mkdir -p "$work"

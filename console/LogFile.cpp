@@ -1,0 +1,72 @@
+#include "console/LogFile.h"
+
+#include <system_error>
+
+#include "console/AppendFile.h"
+#include "console/LogRotation.h"
+
+namespace kavos::console {
+
+LogFile::LogFile(std::filesystem::path path, std::uintmax_t bound, int kept)
+    : path_(std::move(path)), bound_(bound), kept_(kept) {}
+
+LogFile::~LogFile() { sync(); }
+
+LogFile::int_type LogFile::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char character = traits_type::to_char_type(c);
+  pending_ += character;
+  if (character == '\n' && !WriteLines()) return traits_type::eof();
+  return c;
+}
+
+std::streamsize LogFile::xsputn(const char* text, std::streamsize count) {
+  const std::string_view added(text, static_cast<std::size_t>(count));
+  pending_ += added;
+  if (added.find('\n') != std::string_view::npos && !WriteLines()) return 0;
+  return count;
+}
+
+int LogFile::sync() {
+  if (!WriteLines()) return -1;
+  if (pending_.empty()) return 0;
+  const bool written = Append(pending_);
+  pending_.clear();
+  return written ? 0 : -1;
+}
+
+bool LogFile::WriteLines() {
+  // Line by line, so that each is weighed against the bound on its own.
+  std::size_t start = 0;
+  bool written = true;
+  for (std::size_t end = pending_.find('\n'); end != std::string::npos;
+       end = pending_.find('\n', start)) {
+    written = Append(pending_.substr(start, end + 1 - start)) && written;
+    start = end + 1;
+  }
+  pending_.erase(0, start);
+  return written;
+}
+
+bool LogFile::Append(const std::string& bytes) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path_, error);
+  if (!error && RotationDue(size, bytes.size(), bound_)) Rotate();
+  return AppendToFile(path_, bytes);
+}
+
+void LogFile::Rotate() {
+  const std::vector<LogRename> renames = RotationRenames(path_, kept_);
+  std::error_code error;
+  if (renames.empty()) {
+    std::filesystem::resize_file(path_, 0, error);
+    return;
+  }
+  for (const LogRename& rename : renames) {
+    // A rename does not replace an existing file on every system.
+    std::filesystem::remove(rename.to, error);
+    std::filesystem::rename(rename.from, rename.to, error);
+  }
+}
+
+}  // namespace kavos::console

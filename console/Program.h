@@ -1,0 +1,18 @@
+// The run of one command line once it is read, the same in kavos and kavosw: where the
+// program connects and stores, what it says of that, then the command.
+#pragma once
+
+#include <filesystem>
+
+#include "console/Options.h"
+#include "console/Terminal.h"
+
+namespace kavos::console {
+
+// Runs `options` with the records found from `programFolder` (the folder of the running
+// executable) and returns the exit code. Every failure ends as a message on `terminal.err`:
+// nothing is thrown.
+int RunOptions(const Options& options, const std::filesystem::path& programFolder,
+               Terminal& terminal);
+
+}  // namespace kavos::console

@@ -4,9 +4,9 @@
 //
 // The running window listens on a local socket (a named pipe on Windows, a socket file in the
 // user's runtime folder elsewhere) whose name is drawn from the user and the records folder.
-// A start that reaches it has asked it to come forward by connecting. A start that does not takes the name over,
-// a socket file that a killed copy left included. A lock file held only while the name is
-// checked and taken keeps two starts at the same moment apart; a lock whose process is gone
+// A start that reaches it has asked it to come forward by connecting. A start that does not takes
+// the name over, a socket file that a killed copy left included. A lock file held only while the
+// name is checked and taken keeps two starts at the same moment apart; a lock whose process is gone
 // counts as free, so neither the lock nor the socket outlives a crash.
 #pragma once
 

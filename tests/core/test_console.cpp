@@ -657,7 +657,8 @@ TEST(ConsoleCommandLine, TheWindowlessTwinTakesALogFile) {
   EXPECT_NE(early.text.find("Try 'kavosw get --help'."), std::string::npos) << early.text;
 
   const auto help = console::ParseCommandLine({"get", "--help"}, Face::kWindowless);
-  EXPECT_NE(std::get<console::EarlyExit>(help).text.find("Usage: kavosw get --new\n   or: kavosw"),
+  EXPECT_NE(std::get<console::EarlyExit>(help).text.find(
+                "Usage: kavosw get [--json] --new\n   or: kavosw"),
             std::string::npos);
   const auto general = console::ParseCommandLine({"--help"}, Face::kWindowless);
   EXPECT_NE(std::get<console::EarlyExit>(general).text.find("--log FILE"), std::string::npos);

@@ -135,7 +135,10 @@ xpath() { xmllint --xpath "string(//*[local-name()='$1'])" "$work/kavos-get.xml"
 [ "$(xpath Arguments)" = 'get --new' ] || fail "the task's arguments are '$(xpath Arguments)'"
 [ "$(xpath Interval)" = PT10M ] || fail "the task repeats every '$(xpath Interval)'"
 [ "$(xpath UserId)" = "$user" ] || fail "the task's user is '$(xpath UserId)'"
-# The Schedule service starts at the first request and may not answer it: a few tries.
+# The Schedule service starts at the first request. In the Wine server that made the prefix its
+# service manager stays locked (schtasks: "failed to start scheduler service (1055)"), so the
+# task is registered in a fresh one, as after a reboot, with a few tries while it starts.
+stop_wine
 registered=false
 for _ in 1 2 3 4 5; do
   if run schtasks /Create /XML "$(windows_path "$work/kavos-get.xml")" /TN 'KAVOS\get new' /F \

@@ -35,6 +35,12 @@ int main(int argc, char* argv[]) {
   std::optional<kavos::PlatformStartGuard> guard(std::in_place, program);
   QApplication application(argc, argv);
   guard.reset();
+  // One window per records folder: a second start brings the first one forward and ends.
+  const std::filesystem::path programFolder = kavos::ToLocal(QApplication::applicationDirPath());
+  const auto window = kavos::SingleWindow::Claim(
+      kavos::ChooseRecordsFolder(programFolder, kavos::PerUserFolder()).folder);
+  if (!window) return 0;
+
   // The title is the caption of the error report and names the program.
   QApplication::setApplicationName(QStringLiteral("Client_WiFi_KAVOS"));
   QApplication::setApplicationVersion(QStringLiteral(KAVOS_VERSION));
@@ -43,12 +49,6 @@ int main(int argc, char* argv[]) {
   // The windows' own icon comes once the window shows: rendering it at every
   // size a task bar may want is not needed for the window's first picture.
   kavos::AfterFirstPaint([] { QApplication::setWindowIcon(kavos::EmblemIcon()); });
-
-  // One window per records folder: a second start brings the first one forward and ends.
-  const std::filesystem::path programFolder = kavos::ToLocal(QApplication::applicationDirPath());
-  const auto window = kavos::SingleWindow::Claim(
-      kavos::ChooseRecordsFolder(programFolder, kavos::PerUserFolder()).folder);
-  if (!window) return 0;
 
   kavos::WidgetDialogs dialogs;
   fonts.Wait();  // the window measures its texts as it is made

@@ -72,5 +72,5 @@ done
 [ -n "${left:-}" ] || fail "the icon is not in the notification area"
 xdotool mousemove $((left + width / 2)) $((top + height / 2)) click 3
 sleep 1
-import -window root -crop 300x115+500+0 "$screenshot" || fail "no picture"
+import -window root -crop 300x140+500+0 "$screenshot" || fail "no picture"
 echo "tray_x11.sh: $screenshot"

@@ -5,6 +5,7 @@
 #include "app/RunNotices.h"
 #include "app/Unit1.h"
 #include "ui/Dialogs.h"
+#include "ui/Text.h"
 
 namespace kavos {
 
@@ -33,7 +34,7 @@ TrayIcon::TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool a
     if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) form_.ComeForward();
   });
   SetState(TrayState::kIdle);
-  icon_.setToolTip(TrayToolTip(std::nullopt));
+  icon_.setToolTip(TrayToolTipText(TrayToolTip(std::nullopt)));
   if (areaAvailable) icon_.show();
 }
 
@@ -41,7 +42,7 @@ void TrayIcon::RunStarted() { SetState(TrayState::kRunning); }
 
 void TrayIcon::RunEnded(const AutomaticRun& run) {
   SetState(run.failed ? TrayState::kFailed : TrayState::kIdle);
-  icon_.setToolTip(TrayToolTip(run));
+  icon_.setToolTip(TrayToolTipText(TrayToolTip(run)));
 }
 
 void TrayIcon::SwitchLogonStart(bool on) {

@@ -17,6 +17,11 @@ QString FromDevice(std::string_view bytes);
 std::string ToLocal(const QString& text);
 QString FromLocal(std::string_view bytes);
 
+// `plain` as a notification-area tooltip shows it unchanged: Windows draws tooltips as plain
+// text, while on Linux both the X11 tray's tooltip and a StatusNotifier item's read markup, so
+// there the text is turned into markup that shows it as it is (device names are outside text).
+QString TrayToolTipText(const QString& plain);
+
 // A local path as the system shows it (UTF-16 on Windows, the file-name encoding elsewhere).
 QString FromPath(const std::filesystem::path& path);
 

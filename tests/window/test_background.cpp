@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTextDocument>
 
 #include "app/Background.h"
 #include "records/Settings.h"
@@ -11,6 +12,7 @@
 #include "support/DeviceScripts.h"
 #include "support/EventsUntil.h"
 #include "support/FormFixture.h"
+#include "ui/Text.h"
 
 namespace kavos::test {
 namespace {
@@ -23,6 +25,24 @@ class RecordingNotifier : public Notifier {
  private:
   std::vector<Notice>& shown_;
 };
+
+// A tooltip's text as the notification area shows it: Windows as plain text; on Linux markup when
+// it looks like markup, as Qt's tooltips and StatusNotifier hosts read it.
+QString ShownToolTip(const QString& tip) {
+#ifdef _WIN32
+  return tip;
+#endif
+  if (!Qt::mightBeRichText(tip)) return tip;
+  QTextDocument document;
+  document.setHtml(tip);
+  return document.toPlainText();
+}
+
+// Text from the device in the tooltip (the status line's file names) shows as it is.
+TEST(TrayToolTipText, ShowsOutsideTextAsItIs) {
+  const QString text = "Klient KAVOS\nchyba: <b>a&amp;b.txt</b> <i>";
+  EXPECT_EQ(ShownToolTip(TrayToolTipText(text)).replace(QChar(0x2028), '\n'), text);
+}
 
 class BackgroundTest : public FormTest {
  protected:
@@ -125,8 +145,8 @@ TEST_F(BackgroundTest, TrayOnClosingHidesAndAutomaticRunsGoOnUntilQuit) {
   EXPECT_EQ(notices[0].body, "new.txt");
   EXPECT_EQ(notices[0].folderToOpen, QString::fromStdString(folder));
   EXPECT_EQ(background->Tray().State(), TrayState::kIdle);
-  EXPECT_TRUE(background->Tray().Icon().toolTip().endsWith(": staženo souborů: 1"))
-      << background->Tray().Icon().toolTip().toStdString();
+  const QString tip = ShownToolTip(background->Tray().Icon().toolTip());
+  EXPECT_TRUE(tip.endsWith(": staženo souborů: 1")) << tip.toStdString();
 
   window.Edit3->setText("5");
   background->Tray().Quit->trigger();

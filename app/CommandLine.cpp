@@ -12,9 +12,12 @@ namespace kavos {
 namespace {
 
 constexpr std::string_view kVersionLine = "Client_WiFi_KAVOS " KAVOS_VERSION;
+constexpr std::string_view kTraceArgument = "--trace";
+constexpr std::string_view kTraceDataArgument = "--trace-data";
 
 void PrintHelp(std::string_view program, std::ostream& out) {
-  out << "Usage: " << program << " [--minimized | --help | --version]\n"
+  out << "Usage: " << program << " [--minimized] [--trace FILE [--trace-data]]\n"
+      << "   or: " << program << " --help | --version\n"
       << R"(
 Client_WiFi_KAVOS: the desktop client for the KAVOS disk, a file-holding
 device reached over TCP. Its window reads the list of files on the device,
@@ -37,6 +40,10 @@ register brings the running window forward instead of opening another.
 
   --minimized  start hidden in the notification area (minimized where the
                desktop has none), as the start at logon does
+  --trace FILE write every exchange with the device to FILE as it happens,
+               one line each, for support or for the emulator's --replay; file
+               contents are cut to their first bytes
+  --trace-data keep file contents whole in the trace
   --help       show this text and end
   --version    show the version and end
 
@@ -54,19 +61,30 @@ std::variant<int, StartOptions> HandleCommandLine(std::string_view program,
   bool version = false;
   StartOptions start;
   OptionNames names;
-  names.flags = {kStartMinimizedArgument};
+  names.flags = {kStartMinimizedArgument, kTraceDataArgument};
+  names.valued = {kTraceArgument};
+  auto refuse = [&](std::string_view problem) {
+    err << program << ": " << problem << " (try " << program << " --help)\n";
+    return kExitBadArguments;
+  };
   for (const Argument& argument : ReadArguments(arguments, names)) {
     if (argument.kind == Argument::Kind::kHelp) {
       help = true;
     } else if (argument.kind == Argument::Kind::kVersion) {
       version = true;
     } else if (argument.kind == Argument::Kind::kFlag) {
-      start.minimized = true;
+      (argument.name == kTraceDataArgument ? start.traceData : start.minimized) = true;
+    } else if (argument.kind == Argument::Kind::kValued && !argument.value.empty()) {
+      start.traceFile = argument.value;
+    } else if (argument.kind == Argument::Kind::kValued ||
+               argument.kind == Argument::Kind::kMissingValue) {
+      return refuse(std::string(kTraceArgument) + " needs a file");
     } else {  // the window takes no other argument, and no "--" either
-      err << program << ": unknown argument '" << argument.typed << "' (try " << program
-          << " --help)\n";
-      return kExitBadArguments;
+      return refuse("unknown argument '" + argument.typed + "'");
     }
+  }
+  if (start.traceData && !start.traceFile) {
+    return refuse(std::string(kTraceDataArgument) + " belongs to " + std::string(kTraceArgument));
   }
   if (help) {
     PrintHelp(program, out);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,10 +22,14 @@ inline constexpr int kExitBadArguments = 2;
 // How the window starts.
 struct StartOptions {
   bool minimized = false;  // hidden in the notification area, or minimized where there is none
+  // A wire trace of every exchange with the device, and whether it keeps file contents whole.
+  std::optional<std::filesystem::path> traceFile;
+  bool traceData = false;
 };
 
 // Reads the arguments that follow the program name. The client takes --minimized (what the
-// start at logon gives it), --help (usage on `out`) and --version (one line on `out`).
+// start at logon gives it), --trace FILE and --trace-data, --help (usage on `out`) and
+// --version (one line on `out`).
 // Returns the exit code when the program ends here: 0 after --help or --version,
 // kExitBadArguments after one line on `err` naming the first argument it refuses (any refused
 // argument wins over --help). Returns the start's options when the window should open.

@@ -5,12 +5,14 @@
 #include <QSystemTrayIcon>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/Background.h"
 #include "app/CommandLine.h"
 #include "app/FontWarmUp.h"
 #include "app/SingleWindow.h"
 #include "app/Unit1.h"
+#include "link/WireTrace.h"
 #include "records/RecordsFolder.h"
 #include "ui/AfterFirstPaint.h"
 #include "ui/Glyphs.h"
@@ -51,8 +53,22 @@ int main(int argc, char* argv[]) {
   kavos::AfterFirstPaint([] { QApplication::setWindowIcon(kavos::EmblemIcon()); });
 
   kavos::WidgetDialogs dialogs;
+  const kavos::StartOptions& options = std::get<kavos::StartOptions>(start);
+  // Opened once this copy is the one that runs, so a second start leaves the first one's trace.
+  std::unique_ptr<kavos::WireTrace> trace;
+  if (options.traceFile) {
+    try {
+      trace = kavos::WireTrace::ToFile(*options.traceFile, options.traceData,
+                                       "Client_WiFi_KAVOS " KAVOS_VERSION);
+    } catch (const std::exception& error) {
+      std::cerr << program << ": " << error.what() << "\n";
+      dialogs.ShowError(QString::fromLocal8Bit(error.what()));
+      return kavos::kExitBadArguments;
+    }
+  }
   fonts.Wait();  // the window measures its texts as it is made
   kavos::TForm1 form(dialogs, programFolder);
+  form.SetWireTrace(trace.get());
   dialogs.SetParent(&form);
   // Hidden in the notification area the window is no longer the last one open: the program
   // ends when the window really closes.
@@ -67,6 +83,6 @@ int main(int argc, char* argv[]) {
   kavos::Background background(form, dialogs,
                                {QSystemTrayIcon::isSystemTrayAvailable(),
                                 kavos::ToLocal(QApplication::applicationFilePath()), nullptr});
-  background.ShowWindow(std::get<kavos::StartOptions>(start).minimized);
+  background.ShowWindow(options.minimized);
   return QApplication::exec();
 }

@@ -106,7 +106,7 @@ TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* 
     : QWidget(parent), Timer1(std::chrono::minutes(1)), State(baseDir), dialogs_(dialogs) {
   BuildControls();
   host_ = std::make_unique<WindowHost>(*this, *packetLabel_);
-  engine_ = std::make_unique<Engine>(IdTCPClient1, State, CheckListBox1->Entries(), *host_, *host_);
+  engine_ = std::make_unique<Engine>(traced_, State, CheckListBox1->Entries(), *host_, *host_);
   // While an operation holds a connection the window may not answer for up to
   // seconds at a time: the busy cursor says so.
   IdTCPClient1.OnOpenChanged = [](bool open) { ShowBusyCursor(open); };

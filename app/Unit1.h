@@ -16,6 +16,7 @@
 #include "app/AutomaticRun.h"
 #include "app/SharedState.h"
 #include "link/TcpClient.h"
+#include "link/TracedConnection.h"
 #include "operations/Engine.h"
 #include "ui/CheckListBox.h"
 #include "ui/Dialogs.h"
@@ -75,6 +76,9 @@ class TForm1 : public QWidget {
   // The device operations, over IdTCPClient1, State and the file list; tests
   // may shorten its connect time-out.
   Engine& DeviceEngine() { return *engine_; }
+  // Writes every exchange with the device to `trace` from the next operation on; null for
+  // none. The trace outlives the window.
+  void SetWireTrace(WireTrace* trace) { traced_.SetTrace(trace); }
 
   // Handlers and shared routines.
   void FormCreate();
@@ -148,6 +152,7 @@ class TForm1 : public QWidget {
   Dialogs& dialogs_;
   PacketLabel* packetLabel_;
   std::unique_ptr<WindowHost> host_;
+  TracedConnection traced_{IdTCPClient1};  // what the engine speaks through
   std::unique_ptr<Engine> engine_;
   bool creating_ = true;  // reports wait until creation has finished
   QStringList pendingReports_;

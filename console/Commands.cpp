@@ -19,6 +19,8 @@
 #include "console/TimeStampedLines.h"
 #include "link/DeviceText.h"
 #include "link/EntryFileName.h"
+#include "link/TracedConnection.h"
+#include "link/WireTrace.h"
 #include "operations/Engine.h"
 
 namespace kavos::console {
@@ -28,14 +30,15 @@ namespace {
 // register, and the list that reads fill.
 class Session {
  public:
-  Session(const Options& options, const Setup& setup, Terminal& terminal)
+  Session(const Options& options, const Setup& setup, Terminal& terminal, WireTrace* trace)
       : options_(options),
         setup_(setup),
         terminal_(terminal),
         state_(setup.registerFile),
         host_(terminal, options.verbosity, options.json ? OutputForm::kJson : OutputForm::kLines,
               state_, connection_),
-        engine_(connection_, state_, list_, host_) {
+        engine_(traced_, state_, list_, host_) {
+    traced_.SetTrace(trace);
     connection_.Host = setup.host;
     connection_.Port = setup.port;
     state_.DownloadDir = setup.downloadDir;
@@ -323,6 +326,7 @@ class Session {
   const Setup& setup_;
   Terminal& terminal_;
   ConsoleConnection connection_;
+  TracedConnection traced_{connection_};  // what the engine speaks through
   EngineState state_;
   VectorEntryList list_;
   ConsoleHost host_;
@@ -333,7 +337,19 @@ class Session {
 }  // namespace
 
 int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
-  if (options.command != Command::kWatch) return Session(options, setup, terminal).Run();
+  std::unique_ptr<WireTrace> trace;
+  if (options.traceFile) {
+    try {
+      trace = WireTrace::ToFile(*options.traceFile, options.traceData,
+                                "kavos " KAVOS_VERSION " " + std::string(CommandName(options.command)));
+    } catch (const std::exception& error) {
+      terminal.err << "kavos: " << error.what() << "\n";
+      return kExitUsage;
+    }
+  }
+  if (options.command != Command::kWatch) {
+    return Session(options, setup, terminal, trace.get()).Run();
+  }
   // A watch runs for hours: each of its lines says when it was written.
   TimeStampedLines outLines(terminal.out.rdbuf()), errLines(terminal.err.rdbuf());
   std::ostream out(&outLines), err(&errLines);
@@ -343,7 +359,7 @@ int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
                    terminal.inIsTerminal,
                    terminal.redrawsLine,
                    terminal.columns - kTimeStampColumns};
-  return Session(options, setup, stamped).Run();
+  return Session(options, setup, stamped, trace.get()).Run();
 }
 
 }  // namespace kavos::console

@@ -45,6 +45,10 @@ Options:
   -q, --quiet          print no progress and no line per file; errors only
   -v, --verbose        print on stderr the files read and where the address came
                        from, then one line per exchange with the device
+  --trace FILE         write every exchange with the device to FILE as it
+                       happens, one line each (for support, or to replay with
+                       kavos_emulator --replay); file contents are cut short
+  --trace-data         keep file contents whole in the trace
   -h, --help           show this text, or a command's text after the command
   --version            show the version
 )";
@@ -144,6 +148,12 @@ const std::map<Command, std::string_view> kCommandNames = {
     {Command::kTest, "test"}, {Command::kWatch, "watch"},
 };
 
+}  // namespace
+
+std::string_view CommandName(Command command) { return kCommandNames.at(command); }
+
+namespace {
+
 std::optional<Command> CommandNamed(std::string_view word) {
   for (const auto& [command, name] : kCommandNames) {
     if (name == word) return command;
@@ -154,8 +164,9 @@ std::optional<Command> CommandNamed(std::string_view word) {
 OptionNames OptionNamesOf(Face face) {
   OptionNames names = {
       .help = {"--help", "-h"},
-      .flags = {"--json", "--new", "--all", "--yes", "-y", "--quiet", "-q", "--verbose", "-v"},
-      .valued = {"--host", "--port", "--dir", "--settings", "--register", "--every"},
+      .flags = {"--json", "--new", "--all", "--yes", "-y", "--quiet", "-q", "--verbose", "-v",
+                "--trace-data"},
+      .valued = {"--host", "--port", "--dir", "--settings", "--register", "--every", "--trace"},
   };
   if (face == Face::kWindowless) names.valued.push_back("--log");
   return names;
@@ -262,6 +273,7 @@ class Parser {
     if (name == "-y" || name == "--yes") options_.yes = true;
     if (name == "-q" || name == "--quiet") quiet_ = true;
     if (name == "-v" || name == "--verbose") verbose_ = true;
+    if (name == "--trace-data") options_.traceData = true;
     options_.verbosity = verbose_ ? Verbosity::kVerbose
                          : quiet_ ? Verbosity::kQuiet
                                   : Verbosity::kNormal;
@@ -282,6 +294,8 @@ class Parser {
       options_.registerFile = value;
     } else if (name == "--log") {
       options_.logFile = value;
+    } else if (name == "--trace") {
+      options_.traceFile = value;
     } else {
       const auto minutes = WholeNumber(value, 1, kLongestInterval);
       if (!minutes) return "--every takes minutes from 1 to 1440, not '" + value + "'";
@@ -295,6 +309,7 @@ class Parser {
     const Options& o = options_;
     const bool anyNames = !o.names.empty();
     if (quiet_ && verbose_) return "--quiet and --verbose cannot be used together";
+    if (o.traceData && !o.traceFile) return "--trace-data belongs to --trace FILE";
     if (o.json && o.command != Command::kList && o.command != Command::kGet &&
         o.command != Command::kDelete) {
       return "--json belongs to list, get and delete";

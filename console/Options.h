@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct Options {
   std::optional<std::filesystem::path> settingsFile;
   std::optional<std::filesystem::path> registerFile;
   std::optional<std::filesystem::path> logFile;  // kavosw: where what it prints goes
+  // A wire trace of every exchange with the device, and whether it keeps file contents whole.
+  std::optional<std::filesystem::path> traceFile;
+  bool traceData = false;
 };
 
 // What the program prints and returns instead of running a command: the help or the
@@ -59,6 +63,9 @@ inline constexpr int kLongestInterval = 24 * 60;  // watch --every, in minutes
 // kavosw's log: the size past which it is moved aside, and how many such old logs are kept.
 inline constexpr std::uintmax_t kLogSizeBound = 1024 * 1024;
 inline constexpr int kOldLogsKept = 3;
+
+// The command's word on the command line ("get").
+std::string_view CommandName(Command command);
 
 // Reads the arguments that follow the program name.
 std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,

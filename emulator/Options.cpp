@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "asio/ip/address.hpp"
 #include "common/Arguments.h"
@@ -23,6 +24,11 @@ Number NumberArgument(const std::string& option, const std::string& text, Number
   }
   return value;
 }
+
+// The options that leave what a device sends alone: where to listen, and the folder (refused
+// beside --replay with a message of its own).
+const std::set<std::string, std::less<>> kReplayGoesWith = {"--address", "--port", "--replay",
+                                                            "--folder"};
 
 int PacketNumber(const std::string& option, const std::string& text) {
   // Packet numbers run from 1 up to the last code below the fixed codes.
@@ -78,6 +84,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       {"--refuse-download", [&](auto&, auto& v) { f.refuseDownload = v; }},
       {"--refuse-delete", [&](auto&, auto& v) { f.refuseDelete = v; }},
       {"--refuse-list", [&](auto&, auto& v) { f.refuseList = v; }},
+      {"--replay", [&](auto&, auto& v) { o.replay = v; }},
       {"--seed",
        [&](auto& option, auto& v) { f.seed = NumberArgument<uint32_t>(option, v, 0, UINT32_MAX); }},
       {"--fault-rate",
@@ -89,6 +96,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   for (const auto& option : valued) names.valued.push_back(option.first);
   std::vector<std::string> afterOptions;  // the words after "--": the folder alone
   bool optionsEnded = false;
+  std::vector<std::string> shaping;  // options that shape a folder's responses, as given
   for (const Argument& argument : ReadArguments(arguments, names)) {
     switch (argument.kind) {
       case Argument::Kind::kHelp: line.help = true; break;
@@ -96,11 +104,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case Argument::Kind::kFlag:
         if (argument.name == "--split-writes") {
           o.splitWrites = true;
+          shaping.push_back(argument.name);
         } else {
           o.verbose = true;
         }
         break;
-      case Argument::Kind::kValued: valued.at(argument.name)(argument.name, argument.value); break;
+      case Argument::Kind::kValued:
+        valued.at(argument.name)(argument.name, argument.value);
+        if (!kReplayGoesWith.contains(argument.name)) shaping.push_back(argument.name);
+        break;
       case Argument::Kind::kOptionsEnd: optionsEnded = true; break;
       case Argument::Kind::kWord:
         // Before "--" the emulator takes options alone.
@@ -115,13 +127,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (afterOptions.size() > 1) throw OptionsError("unexpected argument '" + afterOptions[1] + "'");
   if (afterOptions.size() == 1) setFolder(afterOptions.front());
-  if (!line.help && !line.version && !folderGiven) throw OptionsError("--folder DIR is required");
+  if (!o.replay.empty()) {
+    if (folderGiven) throw OptionsError("--replay serves the trace: no folder goes with it");
+    if (!shaping.empty()) throw OptionsError("--replay answers as the trace did: " +
+                                             shaping.front() + " does not go with it");
+  } else if (!line.help && !line.version && !folderGiven) {
+    throw OptionsError("--folder DIR or --replay FILE is required");
+  }
   return line;
 }
 
 std::string HelpText(std::string_view program) {
   std::string text = "Usage: " + std::string(program) + " --folder DIR [options]\n";
   text += "  or:  " + std::string(program) + " [options] -- DIR\n";
+  text += "  or:  " + std::string(program) + " --replay FILE [--address A] [--port N] [-v]\n";
   text += R"(
 Emulates the KAVOS disk over TCP: the files directly in DIR are the disk's
 files. Serves one connection at a time, and goes on serving after a client
@@ -141,6 +160,10 @@ leaves. Stop it with Ctrl+C.
                         with Nagle's algorithm on, as some devices do: the
                         payload waits for the header's acknowledgement (a
                         client that delays it loses 40 ms or more a response)
+  --replay FILE         answer clients as a wire trace recorded (kavos --trace,
+                        or the window's): each connection plays the next one
+                        recorded; a client that writes something other than
+                        what was recorded is told where, in the log, and cut off
   --verbose, -v         log every command and its response on stderr
   --help, -h            show this text
   --version             show the version

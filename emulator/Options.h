@@ -32,6 +32,8 @@ struct Options {
   bool splitWrites = false;
   bool verbose = false;
   FaultSettings faults;
+  // A wire trace to answer clients from, as the device answered then, instead of a folder.
+  std::filesystem::path replay;
 };
 
 // A command line that cannot be used; the text says why.
@@ -51,7 +53,8 @@ struct CommandLine {
 // the options: one argument may follow it, the folder, so that a folder whose
 // name starts with "-" can be given. Throws OptionsError for an unknown
 // option, a missing or bad value, more than one folder, or a missing folder
-// (unless --help or --version is given).
+// (unless --help or --version is given). --replay FILE takes the folder's place, and the
+// options that shape what a folder's device sends (packets, faults) do not go with it.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string HelpText(std::string_view program);

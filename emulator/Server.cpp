@@ -1,5 +1,6 @@
 #include "emulator/Server.h"
 
+#include "emulator/ReplaySession.h"
 #include "emulator/Session.h"
 
 namespace kavos::emulator {
@@ -8,11 +9,20 @@ Server::Server(asio::io_context& io, const Options& options, Log& log)
     : io_(io),
       acceptor_(io),
       log_(log),
-      folder_(options.folder, log),
       faults_(options.faults),
       packetSize_(options.packetSize),
       nameGap_(options.nameGap),
       splitWrites_(options.splitWrites) {
+  if (options.replay.empty()) {
+    folder_.emplace(options.folder, log);
+  } else {
+    recording_ = ReadRecording(options.replay);
+    if (recording_->shortenedResponses > 0) {
+      log_.Warning("the trace keeps the start of " + std::to_string(recording_->shortenedResponses) +
+                   " data responses alone: their other bytes are replayed as zero bytes (a trace "
+                   "written with --trace-data has them whole)");
+    }
+  }
   const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
   acceptor_.open(endpoint.protocol());
   // A restarted emulator can take its port again at once.
@@ -39,15 +49,28 @@ void Server::Accept() {
       Accept();
       return;
     }
-    session_ = std::make_shared<Session>(
-        std::move(socket), ++connections_,
-        SessionContext{folder_, faults_, log_, packetSize_, nameGap_, splitWrites_}, [this] {
-          // Runs inside the ending session, which its handler keeps alive.
-          session_.reset();
-          if (!stopped_) Accept();
-        });
+    session_ = Serve(std::move(socket));
     session_->Start();
   });
+}
+
+std::shared_ptr<ServedConnection> Server::Serve(asio::ip::tcp::socket socket) {
+  const int number = ++connections_;
+  auto onEnd = [this] {
+    // Runs inside the ending session, which its handler keeps alive.
+    session_.reset();
+    if (!stopped_) Accept();
+  };
+  if (recording_) {
+    const auto& recorded = recording_->connections;
+    const auto index = static_cast<std::size_t>(number - 1);
+    return std::make_shared<ReplaySession>(std::move(socket), number,
+                                           index < recorded.size() ? &recorded[index] : nullptr,
+                                           log_, onEnd);
+  }
+  return std::make_shared<Session>(
+      std::move(socket), number,
+      SessionContext{*folder_, faults_, log_, packetSize_, nameGap_, splitWrites_}, onEnd);
 }
 
 void Server::Stop() {
@@ -56,7 +79,7 @@ void Server::Stop() {
   asio::error_code ignored;
   acceptor_.close(ignored);
   // Held here: the session's end clears session_ while it still runs.
-  if (std::shared_ptr<Session> session = std::move(session_)) session->Stop();
+  if (std::shared_ptr<ServedConnection> session = std::move(session_)) session->Stop();
 }
 
 }  // namespace kavos::emulator

@@ -28,6 +28,7 @@
 #include "emulator/Faults.h"
 #include "emulator/Folder.h"
 #include "emulator/Log.h"
+#include "emulator/ServedConnection.h"
 
 namespace kavos::emulator {
 
@@ -45,15 +46,14 @@ struct SessionContext {
   bool splitWrites;                   // each response's header and payload in two writes
 };
 
-class Session : public std::enable_shared_from_this<Session> {
+class Session : public ServedConnection, public std::enable_shared_from_this<Session> {
  public:
   // `onEnd` runs once, when the connection has been closed for any reason.
   Session(asio::ip::tcp::socket socket, int number, SessionContext context,
           std::function<void()> onEnd);
 
-  void Start();
-  // Closes the connection; for the server's stop.
-  void Stop() { Finish("closed: the emulator stops"); }
+  void Start() override;
+  void Stop() override { Finish("closed: the emulator stops"); }
 
  private:
   enum class Phase { Command, Name, Responding, Closed };

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   }
   const Options& options = line.options;
   std::error_code folderError;
-  if (!std::filesystem::is_directory(options.folder, folderError)) {
+  if (options.replay.empty() && !std::filesystem::is_directory(options.folder, folderError)) {
     std::cerr << program << ": " << options.folder.string() << " is not a folder\n";
     return 2;
   }
@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
     // The first line on stdout, flushed, so a script can start the emulator
     // on port 0 and read which port it got.
     std::cout << "port " << server.Port() << std::endl;
-    log.Note("serving " + options.folder.string() + " on " + options.address + ":" +
-             std::to_string(server.Port()));
+    const std::string served = options.replay.empty() ? "serving " + options.folder.string()
+                                                      : "replaying " + options.replay.string();
+    log.Note(served + " on " + options.address + ":" + std::to_string(server.Port()));
     if (!asio::ip::make_address(options.address).is_loopback()) {
       log.Warning("listening on " + options.address + ": the folder is served to the network");
     }
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
     });
     server.Start();
     io.run();
+  } catch (const RecordingError& error) {
+    std::cerr << program << ": cannot replay " << options.replay.string() << ": " << error.what()
+              << "\n";
+    return 2;
   } catch (const std::exception& error) {
     std::cerr << program << ": cannot serve on " << options.address << ":" << options.port << ": "
               << error.what() << "\n";

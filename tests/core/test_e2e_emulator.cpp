@@ -496,12 +496,20 @@ TEST(EmulatorCommandLine, RejectsWhatItCannotUse) {
       {"--folder", "/d", "--", "/e"},  // two folders
       {"--", "/d", "/e"},
       {"--"},  // the folder still missing
+      // A replay answers as its trace did: no folder, nothing that shapes responses.
+      {"--replay", "t.txt", "--folder", "/d"},
+      {"--replay", "t.txt", "--delay", "5"},
+      {"--replay", "t.txt", "--split-writes"},
   };
   for (const auto& arguments : rejected) {
     EXPECT_THROW(emulator::ParseCommandLine(arguments), emulator::OptionsError)
         << testing::PrintToString(arguments);
   }
   EXPECT_TRUE(emulator::ParseCommandLine({"--help"}).help);  // needs no folder
+  const emulator::Options replay =
+      emulator::ParseCommandLine({"--replay", "t.txt", "--port", "0", "-v"}).options;
+  EXPECT_EQ(replay.replay, "t.txt");
+  EXPECT_EQ(replay.port, 0);
 }
 
 TEST(EmulatorCommandLine, VersionNeedsNoFolderAndDoubleDashEndsTheOptions) {

@@ -46,7 +46,8 @@ ClientRun RunClient(const QStringList& arguments, const QStringList& display = {
 TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
   const ClientRun help = RunClient({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.out.startsWith("Usage: client_wifi_kavos [--minimized | --help | --version]\n"))
+  EXPECT_TRUE(help.out.startsWith(
+      "Usage: client_wifi_kavos [--minimized] [--trace FILE [--trace-data]]\n"))
       << help.out.toStdString();
   EXPECT_TRUE(help.out.contains("--version")) << help.out.toStdString();
   EXPECT_EQ(help.err, "");
@@ -60,21 +61,23 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
 TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLineWithExitCode2) {
   const struct {
     QStringList arguments;
-    QString refused;
+    QString problem;
   } cases[] = {
-      {{"--verbose"}, "--verbose"},
-      {{"inici.ini"}, "inici.ini"},
-      {{"--help", "extra"}, "extra"},  // a refused argument wins over --help
-      {{"-platform", "offscreen"}, "-platform"},
-      {{""}, ""},
+      {{"--verbose"}, "unknown argument '--verbose'"},
+      {{"inici.ini"}, "unknown argument 'inici.ini'"},
+      {{"--help", "extra"}, "unknown argument 'extra'"},  // a refused argument wins over --help
+      {{"-platform", "offscreen"}, "unknown argument '-platform'"},
+      {{""}, "unknown argument ''"},
+      {{"--trace"}, "--trace needs a file"},
+      {{"--trace="}, "--trace needs a file"},
+      {{"--trace-data"}, "--trace-data belongs to --trace"},
   };
   for (const auto& c : cases) {
     const ClientRun run = RunClient(c.arguments, {"QT_QPA_PLATFORM=offscreen"});
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "client_wifi_kavos: unknown argument '" + c.refused +
-                           "' (try client_wifi_kavos --help)\n");
+    EXPECT_EQ(run.err, "client_wifi_kavos: " + c.problem + " (try client_wifi_kavos --help)\n");
   }
 }
 

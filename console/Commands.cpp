@@ -340,8 +340,9 @@ int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
   std::unique_ptr<WireTrace> trace;
   if (options.traceFile) {
     try {
-      trace = WireTrace::ToFile(*options.traceFile, options.traceData,
-                                "kavos " KAVOS_VERSION " " + std::string(CommandName(options.command)));
+      trace =
+          WireTrace::ToFile(*options.traceFile, options.traceData,
+                            "kavos " KAVOS_VERSION " " + std::string(CommandName(options.command)));
     } catch (const std::exception& error) {
       terminal.err << "kavos: " << error.what() << "\n";
       return kExitUsage;

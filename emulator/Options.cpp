@@ -129,8 +129,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (afterOptions.size() == 1) setFolder(afterOptions.front());
   if (!o.replay.empty()) {
     if (folderGiven) throw OptionsError("--replay serves the trace: no folder goes with it");
-    if (!shaping.empty()) throw OptionsError("--replay answers as the trace did: " +
-                                             shaping.front() + " does not go with it");
+    if (!shaping.empty())
+      throw OptionsError("--replay answers as the trace did: " + shaping.front() +
+                         " does not go with it");
   } else if (!line.help && !line.version && !folderGiven) {
     throw OptionsError("--folder DIR or --replay FILE is required");
   }

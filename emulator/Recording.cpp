@@ -73,8 +73,7 @@ std::string ResponseBytes(const std::vector<std::string_view>& tokens, int& shor
 // failed read or write met a connection that had ended.
 RecordedStep::Kind FailureKind(std::string_view line) {
   const std::string timedOut = std::string("read failed: ") + kReadTimedOut;
-  return line.ends_with(timedOut) ? RecordedStep::Kind::Silence
-                                  : RecordedStep::Kind::DeviceClose;
+  return line.ends_with(timedOut) ? RecordedStep::Kind::Silence : RecordedStep::Kind::DeviceClose;
 }
 
 class Reader {

@@ -63,8 +63,8 @@ void ReplaySession::Advance() {
     const RecordedStep& step = steps[next_];
     switch (step.kind) {
       case Kind::Response:
-        log_.Exchange(Name() + " < " + Quoted(step.bytes.substr(0, 8)) + " (" +
-                      AtLine(step.line) + ")");
+        log_.Exchange(Name() + " < " + Quoted(step.bytes.substr(0, 8)) + " (" + AtLine(step.line) +
+                      ")");
         outgoing_ += step.bytes;
         break;
       case Kind::Silence: break;  // nothing goes out: the client's read times out

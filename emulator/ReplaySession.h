@@ -17,8 +17,7 @@
 
 namespace kavos::emulator {
 
-class ReplaySession : public ServedConnection,
-                      public std::enable_shared_from_this<ReplaySession> {
+class ReplaySession : public ServedConnection, public std::enable_shared_from_this<ReplaySession> {
  public:
   // `recorded` is null when the recording has no connection left for this one; it outlives
   // the session. `onEnd` runs once, when the connection has been closed for any reason.
@@ -46,9 +45,9 @@ class ReplaySession : public ServedConnection,
   Log& log_;
   std::function<void()> onEnd_;
 
-  std::size_t next_ = 0;   // the next recorded step
-  std::string input_;      // the client's bytes not yet matched
-  std::string outgoing_;   // recorded responses due before the next request
+  std::size_t next_ = 0;  // the next recorded step
+  std::string input_;     // the client's bytes not yet matched
+  std::string outgoing_;  // recorded responses due before the next request
   bool writing_ = false;
   bool closeAfterWrite_ = false;
   bool closed_ = false;

@@ -18,7 +18,8 @@ Server::Server(asio::io_context& io, const Options& options, Log& log)
   } else {
     recording_ = ReadRecording(options.replay);
     if (recording_->shortenedResponses > 0) {
-      log_.Warning("the trace keeps the start of " + std::to_string(recording_->shortenedResponses) +
+      log_.Warning("the trace keeps the start of " +
+                   std::to_string(recording_->shortenedResponses) +
                    " data responses alone: their other bytes are replayed as zero bytes (a trace "
                    "written with --trace-data has them whole)");
     }

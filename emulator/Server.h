@@ -1,6 +1,6 @@
 // The listener: accepts one connection at a time and hands it to a Session (or, replaying a
-// recording, to a ReplaySession); when the session ends, the next connection is accepted. Connections that
-// come meanwhile wait in the listen queue.
+// recording, to a ReplaySession); when the session ends, the next connection is accepted.
+// Connections that come meanwhile wait in the listen queue.
 #pragma once
 
 #include <cstdint>

@@ -62,8 +62,8 @@ void TracedConnection::Take(const char* bytes, std::size_t n) {
       n -= part;
       if (header_.size() < kHeaderSize) return;
       try {
-        payloadLength_ = static_cast<uint16_t>(IntegerFromText(
-            std::string_view(header_).substr(0, kHeaderFieldSize)));
+        payloadLength_ = static_cast<uint16_t>(
+            IntegerFromText(std::string_view(header_).substr(0, kHeaderFieldSize)));
         IntegerFromText(std::string_view(header_).substr(kHeaderFieldSize));
       } catch (const std::exception&) {
         // The client stops at such a header: what follows is read as a response of its own.

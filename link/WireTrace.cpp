@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
 #include "link/IntegerFromText.h"
@@ -35,9 +35,8 @@ struct HeaderFields {
 std::optional<HeaderFields> ReadFields(std::string_view header) {
   if (header.size() != kHeaderSize) return std::nullopt;
   try {
-    return HeaderFields{
-        static_cast<uint16_t>(IntegerFromText(header.substr(0, kHeaderFieldSize))),
-        static_cast<uint16_t>(IntegerFromText(header.substr(kHeaderFieldSize)))};
+    return HeaderFields{static_cast<uint16_t>(IntegerFromText(header.substr(0, kHeaderFieldSize))),
+                        static_cast<uint16_t>(IntegerFromText(header.substr(kHeaderFieldSize)))};
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -82,8 +81,7 @@ void WireTrace::Sent(std::string_view bytes) {
   Line("> " + Quoted(bytes));
 }
 
-void WireTrace::Received(std::string_view header, std::string_view payload,
-                         std::string_view note) {
+void WireTrace::Received(std::string_view header, std::string_view payload, std::string_view note) {
   std::lock_guard lock(mutex_);
   std::string line = "< " + Quoted(header);
   std::size_t omitted = 0;

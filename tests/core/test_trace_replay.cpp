@@ -46,8 +46,8 @@ class TraceReplay : public testing::Test {
     fs::create_directories(downloads_);
     fs::remove(register_);
     std::ofstream(settings_, std::ios::binary)
-        << "[KAVOS]\r\nip=127.0.0.1\r\nport=" << port
-        << "\r\nDir=" << (downloads_ / "").string() << "\r\n";
+        << "[KAVOS]\r\nip=127.0.0.1\r\nport=" << port << "\r\nDir=" << (downloads_ / "").string()
+        << "\r\n";
     arguments.insert(arguments.begin(),
                      {"--settings", settings_.string(), "--register", register_.string()});
     ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, arguments);

@@ -33,7 +33,7 @@ TEST(TraceText, EveryByteComesBackAndTextReadsAsText) {
       {"NS_ALL", "NS_ALL"},
       {"say \"hi\" \\ bye", "say \\\"hi\\\" \\\\ bye"},
       {"\r\n\t\x7F", "\\x0D\\x0A\\x09\\x7F"},
-      {"\xC8\xE1st \x9Ailo.txt", "Část šilo.txt"},   // code page 1250 letters stand as letters
+      {"\xC8\xE1st \x9Ailo.txt", "Část šilo.txt"},  // code page 1250 letters stand as letters
       {"\x81\x83\x88\x90\x98", "\\x81\\x83\\x88\\x90\\x98"},  // undefined in the code page
       {std::string("a\0b", 3), "a\\x00b"},
       {everyByte, ""},
@@ -86,8 +86,8 @@ TEST(WireTrace, RecordsAnExchangeAsTheClientReadItAndReadsBackIntoTheSameBytes) 
   device.Received();
 
   const std::string port = std::to_string(device.Port());
-  EXPECT_TRUE(std::regex_search(
-      out.str(), std::regex(R"(^   0\.000 connect 127\.0\.0\.1:)" + port + R"( at \d{4}-\d\d-\d\d )")))
+  EXPECT_TRUE(std::regex_search(out.str(), std::regex(R"(^   0\.000 connect 127\.0\.0\.1:)" + port +
+                                                      R"( at \d{4}-\d\d-\d\d )")))
       << out.str();
   const std::vector<std::string> expected = {
       "connect",
@@ -130,10 +130,10 @@ TEST(WireTrace, RecordsAnExchangeAsTheClientReadItAndReadsBackIntoTheSameBytes) 
 }
 
 TEST(WireTrace, AReplayRefusesATraceItCannotReadNamingTheLine) {
-  for (const char* trace : {"   0.001 > \"NS_ALL\"\n",                         // no connection
-                            "   0.000 connect x:1\n   0.001 connected\n   0.002 > \"NS\n",
-                            "   0.000 connect x:1\n   0.001 connected\n   0.002 < \"\\q\"\n",
-                            "   0.000 what\n"}) {
+  for (const char* trace :
+       {"   0.001 > \"NS_ALL\"\n",  // no connection
+        "   0.000 connect x:1\n   0.001 connected\n   0.002 > \"NS\n",
+        "   0.000 connect x:1\n   0.001 connected\n   0.002 < \"\\q\"\n", "   0.000 what\n"}) {
     std::istringstream in(trace);
     try {
       emulator::ReadRecording(in);

@@ -46,8 +46,8 @@ ClientRun RunClient(const QStringList& arguments, const QStringList& display = {
 TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
   const ClientRun help = RunClient({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(help.out.startsWith(
-      "Usage: client_wifi_kavos [--minimized] [--trace FILE [--trace-data]]\n"))
+  EXPECT_TRUE(
+      help.out.startsWith("Usage: client_wifi_kavos [--minimized] [--trace FILE [--trace-data]]\n"))
       << help.out.toStdString();
   EXPECT_TRUE(help.out.contains("--version")) << help.out.toStdString();
   EXPECT_EQ(help.err, "");

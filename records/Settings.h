@@ -16,8 +16,10 @@ inline constexpr std::string_view kKeyTray = "tray";
 // "off": no notification after an automatic run. Absent: "on".
 inline constexpr std::string_view kKeyNotify = "notify";
 
-// A chosen download directory ends with the platform's own separator, since
-// a file's path is the directory text and its name joined with nothing between.
+// The folder chooser stores a chosen download directory with the platform's own separator at
+// its end, as the settings file has always held it. A text without one names the same folder:
+// a file's path puts a separator between the text and the name where the text lacks one
+// (common/LocalPath.h, DownloadPath).
 #ifdef _WIN32
 inline constexpr char kDirSeparator = '\\';
 #else

@@ -1,5 +1,7 @@
 // The two receive routines against a scripted device on loopback, through the
 // engine alone.
+#include <functional>
+
 #include "support/EngineFixture.h"
 
 namespace kavos::test {
@@ -15,39 +17,68 @@ class ReceiveTest : public EngineTest {
     EXPECT_EQ(host.Last().kind, StatusKind::kConnectionError);
     return host.Last().place;
   }
+
+  // A fresh connection to a device that follows `script` after its accept.
+  void ConnectToScript(ScriptedDevice& device, const std::function<void(ScriptedDevice&)>& script) {
+    client.Disconnect();
+    script(device.Accept());
+    ConnectTo(device);
+  }
 };
 
-TEST_F(ReceiveTest, TextResponseByteByByte) {
-  ScriptedDevice device;
-  device.Accept().SendInPieces(Response(9997, "ahoj.txt"), 1, 5ms);
-  ConnectTo(device);
-  steps.ReceiveText();
-  EXPECT_TRUE(state.ResponseOk);
-  EXPECT_EQ(state.ResponseCode, 9997);
-  EXPECT_EQ(state.ResponseLength, 8);
-  EXPECT_EQ(state.ResponseText, "ahoj.txt");
-  EXPECT_EQ(host.eventPoints, 1);  // the host's events run once the response is whole
-}
+// What one receive leaves: whether it completed, and then the code and the payload.
+struct Received {
+  bool ok;
+  uint16_t code = 0;
+  std::string payload;  // the text; of a data response, the buffer's first five bytes
+};
+const Received kFailed{false, 0, ""};
 
-// Pauses shorter than the time-out are waited out; each brings a fresh wait.
-TEST_F(ReceiveTest, ResponseSplitAcrossPausesShorterThanTheTimeOut) {
-  ScriptedDevice device;
-  device.Accept().Send("0004").Pause(100ms).Send("9998").Pause(100ms).Send("ab").Pause(100ms).Send(
-      "cd");
-  ConnectTo(device);
-  steps.ReceiveText();
-  EXPECT_TRUE(state.ResponseOk);
-  EXPECT_EQ(state.ResponseText, "abcd");
-}
-
-TEST_F(ReceiveTest, HeaderAloneIsACompleteResponse) {
-  ScriptedDevice device;
-  device.Accept().Send("00009997");
-  ConnectTo(device);
-  state.ResponseText = "old";
-  steps.ReceiveText();
-  EXPECT_TRUE(state.ResponseOk);
-  EXPECT_EQ(state.ResponseText, "");
+// A text response arrives whole however the device cuts it, and only what it holds is taken:
+// what follows is the next response.
+TEST_F(ReceiveTest, TextResponsesArriveWholeHoweverTheyAreCut) {
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedDevice&)> script;
+    std::vector<Received> receives;
+  };
+  const Case cases[] = {
+      {"byte by byte",
+       [](ScriptedDevice& d) { d.SendInPieces(Response(9997, "ahoj.txt"), 1, 5ms); },
+       {{true, 9997, "ahoj.txt"}}},
+      // Pauses shorter than the time-out are waited out; each brings a fresh wait.
+      {"across pauses",
+       [](ScriptedDevice& d) {
+         d.Send("0004").Pause(100ms).Send("9998").Pause(100ms).Send("ab").Pause(100ms).Send("cd");
+       },
+       {{true, 9998, "abcd"}}},
+      {"a header alone", [](ScriptedDevice& d) { d.Send("00009997"); }, {{true, 9997, ""}}},
+      {"two responses in one piece",
+       [](ScriptedDevice& d) { d.Send(Response(9997, "a.txt") + Response(9998)); },
+       {{true, 9997, "a.txt"}, {true, 9998, ""}}},
+      {"a close after a whole response",
+       [](ScriptedDevice& d) { d.Send(Response(9998, "konec")).Close(); },
+       {{true, 9998, "konec"}, kFailed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedDevice device;
+    ConnectToScript(device, c.script);
+    const int eventPointsBefore = host.eventPoints;
+    int completed = 0;
+    for (const Received& expected : c.receives) {
+      state.ResponseText = "old";
+      steps.ReceiveText();
+      EXPECT_EQ(state.ResponseOk, expected.ok);
+      if (!expected.ok) continue;
+      ++completed;
+      EXPECT_EQ(state.ResponseCode, expected.code);
+      EXPECT_EQ(state.ResponseLength, expected.payload.size());
+      EXPECT_EQ(state.ResponseText, expected.payload);
+    }
+    // The host's events run once per whole response.
+    EXPECT_EQ(host.eventPoints - eventPointsBefore, completed);
+  }
 }
 
 // A silent device fails the text receive: "Connection Error_5", connection closed,
@@ -65,28 +96,6 @@ TEST_F(ReceiveTest, SilencePastTheTimeOutFailsTheTextReceive) {
   EXPECT_EQ(ErrorPlace(), ConnectionErrorPlace::kTextReceiveError);
   EXPECT_FALSE(client.Connected());
   EXPECT_EQ(host.eventPoints, 0);
-}
-
-TEST_F(ReceiveTest, DeviceClosingAfterACompleteResponse) {
-  ScriptedDevice device;
-  device.Accept().Send(Response(9998, "konec")).Close();
-  ConnectTo(device);
-  steps.ReceiveText();
-  EXPECT_TRUE(state.ResponseOk);
-  EXPECT_EQ(state.ResponseText, "konec");
-  steps.ReceiveText();
-  EXPECT_FALSE(state.ResponseOk);
-}
-
-TEST_F(ReceiveTest, ExtraBytesAreTheNextResponse) {
-  ScriptedDevice device;
-  device.Accept().Send(Response(9997, "a.txt") + Response(9998));
-  ConnectTo(device);
-  steps.ReceiveText();
-  EXPECT_EQ(state.ResponseText, "a.txt");
-  steps.ReceiveText();
-  EXPECT_TRUE(state.ResponseOk);
-  EXPECT_EQ(state.ResponseCode, 9998);
 }
 
 TEST_F(ReceiveTest, HeaderFieldForms) {
@@ -123,54 +132,43 @@ TEST_F(ReceiveTest, HeaderFieldForms) {
   }
 }
 
-TEST_F(ReceiveTest, DataResponseFillsTheBufferFromItsStart) {
-  ScriptedDevice device;
-  device.Accept().Send(Response(1, "xyz") + Response(2));
-  ConnectTo(device);
-  state.ReceiveBuffer.fill('.');
-  steps.ReceiveData();
-  EXPECT_TRUE(state.ResponseOk);
-  EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 5), "xyz..");
-  steps.ReceiveData();  // length 0 leaves the buffer unchanged
-  EXPECT_TRUE(state.ResponseOk);
-  EXPECT_EQ(state.ResponseCode, 2);
-  EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 5), "xyz..");
-}
-
-// A failed data receive leaves the connection open; a rejected header has been
-// consumed, and what follows it is read as the next response.
-TEST_F(ReceiveTest, RejectedDataHeaderKeepsTheConnection) {
-  ScriptedDevice device;
-  device.Accept().Send(
-      "00x1"
-      "0001" +
-      Response(3, "ok"));
-  ConnectTo(device);
-  steps.ReceiveData();
-  EXPECT_FALSE(state.ResponseOk);
-  EXPECT_EQ(ErrorPlace(), ConnectionErrorPlace::kDataReceiveError);
-  EXPECT_TRUE(client.Connected());
-  steps.ReceiveData();
-  EXPECT_TRUE(state.ResponseOk);
-  EXPECT_EQ(state.ResponseCode, 3);
-}
-
-// A data response longer than the buffer fails without writing past it, and
-// its payload is dropped so the stream stays in step.
-TEST_F(ReceiveTest, OversizedDataResponseIsDroppedWhole) {
-  const std::string big(kReceiveBufferSize + 1, 'B');
-  ScriptedDevice device;
-  device.Accept().Send(Response(1, big) + Response(2, "next"));
-  ConnectTo(device);
-  state.ReceiveBuffer.fill('.');
-  steps.ReceiveData();
-  EXPECT_FALSE(state.ResponseOk);
-  EXPECT_EQ(ErrorPlace(), ConnectionErrorPlace::kDataReceiveError);
-  EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 4), "....");
-  steps.ReceiveData();
-  EXPECT_TRUE(state.ResponseOk);
-  EXPECT_EQ(state.ResponseCode, 2);
-  EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 4), "next");
+// A data response fills the buffer from its start and leaves the rest as it was. One that
+// fails (a header the client cannot read, a payload longer than the buffer) writes nothing
+// into the buffer, keeps the connection, and is consumed whole, so the next response is read
+// where it really starts.
+TEST_F(ReceiveTest, DataResponsesFillTheBufferOrFailKeepingTheStreamInStep) {
+  struct Case {
+    const char* what;
+    std::string sent;
+    std::vector<Received> receives;
+  };
+  const Case cases[] = {
+      {"a packet, then one of length 0",
+       Response(1, "xyz") + Response(2),
+       {{true, 1, "xyz.."}, {true, 2, "xyz.."}}},
+      {"an unreadable header", "00x10001"s + Response(3, "ok"), {kFailed, {true, 3, "ok..."}}},
+      {"a payload over the buffer",
+       Response(1, std::string(kReceiveBufferSize + 1, 'B')) + Response(2, "next"),
+       {kFailed, {true, 2, "next."}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedDevice device;
+    ConnectToScript(device, [&](ScriptedDevice& d) { d.Send(c.sent); });
+    state.ReceiveBuffer.fill('.');
+    for (const Received& expected : c.receives) {
+      steps.ReceiveData();
+      EXPECT_EQ(state.ResponseOk, expected.ok);
+      if (expected.ok) {
+        EXPECT_EQ(state.ResponseCode, expected.code);
+      } else {
+        EXPECT_EQ(ErrorPlace(), ConnectionErrorPlace::kDataReceiveError);
+        EXPECT_TRUE(client.Connected());
+      }
+      EXPECT_EQ(std::string(state.ReceiveBuffer.data(), 5),
+                expected.ok ? expected.payload : ".....");
+    }
+  }
 }
 
 }  // namespace

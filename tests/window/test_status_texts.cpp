@@ -1,5 +1,5 @@
-// The words the window's status line shows for what an operation reports;
-// names and device texts are decoded from code page 1250.
+// The window's status line: the status words (tested with the engine) with the device's bytes
+// decoded as the screen shows them.
 #include <gtest/gtest.h>
 
 #include <QStringDecoder>
@@ -10,35 +10,10 @@
 namespace kavos {
 namespace {
 
-TEST(StatusTexts, EveryReportHasItsText) {
-  const std::pair<Status, QString> cases[] = {
-      {{StatusKind::kReading}, "Načítání disku KAVOS..."},
-      {{.kind = StatusKind::kReadDone, .entries = 0}, "Disk KAVOS načten OK, 0 souborů."},
-      {{.kind = StatusKind::kReadDone, .entries = 70000}, "Disk KAVOS načten OK, 70000 souborů."},
-      {{StatusKind::kReadFailed}, "Chyba při načítání disku KAVOS"},
-      {{StatusKind::kDeviceText, "Soubor nenalezen \x9A"}, "Soubor nenalezen š"},
-      {{StatusKind::kDeviceText, ""}, ""},
-      {{StatusKind::kDownloading, "a\xE8.txt"}, "Probíhá stahování souboru ač.txt"},
-      {{StatusKind::kDownloadFailed, "a.txt"}, "Chyba při stahování souboru a.txt"},
-      {{StatusKind::kAllDownloaded}, "Všechny označené soubory staženy OK."},
-      {{StatusKind::kDeleting, "b.txt"}, "Probíhá mazání souboru b.txt"},
-      {{StatusKind::kDeleteFailed, "b.txt"}, "Chyba při mazání souboru b.txt"},
-      {{StatusKind::kAllDeleted}, "Všechny označené soubory smazány OK."},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kReadingError},
-       "Connection Error_1"},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDownloadingError},
-       "Connection Error_2"},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDeletingError},
-       "Connection Error_3"},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kTestingError},
-       "Connection Error_4"},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kTextReceiveError},
-       "Connection Error_5"},
-      {{.kind = StatusKind::kConnectionError, .place = ConnectionErrorPlace::kDataReceiveError},
-       "Connection Error_6"},
-  };
-  for (const auto& [status, text] : cases)
-    EXPECT_EQ(StatusText(status), text) << text.toStdString();
+// The window shows the same words, its device bytes decoded for the screen.
+TEST(StatusTexts, AreTheStatusWordsWithTheScreensDecoding) {
+  EXPECT_EQ(StatusText({StatusKind::kDownloading, "a\xE8\x81.txt"}),
+            QString::fromUtf8("Probíhá stahování souboru ač") + QChar(0x81) + ".txt");
 }
 
 // The device's code page as the screen shows it: byte for byte what Qt's own decoder (ICU)

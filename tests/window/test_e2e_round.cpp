@@ -232,10 +232,9 @@ INSTANTIATE_TEST_SUITE_P(Emulator, FaultRound, testing::ValuesIn(kFaultCases),
 
 // ------------------------------------------------------------ random faults
 
-// Whatever the faults do to the round, the local files stay consistent. At
-// this rate these seeds bring closes in the list, refusals, duplicates and
-// spoiled packets, with downloads complete, partial and failed; each seed
-// repeats its case exactly.
+// Whatever random faults do to the round, the local files stay consistent
+// (PlayRound checks them after the download and at the end). Each seed
+// repeats its case exactly, so a failure can be run again.
 class RandomFaultRound : public RoundTest, public testing::WithParamInterface<uint32_t> {};
 
 TEST_P(RandomFaultRound, LeavesConsistentFiles) {

@@ -10,19 +10,19 @@ namespace {
 // The faults that fit each kind of response. A file's end can be lost or
 // spoiled but not duplicated: the client sends nothing after it that could
 // fetch a second copy.
-constexpr Fault kPacketFaults[] = {Fault::Duplicate, Fault::Silent, Fault::Malformed,
-                                   Fault::Oversized, Fault::Close};
-constexpr Fault kFileEndFaults[] = {Fault::Silent, Fault::Malformed, Fault::Oversized,
-                                    Fault::Close};
-constexpr Fault kAnnounceFaults[] = {Fault::Refuse, Fault::Close};
-constexpr Fault kOtherFaults[] = {Fault::Close};
+constexpr Fault kPacketFaults[] = {Fault::kDuplicate, Fault::kSilent, Fault::kMalformed,
+                                   Fault::kOversized, Fault::kClose};
+constexpr Fault kFileEndFaults[] = {Fault::kSilent, Fault::kMalformed, Fault::kOversized,
+                                    Fault::kClose};
+constexpr Fault kAnnounceFaults[] = {Fault::kRefuse, Fault::kClose};
+constexpr Fault kOtherFaults[] = {Fault::kClose};
 
 std::span<const Fault> FaultsFor(ResponseKind kind) {
   switch (kind) {
-    case ResponseKind::Packet: return kPacketFaults;
-    case ResponseKind::FileEnd: return kFileEndFaults;
-    case ResponseKind::Announce: return kAnnounceFaults;
-    case ResponseKind::Other: return kOtherFaults;
+    case ResponseKind::kPacket: return kPacketFaults;
+    case ResponseKind::kFileEnd: return kFileEndFaults;
+    case ResponseKind::kAnnounce: return kAnnounceFaults;
+    case ResponseKind::kOther: return kOtherFaults;
   }
   return {};
 }
@@ -31,13 +31,13 @@ std::span<const Fault> FaultsFor(ResponseKind kind) {
 
 std::string_view FaultName(Fault fault) {
   switch (fault) {
-    case Fault::None: return "none";
-    case Fault::Duplicate: return "duplicate";
-    case Fault::Silent: return "silent";
-    case Fault::Malformed: return "malformed header";
-    case Fault::Oversized: return "oversized";
-    case Fault::Close: return "close";
-    case Fault::Refuse: return "refuse";
+    case Fault::kNone: return "none";
+    case Fault::kDuplicate: return "duplicate";
+    case Fault::kSilent: return "silent";
+    case Fault::kMalformed: return "malformed header";
+    case Fault::kOversized: return "oversized";
+    case Fault::kClose: return "close";
+    case Fault::kRefuse: return "refuse";
   }
   return "?";
 }
@@ -56,12 +56,12 @@ const std::optional<std::string>& Faults::Refusal(std::string_view command) cons
 }
 
 Fault Faults::Random(ResponseKind kind) {
-  if (settings_.faultRate <= 0) return Fault::None;
+  if (settings_.faultRate <= 0) return Fault::kNone;
   // Draw for every response, whatever its kind, so one seed gives one sequence.
   const bool hit =
       std::uniform_real_distribution<double>(0.0, 1.0)(generator_) < settings_.faultRate;
   std::span<const Fault> choices = FaultsFor(kind);
-  if (!hit || choices.empty()) return Fault::None;
+  if (!hit || choices.empty()) return Fault::kNone;
   return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(generator_)];
 }
 

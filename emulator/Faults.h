@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "link/Protocol.h"
+
 namespace kavos::emulator {
 
 struct FaultSettings {
@@ -33,28 +35,28 @@ struct FaultSettings {
 };
 
 enum class Fault {
-  None,
-  Duplicate,  // the packet is sent, and sent again in answer to its "SS1"
-  Silent,     // nothing is sent; the client's read times out and it asks again
-  Malformed,  // only a header whose length field is not a number
-  Oversized,  // a length field over the client's buffer, with that many bytes
-  Close,      // the connection is closed instead of the response
-  Refuse,     // 9999 with a text, instead of the go-ahead
+  kNone,
+  kDuplicate,  // the packet is sent, and sent again in answer to its "SS1"
+  kSilent,     // nothing is sent; the client's read times out and it asks again
+  kMalformed,  // only a header whose length field is not a number
+  kOversized,  // a length field over the client's buffer, with that many bytes
+  kClose,      // the connection is closed instead of the response
+  kRefuse,     // 9999 with a text, instead of the go-ahead
 };
 
 std::string_view FaultName(Fault fault);
 
 // The kinds of response, each open to its own faults.
 enum class ResponseKind {
-  Packet,    // a numbered data packet
-  FileEnd,   // 9998 at the end of a file (a data response too)
-  Announce,  // the answer to "NS_ALL", "SS_NS" or "DL_NS"
-  Other,     // list entries, the test text, answers to a name
+  kPacket,    // a numbered data packet
+  kFileEnd,   // 9998 at the end of a file (a data response too)
+  kAnnounce,  // the answer to "NS_ALL", "SS_NS" or "DL_NS"
+  kOther,     // list entries, the test text, answers to a name
 };
 
 // The length field of an oversized response: one byte more than the client's
 // receive buffer holds.
-inline constexpr std::size_t kOversizedLength = 1033;
+inline constexpr std::size_t kOversizedLength = kReceiveBufferSize + 1;
 
 class Faults {
  public:
@@ -66,7 +68,7 @@ class Faults {
   // The fixed refusal text (UTF-8) of a command word, if it is refused.
   const std::optional<std::string>& Refusal(std::string_view command) const;
 
-  // Draws a random fault for a response of this kind; Fault::None when the
+  // Draws a random fault for a response of this kind; Fault::kNone when the
   // rate says no or the kind allows none.
   Fault Random(ResponseKind kind);
 

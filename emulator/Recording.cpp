@@ -73,7 +73,7 @@ std::string ResponseBytes(const std::vector<std::string_view>& tokens, int& shor
 // failed read or write met a connection that had ended.
 RecordedStep::Kind FailureKind(std::string_view line) {
   const std::string timedOut = std::string("read failed: ") + kReadTimedOut;
-  return line.ends_with(timedOut) ? RecordedStep::Kind::Silence : RecordedStep::Kind::DeviceClose;
+  return line.ends_with(timedOut) ? RecordedStep::Kind::kSilence : RecordedStep::Kind::kDeviceClose;
 }
 
 class Reader {
@@ -109,12 +109,12 @@ class Reader {
   RecordedStep Step(std::string_view event, const std::vector<std::string_view>& tokens,
                     std::string_view line, int number) {
     using Kind = RecordedStep::Kind;
-    if (event == ">") return {Kind::Request, Unquoted(TokenAt(tokens, 2)), number};
+    if (event == ">") return {Kind::kRequest, Unquoted(TokenAt(tokens, 2)), number};
     if (event == "<") {
-      return {Kind::Response, ResponseBytes(tokens, recording_.shortenedResponses), number};
+      return {Kind::kResponse, ResponseBytes(tokens, recording_.shortenedResponses), number};
     }
     if (event == "!") return {FailureKind(line), {}, number};
-    return {Kind::ClientClose, {}, number};
+    return {Kind::kClientClose, {}, number};
   }
 
   Recording recording_;

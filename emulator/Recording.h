@@ -11,11 +11,11 @@ namespace kavos::emulator {
 
 struct RecordedStep {
   enum class Kind {
-    Request,      // the client wrote `bytes`
-    Response,     // the device sent `bytes` (a response as the client read it)
-    Silence,      // the client's read timed out: the device sent nothing more
-    DeviceClose,  // the connection ended on the device's side (closed or broken)
-    ClientClose,  // the client closed the connection
+    kRequest,      // the client wrote `bytes`
+    kResponse,     // the device sent `bytes` (a response as the client read it)
+    kSilence,      // the client's read timed out: the device sent nothing more
+    kDeviceClose,  // the connection ended on the device's side (closed or broken)
+    kClientClose,  // the client closed the connection
   };
   Kind kind;
   std::string bytes;

@@ -48,7 +48,7 @@ void ReplaySession::OnRead(const asio::error_code& error, std::size_t size) {
     return;
   }
   const auto& steps = recorded_->steps;
-  if (next_ < steps.size() && steps[next_].kind == RecordedStep::Kind::Request) {
+  if (next_ < steps.size() && steps[next_].kind == RecordedStep::Kind::kRequest) {
     Depart("it closes the connection where the recording has it write " +
            Quoted(steps[next_].bytes) + " (" + AtLine(steps[next_].line) + ")");
     return;
@@ -62,21 +62,21 @@ void ReplaySession::Advance() {
   while (!closed_ && !writing_ && next_ < steps.size()) {
     const RecordedStep& step = steps[next_];
     switch (step.kind) {
-      case Kind::Response:
+      case Kind::kResponse:
         log_.Exchange(Name() + " < " + Quoted(step.bytes.substr(0, 8)) + " (" + AtLine(step.line) +
                       ")");
         outgoing_ += step.bytes;
         break;
-      case Kind::Silence: break;  // nothing goes out: the client's read times out
-      case Kind::DeviceClose: closeAfterWrite_ = true; break;
-      case Kind::ClientClose:
+      case Kind::kSilence: break;  // nothing goes out: the client's read times out
+      case Kind::kDeviceClose: closeAfterWrite_ = true; break;
+      case Kind::kClientClose:
         if (!input_.empty()) {
           Depart("it writes " + Quoted(input_) + " where the recording has it close (" +
                  AtLine(step.line) + ")");
         }
         SendOutgoing();
         return;
-      case Kind::Request:
+      case Kind::kRequest:
         if (!outgoing_.empty()) {
           SendOutgoing();
           return;

@@ -77,29 +77,29 @@ void Session::Read() {
 }
 
 void Session::OnRead(const asio::error_code& error, std::size_t size) {
-  if (phase_ == Phase::Closed) return;
+  if (phase_ == Phase::kClosed) return;
   if (error) {
     Finish(error == asio::error::eof ? "closed by the client" : "closed: " + error.message());
     return;
   }
   input_.append(chunk_.data(), size);
-  if (phase_ == Phase::Command) {
+  if (phase_ == Phase::kCommand) {
     RestartIdleTimer();
     TakeCommands();
-  } else if (phase_ == Phase::Name) {
+  } else if (phase_ == Phase::kName) {
     RestartIdleTimer();
     StartQuietTimer();
     AcknowledgeNamePieces();
   }
   // While responding the bytes just wait in input_ until Continue.
-  if (phase_ != Phase::Closed) Read();
+  if (phase_ != Phase::kClosed) Read();
 }
 
 void Session::Continue() {
-  if (phase_ == Phase::Command) {
+  if (phase_ == Phase::kCommand) {
     RestartIdleTimer();
     TakeCommands();
-  } else if (phase_ == Phase::Name) {
+  } else if (phase_ == Phase::kName) {
     RestartIdleTimer();
     AcknowledgeNamePieces();
     if (!input_.empty()) StartQuietTimer();
@@ -107,7 +107,7 @@ void Session::Continue() {
 }
 
 void Session::TakeCommands() {
-  while (phase_ == Phase::Command && !input_.empty()) {
+  while (phase_ == Phase::kCommand && !input_.empty()) {
     const Match match = MatchCommand(input_);
     if (match.partial) return;
     if (match.word.empty()) {
@@ -126,23 +126,23 @@ void Session::TakeCommands() {
 void Session::StartQuietTimer() {
   quietTimer_.expires_after(context_.nameGap);
   quietTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
-    if (error || self->phase_ == Phase::Closed) return;
+    if (error || self->phase_ == Phase::kClosed) return;
     if (self->quietTimer_.expiry() > asio::steady_timer::clock_type::now()) return;
     self->OnQuiet();
   });
 }
 
 void Session::OnQuiet() {
-  if (phase_ == Phase::Name && !input_.empty()) {
+  if (phase_ == Phase::kName && !input_.empty()) {
     const std::string name = std::exchange(input_, {});
     HandleName(name);
-  } else if (phase_ == Phase::Command && !input_.empty()) {
+  } else if (phase_ == Phase::kCommand && !input_.empty()) {
     const Match match = MatchCommand(input_);
     if (match.partial || !match.word.empty()) return;
     command_ = "\"" + ReadableText(input_) + "\"";
     const std::string unknown = std::exchange(input_, {});
     Respond({kCodeError, DeviceText("Neznámý příkaz \"") + unknown + "\""},
-            PickFault(ResponseKind::Other), Phase::Command);
+            PickFault(ResponseKind::kOther), Phase::kCommand);
   }
 }
 
@@ -153,7 +153,7 @@ void Session::AcknowledgeNamePieces() { RearmAcknowledgeAtOnce(socket_); }
 void Session::RestartIdleTimer() {
   idleTimer_.expires_after(kIdleLimit);
   idleTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
-    if (error || self->phase_ == Phase::Closed || self->phase_ == Phase::Responding) return;
+    if (error || self->phase_ == Phase::kClosed || self->phase_ == Phase::kResponding) return;
     if (self->idleTimer_.expiry() > asio::steady_timer::clock_type::now()) return;
     self->Finish("closed: nothing received for " + std::to_string(kIdleLimit.count()) + " s");
   });
@@ -166,23 +166,23 @@ void Session::Handle(std::string_view command) {
   if (command == kTest) {
     const std::size_t files = context_.folder.Entries(/*quiet=*/true).size();
     Respond({kCodeContinue, DeviceText("KAVOS emulator, " + std::to_string(files) + " souborů")},
-            PickFault(ResponseKind::Other), Phase::Command);
+            PickFault(ResponseKind::kOther), Phase::kCommand);
   } else if (command == kListFirst) {
-    Announce(command, {}, Phase::Command);
+    Announce(command, {}, Phase::kCommand);
   } else if (command == kListNext) {
     if (!listing_) {
-      Respond({kCodeError, DeviceText("NS_NEXT bez NS_ALL")}, PickFault(ResponseKind::Other),
-              Phase::Command);
+      Respond({kCodeError, DeviceText("NS_NEXT bez NS_ALL")}, PickFault(ResponseKind::kOther),
+              Phase::kCommand);
     } else {
-      SendEntry(PickFault(ResponseKind::Other));
+      SendEntry(PickFault(ResponseKind::kOther));
     }
   } else if (command == kDownloadAnnounce || command == kDeleteAnnounce) {
     transfer_.reset();
-    nameFor_ = command == kDownloadAnnounce ? NameFor::Download : NameFor::Delete;
-    Announce(command, {kCodeContinue, ""}, Phase::Name);
+    nameFor_ = command == kDownloadAnnounce ? NameFor::kDownload : NameFor::kDelete;
+    Announce(command, {kCodeContinue, ""}, Phase::kName);
   } else if (!transfer_) {  // "SS1" or "SS0" outside a download
-    Respond({kCodeError, DeviceText("Žádné stahování neprobíhá")}, PickFault(ResponseKind::Other),
-            Phase::Command);
+    Respond({kCodeError, DeviceText("Žádné stahování neprobíhá")}, PickFault(ResponseKind::kOther),
+            Phase::kCommand);
   } else if (command == kPacketTaken) {
     Transfer& transfer = *transfer_;
     if (transfer.repeat) {
@@ -197,15 +197,15 @@ void Session::Handle(std::string_view command) {
 }
 
 void Session::Announce(std::string_view command, Response response, Phase next) {
-  Fault fault = PickFault(ResponseKind::Announce);
+  Fault fault = PickFault(ResponseKind::kAnnounce);
   std::optional<std::string> refusal = context_.faults.Refusal(command);
-  if (!refusal && fault == Fault::Refuse) {
+  if (!refusal && fault == Fault::kRefuse) {
     refusal = "Příkaz odmítnut (náhodná porucha)";
-  } else if (fault == Fault::Refuse) {
-    fault = Fault::None;  // the fixed refusal stands, and is no random fault
+  } else if (fault == Fault::kRefuse) {
+    fault = Fault::kNone;  // the fixed refusal stands, and is no random fault
   }
   if (refusal) {
-    Respond({kCodeError, DeviceText(*refusal)}, fault, Phase::Command);
+    Respond({kCodeError, DeviceText(*refusal)}, fault, Phase::kCommand);
     return;
   }
   if (command == kListFirst) {
@@ -219,18 +219,18 @@ void Session::Announce(std::string_view command, Response response, Phase next) 
 
 void Session::SendEntry(Fault fault) {
   if (nextEntry_ < listing_->size()) {
-    Respond({kCodeContinue, (*listing_)[nextEntry_++]}, fault, Phase::Command);
+    Respond({kCodeContinue, (*listing_)[nextEntry_++]}, fault, Phase::kCommand);
   } else {
-    Respond({kCodeEnd, ""}, fault, Phase::Command);
+    Respond({kCodeEnd, ""}, fault, Phase::kCommand);
   }
 }
 
 void Session::HandleName(const std::string& name) {
   command_ = "name \"" + ReadableText(name) + "\"";
-  if (nameFor_ == NameFor::Delete) {
+  if (nameFor_ == NameFor::kDelete) {
     std::optional<std::string> reason = context_.folder.Remove(name);
     Respond(reason ? Response{kCodeError, DeviceText(*reason)} : Response{kCodeEnd, ""},
-            PickFault(ResponseKind::Other), Phase::Command);
+            PickFault(ResponseKind::kOther), Phase::kCommand);
     return;
   }
   Transfer transfer;
@@ -241,16 +241,16 @@ void Session::HandleName(const std::string& name) {
     reason = "Soubor \"" + ReadableText(name) + "\" je příliš velký";
   }
   if (reason) {
-    Respond({kCodeError, DeviceText(*reason)}, PickFault(ResponseKind::Other), Phase::Command);
+    Respond({kCodeError, DeviceText(*reason)}, PickFault(ResponseKind::kOther), Phase::kCommand);
     return;
   }
   transfer.packets = static_cast<int>(packets);
   const FaultSettings& faults = context_.faults.Settings();
   // In this order they take turns when several are set on one packet.
-  for (auto [packet, fault] : {std::pair{faults.silentPacket, Fault::Silent},
-                               std::pair{faults.malformedPacket, Fault::Malformed},
-                               std::pair{faults.oversizedPacket, Fault::Oversized},
-                               std::pair{faults.duplicatePacket, Fault::Duplicate}}) {
+  for (auto [packet, fault] : {std::pair{faults.silentPacket, Fault::kSilent},
+                               std::pair{faults.malformedPacket, Fault::kMalformed},
+                               std::pair{faults.oversizedPacket, Fault::kOversized},
+                               std::pair{faults.duplicatePacket, Fault::kDuplicate}}) {
     if (packet > 0 && packet <= transfer.packets) transfer.due.emplace_back(packet, fault);
   }
   transfer_ = std::move(transfer);
@@ -260,10 +260,10 @@ void Session::HandleName(const std::string& name) {
 void Session::SendCurrentPacket() {
   Transfer& transfer = *transfer_;
   if (transfer.current > transfer.packets) {
-    Respond({kCodeEnd, ""}, PickFault(ResponseKind::FileEnd), Phase::Command);
+    Respond({kCodeEnd, ""}, PickFault(ResponseKind::kFileEnd), Phase::kCommand);
     return;
   }
-  Fault fixed = Fault::None;
+  Fault fixed = Fault::kNone;
   for (auto due = transfer.due.begin(); due != transfer.due.end(); ++due) {
     if (due->first == transfer.current) {
       fixed = due->second;
@@ -271,22 +271,22 @@ void Session::SendCurrentPacket() {
       break;
     }
   }
-  const Fault fault = PickFault(ResponseKind::Packet, fixed);
-  if (fault == Fault::Duplicate) transfer.repeat = true;
+  const Fault fault = PickFault(ResponseKind::kPacket, fixed);
+  if (fault == Fault::kDuplicate) transfer.repeat = true;
   const std::size_t offset = static_cast<std::size_t>(transfer.current - 1) * context_.packetSize;
   Respond(
       {static_cast<uint16_t>(transfer.current), transfer.bytes.substr(offset, context_.packetSize)},
-      fault, Phase::Command);
+      fault, Phase::kCommand);
 }
 
 // ---------------------------------------------------------------- responding
 
 Fault Session::PickFault(ResponseKind kind, Fault fixed) {
-  return fixed != Fault::None ? fixed : context_.faults.Random(kind);
+  return fixed != Fault::kNone ? fixed : context_.faults.Random(kind);
 }
 
 void Session::Respond(Response response, Fault fault, Phase next) {
-  phase_ = Phase::Responding;
+  phase_ = Phase::kResponding;
   pending_ = std::move(response);
   pendingFault_ = fault;
   pendingNext_ = next;
@@ -297,7 +297,7 @@ void Session::Respond(Response response, Fault fault, Phase next) {
   }
   delayTimer_.expires_after(delay);
   delayTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
-    if (!error && self->phase_ == Phase::Responding) self->Transmit();
+    if (!error && self->phase_ == Phase::kResponding) self->Transmit();
   });
 }
 
@@ -306,24 +306,24 @@ void Session::Transmit() {
   const uint16_t code = pending_.code;
   std::string line =
       "#" + std::to_string(number_) + " " + command_ + " -> " + Describe(code, pending_.payload);
-  if (pendingFault_ != Fault::None)
+  if (pendingFault_ != Fault::kNone)
     line += " [fault: " + std::string(FaultName(pendingFault_)) + "]";
   context_.log.Exchange(line);
 
   switch (pendingFault_) {
-    case Fault::Close: Finish("closed instead of the response (fault)"); return;
-    case Fault::Silent:
+    case Fault::kClose: Finish("closed instead of the response (fault)"); return;
+    case Fault::kSilent:
       // Nothing goes out; the client's read times out and it asks again.
       phase_ = pendingNext_;
       Continue();
       return;
-    case Fault::Malformed:
+    case Fault::kMalformed:
       // The header alone, so nothing is left behind it for the client to
       // take as the start of the next response.
       outgoing_ = Header(length, code);
       outgoing_[0] = '#';
       break;
-    case Fault::Oversized:
+    case Fault::kOversized:
       outgoing_ = Header(static_cast<uint16_t>(kOversizedLength), code) + pending_.payload;
       outgoing_.resize(kHeaderSize + kOversizedLength, '#');
       break;
@@ -340,7 +340,7 @@ void Session::WriteOutgoing(std::size_t from, std::size_t size) {
   asio::async_write(
       socket_, asio::buffer(outgoing_.data() + from, size),
       [self = shared_from_this(), end = from + size](const asio::error_code& error, std::size_t) {
-        if (self->phase_ == Phase::Closed) return;
+        if (self->phase_ == Phase::kClosed) return;
         if (error) {
           self->Finish("closed: " + error.message());
         } else if (end < self->outgoing_.size()) {
@@ -362,8 +362,8 @@ void Session::Sent() {
 }
 
 void Session::Finish(const std::string& why) {
-  if (phase_ == Phase::Closed) return;
-  phase_ = Phase::Closed;
+  if (phase_ == Phase::kClosed) return;
+  phase_ = Phase::kClosed;
   context_.log.Exchange("#" + std::to_string(number_) + " " + why);
   asio::error_code ignored;
   socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);

@@ -56,8 +56,8 @@ class Session : public ServedConnection, public std::enable_shared_from_this<Ses
   void Stop() override { Finish("closed: the emulator stops"); }
 
  private:
-  enum class Phase { Command, Name, Responding, Closed };
-  enum class NameFor { Download, Delete };
+  enum class Phase { kCommand, kName, kResponding, kClosed };
+  enum class NameFor { kDownload, kDelete };
 
   struct Response {
     uint16_t code = 0;
@@ -92,7 +92,7 @@ class Session : public ServedConnection, public std::enable_shared_from_this<Ses
   void SendCurrentPacket();
 
   // The fixed fault if there is one, else a random one for this kind.
-  Fault PickFault(ResponseKind kind, Fault fixed = Fault::None);
+  Fault PickFault(ResponseKind kind, Fault fixed = Fault::kNone);
   // Sends the response after the configured delay, then moves to `next`.
   void Respond(Response response, Fault fault, Phase next);
   void Transmit();
@@ -110,8 +110,8 @@ class Session : public ServedConnection, public std::enable_shared_from_this<Ses
   asio::steady_timer delayTimer_;
   asio::steady_timer idleTimer_;
 
-  Phase phase_ = Phase::Command;
-  NameFor nameFor_ = NameFor::Download;
+  Phase phase_ = Phase::kCommand;
+  NameFor nameFor_ = NameFor::kDownload;
   std::array<char, 4096> chunk_{};
   std::string input_;    // received and not yet taken
   std::string command_;  // what is being answered, as the log shows it
@@ -123,8 +123,8 @@ class Session : public ServedConnection, public std::enable_shared_from_this<Ses
 
   // The response waiting for its delay, and the bytes being written.
   Response pending_;
-  Fault pendingFault_ = Fault::None;
-  Phase pendingNext_ = Phase::Command;
+  Fault pendingFault_ = Fault::kNone;
+  Phase pendingNext_ = Phase::kCommand;
   std::string outgoing_;
 };
 

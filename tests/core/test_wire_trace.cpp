@@ -111,16 +111,16 @@ TEST(WireTrace, RecordsAnExchangeAsTheClientReadItAndReadsBackIntoTheSameBytes) 
   EXPECT_EQ(recording.shortenedResponses, 1);
   using Kind = RecordedStep::Kind;
   const std::vector<std::pair<Kind, std::string>> steps = {
-      {Kind::Request, "NS_ALL"},
-      {Kind::Response, Response(9997, "a.txt \xE8")},
-      {Kind::Request, "SS1"},
-      {Kind::Response, Response(1, std::string(32, 'x') + std::string(68, '\0'))},
-      {Kind::Response, unreadable},
-      {Kind::Request, "SS0"},
-      {Kind::Silence, ""},
-      {Kind::Request, "SS1"},
-      {Kind::Response, Response(2, "abc").substr(0, 8)},  // the client took the header alone
-      {Kind::DeviceClose, ""},
+      {Kind::kRequest, "NS_ALL"},
+      {Kind::kResponse, Response(9997, "a.txt \xE8")},
+      {Kind::kRequest, "SS1"},
+      {Kind::kResponse, Response(1, std::string(32, 'x') + std::string(68, '\0'))},
+      {Kind::kResponse, unreadable},
+      {Kind::kRequest, "SS0"},
+      {Kind::kSilence, ""},
+      {Kind::kRequest, "SS1"},
+      {Kind::kResponse, Response(2, "abc").substr(0, 8)},  // the client took the header alone
+      {Kind::kDeviceClose, ""},
   };
   ASSERT_EQ(recording.connections[0].steps.size(), steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {

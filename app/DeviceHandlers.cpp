@@ -3,16 +3,9 @@
 // the address fields (TCP_start, outside the operation's own error handling,
 // so its errors reach the error report); the delete first asks the user.
 #include "app/Unit1.h"
-#include "operations/EngineSteps.h"
 #include "ui/PacketLabel.h"
 
 namespace kavos {
-
-void TForm1::Prijmi_odpoved_KAVOS_text() { EngineSteps(*engine_).ReceiveText(); }
-
-void TForm1::Prijmi_odpoved_KAVOS_data() { EngineSteps(*engine_).ReceiveData(); }
-
-void TForm1::Ulozeni_souboru() { EngineSteps(*engine_).StoreFile(); }
 
 void TForm1::SpeedButton1Click() { ReadDisk(); }
 

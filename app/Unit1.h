@@ -82,10 +82,7 @@ class TForm1 : public QWidget {
 
   // Handlers and shared routines.
   void FormCreate();
-  void Prijmi_odpoved_KAVOS_text();
-  void Prijmi_odpoved_KAVOS_data();
   void TCP_start();
-  void Ulozeni_souboru();
   void Oznaceni_nestazenych_souboru();
   void SpeedButton1Click();
   void SpeedButton2Click();

@@ -140,10 +140,4 @@ void TcpClient::ReadExact(char* dest, std::size_t n) {
   if (storeBegin_ == storeEnd_) storeBegin_ = storeEnd_ = 0;
 }
 
-std::string TcpClient::ReadString(std::size_t n) {
-  std::string text(n, '\0');
-  ReadExact(text.data(), n);
-  return text;
-}
-
 }  // namespace kavos

@@ -60,7 +60,6 @@ class TcpClient : public Connection {
   void Write(std::string_view bytes) override;
 
   void ReadExact(char* dest, std::size_t n) override;
-  std::string ReadString(std::size_t n);
 
  private:
   std::size_t Stored() const { return storeEnd_ - storeBegin_; }

@@ -7,9 +7,9 @@
 // Every operation opens its own connection (ConnectTimeout), reports progress
 // through the host, catches its own failures, closes the connection when it
 // ends, and returns its Outcome. OperationHost.h lists the points where the
-// host may run other work in the middle of an operation. The single steps the
-// operations are built of (one receive, one store) are reached through
-// EngineSteps.h.
+// host may run other work in the middle of an operation. Tests reach the single
+// steps the operations are built of (one receive, one store) through
+// EngineStepsForTests.h.
 #pragma once
 
 #include <chrono>
@@ -57,7 +57,7 @@ class Engine {
   void MarkNotDownloaded();
 
  private:
-  friend class EngineSteps;
+  friend class EngineStepsForTests;
 
   bool ReceiveText(Outcome& outcome);
   bool ReceiveData(Outcome& outcome);

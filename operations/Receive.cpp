@@ -3,7 +3,7 @@
 // neither lets an error reach its caller, who tests ResponseOk. A failure's
 // cause stays in the caller's outcome, for the failure that may follow from it.
 #include "operations/Engine.h"
-#include "operations/EngineSteps.h"
+#include "operations/EngineStepsForTests.h"
 
 namespace kavos {
 
@@ -54,12 +54,12 @@ bool Engine::ReceiveData(Outcome& outcome) {
   return state_.ResponseOk;
 }
 
-void EngineSteps::ReceiveText() {
+void EngineStepsForTests::ReceiveText() {
   Outcome unused;
   engine_.ReceiveText(unused);
 }
 
-void EngineSteps::ReceiveData() {
+void EngineStepsForTests::ReceiveData() {
   Outcome unused;
   engine_.ReceiveData(unused);
 }

@@ -4,7 +4,7 @@
 #include "common/LocalPath.h"
 #include "common/PlainFileName.h"
 #include "operations/Engine.h"
-#include "operations/EngineSteps.h"
+#include "operations/EngineStepsForTests.h"
 
 namespace kavos {
 
@@ -36,7 +36,7 @@ void Engine::StoreFile(Outcome& outcome) {
   host_.FileEnded({.end = FileEnd::kStored, .name = name, .path = target, .bytes = bytes});
 }
 
-void EngineSteps::StoreFile() {
+void EngineStepsForTests::StoreFile() {
   Outcome unused;
   engine_.StoreFile(unused);
 }

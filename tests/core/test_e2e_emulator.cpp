@@ -10,6 +10,7 @@
 #include "link/ResponseReader.h"
 #include "link/TcpClient.h"
 #include "support/EmulatorUnderTest.h"
+#include "support/ReadString.h"
 #include "support/TempDir.h"
 
 namespace kavos::test {
@@ -51,7 +52,7 @@ class Link {
     Write(bytes);
     return Read();
   }
-  std::string ReadRaw(std::size_t n) { return client_.ReadString(n); }
+  std::string ReadRaw(std::size_t n) { return ReadString(client_, n); }
   TcpClient& Client() { return client_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "link/TcpClient.h"
+#include "support/ReadString.h"
 #include "support/ScriptedDevice.h"
 
 namespace kavos {
@@ -9,6 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::FullBacklogListener;
+using test::ReadString;
 using test::ScriptedDevice;
 using test::UnusedLoopbackPort;
 
@@ -27,7 +29,7 @@ TEST(TcpClient, LocalhostInAnyCaseIsLoopback) {
     client.Host = host;
     client.Port = device.Port();
     client.Connect(1s);
-    EXPECT_EQ(client.ReadString(2), "hi") << host;
+    EXPECT_EQ(ReadString(client, 2), "hi") << host;
     client.Disconnect();
   }
 }
@@ -92,12 +94,12 @@ TEST(TcpClient, StoreOfUnreadBytesSurvivesFailuresUntilTheNextConnect) {
   char five[5] = {'-', '-', '-', '-', '-'};
   EXPECT_THROW(client.ReadExact(five, 5), TcpError);  // silence past the time-out
   EXPECT_EQ(std::string(five, 5), "-----");           // nothing written on failure
-  EXPECT_EQ(client.ReadString(5), "abcde");
-  EXPECT_THROW(client.ReadString(2), TcpError);  // the device closed after "f"
+  EXPECT_EQ(ReadString(client, 5), "abcde");
+  EXPECT_THROW(ReadString(client, 2), TcpError);  // the device closed after "f"
   EXPECT_FALSE(client.Connected());
-  EXPECT_EQ(client.ReadString(1), "f");  // stored, no connection needed
+  EXPECT_EQ(ReadString(client, 1), "f");  // stored, no connection needed
   client.Connect(1s);
-  EXPECT_EQ(client.ReadString(2), "xy");
+  EXPECT_EQ(ReadString(client, 2), "xy");
   client.Disconnect();
 }
 
@@ -110,7 +112,7 @@ TEST(TcpClient, EachWaitHasItsOwnTimeOut) {
   TcpClient client;
   Aim(client, device.Port());
   client.Connect(1s);
-  EXPECT_EQ(client.ReadString(10), "0123456789");
+  EXPECT_EQ(ReadString(client, 10), "0123456789");
   client.Disconnect();
 }
 

@@ -15,7 +15,7 @@
 
 #include "link/TcpClient.h"
 #include "operations/Engine.h"
-#include "operations/EngineSteps.h"
+#include "operations/EngineStepsForTests.h"
 #include "support/ScriptedDevice.h"
 #include "support/TempDir.h"
 
@@ -145,7 +145,7 @@ class EngineTest : public testing::Test {
   VectorEntryList list;
   RecordingHost host;
   Engine engine{client, state, list, host, host};
-  EngineSteps steps{engine};  // one exchange at a time
+  EngineStepsForTests steps{engine};  // one exchange at a time
 };
 
 }  // namespace kavos::test

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "link/TcpClient.h"
-#include "operations/EngineSteps.h"
+#include "operations/EngineStepsForTests.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     kavos::VectorEntryList list;
     kavos::OperationHost host;
     kavos::Engine engine(unused, state, list, host);
-    kavos::EngineSteps(engine).StoreFile();
+    kavos::EngineStepsForTests(engine).StoreFile();
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "store failed: %s\n", error.what());

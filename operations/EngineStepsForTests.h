@@ -1,15 +1,15 @@
-// The single steps the operations are built of, one at a time: for the
-// window's routines that keep the classic names of these steps, and for tests
-// that drive one exchange alone. Programs run whole operations (Engine.h).
+// For tests alone: the single steps the operations are built of, one at a time, so a test can
+// drive one exchange (one receive, one store) by itself. Programs run whole operations
+// (Engine.h) and never include this header.
 #pragma once
 
 #include "operations/Engine.h"
 
 namespace kavos {
 
-class EngineSteps {
+class EngineStepsForTests {
  public:
-  explicit EngineSteps(Engine& engine) : engine_(engine) {}
+  explicit EngineStepsForTests(Engine& engine) : engine_(engine) {}
 
   // Reads one text response into the state. On success ResponseOk is true and
   // the host has processed its pending events. On any failure ResponseOk is

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "app/WindowHost.h"
 #include "operations/Countdown.h"
 #include "ui/FieldBytes.h"

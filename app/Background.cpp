@@ -1,6 +1,6 @@
 #include "app/Background.h"
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "records/Settings.h"
 #include "records/SettingsStore.h"
 

@@ -2,7 +2,7 @@
 // handing the work to the engine. Reading and the connection test first apply
 // the address fields (TCP_start, outside the operation's own error handling,
 // so its errors reach the error report); the delete first asks the user.
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "ui/PacketLabel.h"
 
 namespace kavos {

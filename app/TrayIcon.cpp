@@ -2,8 +2,8 @@
 
 #include <QCheckBox>
 
+#include "app/MainWindow.h"
 #include "app/RunNotices.h"
-#include "app/Unit1.h"
 #include "ui/Dialogs.h"
 #include "ui/Text.h"
 

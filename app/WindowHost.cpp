@@ -5,8 +5,8 @@
 #include <QLayout>
 
 #include "app/ListHeight.h"
+#include "app/MainWindow.h"
 #include "app/StatusTexts.h"
-#include "app/Unit1.h"
 #include "ui/PacketLabel.h"
 
 namespace kavos {

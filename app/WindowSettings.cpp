@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "link/IntegerFromText.h"
 #include "records/Settings.h"
 #include "records/SettingsStore.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "NoDialogs.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 
 namespace kavos::bench {
 namespace {

@@ -38,7 +38,7 @@
 #include "SocketFloor.h"
 #include "WindowChild.h"
 #include "XServer.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "link/EntryFileName.h"
 
 extern char** environ;

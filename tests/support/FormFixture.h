@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "support/ScriptedDevice.h"
 #include "support/TempDir.h"
 
@@ -65,6 +65,14 @@ class FormTest : public testing::Test {
     WriteSettings(LoopbackSettings(device.Port(), more));
     return CreateForm();
   }
+
+  // The window's buttons and its marking box, worked as a user works them.
+  void ClickRead() { form->SpeedButton1->click(); }
+  void ClickDownload() { form->SpeedButton2->click(); }
+  void ClickDelete() { form->SpeedButton3->click(); }
+  void ClickTest() { form->SpeedButton4->click(); }
+  void ClickChooseFolder() { form->SpeedButton5->click(); }
+  void ChooseMarking(Marking choice) { form->ComboBox1->setCurrentIndex(static_cast<int>(choice)); }
 
   void AddEntries(std::initializer_list<const char*> entries) {
     for (const char* entry : entries) form->CheckListBox1->Entries().Append(entry);

@@ -138,7 +138,7 @@ TEST_F(AccessibilityTest, ListAnnouncesNewEntriesChangedMarksAndEmptying) {
   EXPECT_EQ(Count(QAccessible::StateChanged, list, 2), 1);
 
   Announcements().clear();
-  window.ComboBox1->setCurrentIndex(0);  // "Všechny" marks the other two
+  ChooseMarking(Marking::kAll);  // "Všechny" marks the other two
   EXPECT_EQ(Count(QAccessible::StateChanged, list, 0), 1);
   EXPECT_EQ(Count(QAccessible::StateChanged, list, 1), 1);
 

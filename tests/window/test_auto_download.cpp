@@ -124,7 +124,7 @@ TEST_F(AutoDownloadTest, StalledUntilTheUsersReadSwitchesTheTimerOn) {
   EXPECT_EQ(window.State.MinutesLeft, 0);
   EXPECT_EQ(window.StatusText(), "waiting");
   EXPECT_TRUE(window.CheckBox1->isChecked());
-  window.SpeedButton1->click();
+  ClickRead();
   EXPECT_TRUE(window.Timer1.Enabled());
   Tick();
   EXPECT_EQ(window.State.MinutesLeft, 65535);

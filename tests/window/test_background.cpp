@@ -202,7 +202,7 @@ TEST_F(BackgroundTest, FailedRunsAreToldOnceAndButtonRunsNever) {
   CreateBackground();
   Tick();
   Tick();
-  window.SpeedButton1->click();
+  ClickRead();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].title, "Automatické stahování selhalo");
   EXPECT_EQ(notices[0].body,

@@ -20,10 +20,10 @@ class BusyCursorTest : public FormTest {
   // event processing inside it.
   bool BusyDuringTest(ScriptedDevice& device) {
     device.Start();
-    TForm1& window = CreateFormFor(device);
+    CreateFormFor(device);
     bool busy = false;
     QTimer::singleShot(0, [&busy] { busy = BusyCursorShown(); });
-    window.SpeedButton4->click();
+    ClickTest();
     return busy;
   }
 };
@@ -48,7 +48,7 @@ TEST_F(BusyCursorTest, RestoredWhenTheDeviceFallsSilent) {
 TEST_F(BusyCursorTest, NeverShownWhenTheConnectIsRefused) {
   WriteSettings(LoopbackSettings(UnusedLoopbackPort()));
   TForm1& window = CreateForm();
-  window.SpeedButton4->click();
+  ClickTest();
   EXPECT_EQ(window.StatusText(), "Connection Error_4");
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

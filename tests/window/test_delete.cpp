@@ -33,7 +33,7 @@ TEST_F(DeleteTest, ConfirmedDeleteRemovesEachMarkedFileAndReadsTheListAnew) {
   TForm1& window = CreateDeleter(device);
   AddEntries({"a.txt1234567890", "b.txt", "c.txt  12"});
   Mark({0, 2});
-  window.SpeedButton3->click();
+  ClickDelete();
   EXPECT_EQ(dialogs.questions,
             QStringList("Opravdu souhlasíte s vymazáním vybraných (2) souborů?"));
   EXPECT_EQ(device.Received(),
@@ -51,7 +51,7 @@ TEST_F(DeleteTest, DeclinedConfirmationSendsNothing) {
   Mark({0, 1, 2});
   dialogs.confirm = false;
   window.StatusBar1->SetText("as before");
-  window.SpeedButton3->click();
+  ClickDelete();
   EXPECT_EQ(dialogs.questions,
             QStringList("Opravdu souhlasíte s vymazáním vybraných (3) souborů?"));
   EXPECT_EQ(device.Connections(), 0);
@@ -65,7 +65,7 @@ TEST_F(DeleteTest, NothingMarkedAsksNothingAndSendsNothing) {
   TForm1& window = CreateDeleter(device);
   AddEntries({"a.txt"});
   window.StatusBar1->SetText("as before");
-  window.SpeedButton3->click();
+  ClickDelete();
   EXPECT_TRUE(dialogs.questions.isEmpty());
   EXPECT_EQ(device.Received(), "");
   EXPECT_EQ(device.Connections(), 1);
@@ -77,7 +77,7 @@ TEST_F(DeleteTest, EmptyListDoesNothing) {
   WriteSettings(LoopbackSettings(unusedPort));
   TForm1& window = CreateForm();
   window.StatusBar1->SetText("as before");
-  window.SpeedButton3->click();
+  ClickDelete();
   EXPECT_TRUE(dialogs.questions.isEmpty());
   EXPECT_EQ(window.StatusText(), "as before");
 }
@@ -88,10 +88,10 @@ TEST_F(DeleteTest, SkippedFilesStillEndInSuccess) {
   ScriptedDevice device;
   device.Accept().Expect("DL_NS").Send(Response(9998)).Expect("DL_NS").Send(Response(17));
   ScriptRead(device, {"a.txt", "b.txt"});
-  TForm1& window = CreateDeleter(device);
+  CreateDeleter(device);
   AddEntries({"a.txt", "b.txt"});
   Mark({0, 1});
-  window.SpeedButton3->click();
+  ClickDelete();
   EXPECT_EQ(device.Received(),
             "DL_NSDL_NS"
             "NS_ALLNS_NEXTNS_NEXT");
@@ -105,7 +105,7 @@ TEST_F(DeleteTest, DeletesOnlyWhatWasMarkedWhenAsked) {
   device.Accept();
   ScriptDeletion(device, "b.txt");
   ScriptRead(device, {"a.txt", "c.txt"});
-  TForm1& window = CreateDeleter(device);
+  CreateDeleter(device);
   AddEntries({"a.txt", "b.txt"});
   Mark({1});
   dialogs.whileConfirming = [this] {
@@ -114,7 +114,7 @@ TEST_F(DeleteTest, DeletesOnlyWhatWasMarkedWhenAsked) {
     for (const char* entry : {"new.txt", "b.txt  99", "a.txt"}) list.Append(entry);
     list.MarkEach([](const std::string&) { return true; });
   };
-  window.SpeedButton3->click();
+  ClickDelete();
   EXPECT_EQ(device.Received(),
             "DL_NSb.txt"
             "NS_ALLNS_NEXTNS_NEXT");

@@ -35,7 +35,7 @@ TEST_F(DownloadTest, RepeatedPacketReplacesItsFirstCopy) {
   TForm1& window = CreateDownloader(device);
   AddEntries({"a.txt    17"});
   Mark({0});
-  window.SpeedButton2->click();
+  ClickDownload();
   EXPECT_EQ(device.Received(), "SS_NSa.txtSS1SS1SS1SS1");
   EXPECT_EQ(File("a.txt"), "one-two-three");
   EXPECT_EQ(window.Label2->text(), "packet:3");
@@ -54,8 +54,8 @@ TEST_F(DownloadTest, OperationStartedInsideARun) {
   TForm1& window = CreateDownloader(device);
   AddEntries({"a.txt"});
   Mark({0});
-  QTimer::singleShot(0, &window, [&window] { window.SpeedButton4->click(); });
-  window.SpeedButton2->click();
+  QTimer::singleShot(0, &window, [this] { ClickTest(); });
+  ClickDownload();
   EXPECT_EQ(window.StatusText(), "Connection Error_2");
   EXPECT_EQ(device.Received(), "SS_NS");  // the test ran at the first response
   EXPECT_FALSE(Stored("a.txt"));

@@ -17,9 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int kMarkNone = 1;
-constexpr int kMarkNotDownloaded = 2;
-
 std::string Pattern(std::size_t size, char first) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(first + i % 23);
@@ -73,7 +70,7 @@ class RoundTest : public FormTest {
 
   // Marks exactly the entries of these files.
   void MarkOnly(const std::set<std::string>& names) {
-    form->ComboBox1->setCurrentIndex(kMarkNone);
+    ChooseMarking(Marking::kNone);
     std::vector<std::string> entries = Entries();
     for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
       for (const std::string& name : names) {
@@ -85,18 +82,18 @@ class RoundTest : public FormTest {
   // Runs the round, checking the local files after the download and at the end.
   Outcome PlayRound() {
     Outcome seen;
-    form->SpeedButton1->click();
+    ClickRead();
     seen.afterRead = StatusNow();
-    form->ComboBox1->setCurrentIndex(kMarkNotDownloaded);
-    form->SpeedButton2->click();
+    ChooseMarking(Marking::kNotDownloaded);
+    ClickDownload();
     seen.afterDownload = StatusNow();
     ExpectConsistentFiles();
     seen.downloaded = Registered();
     MarkOnly({"alpha.txt", "empty.txt"});
     dialogs.confirm = true;
-    form->SpeedButton3->click();
+    ClickDelete();
     seen.afterDelete = StatusNow();
-    form->SpeedButton1->click();
+    ClickRead();
     seen.afterReadAgain = StatusNow();
     ExpectConsistentFiles();
     seen.onDevice = FilesIn(deviceDir.path());
@@ -274,10 +271,10 @@ class FailedDownloadTest : public RoundTest, public testing::WithParamInterface<
 TEST_P(FailedDownloadTest, LeavesNoTraceAndEndsTheRun) {
   EmulatorUnderTest device(deviceDir.path());
   CreateFormFor(device.Port());
-  form->SpeedButton1->click();
+  ClickRead();
   GetParam().betweenReadAndDownload(deviceDir.path());
-  form->ComboBox1->setCurrentIndex(kMarkNotDownloaded);
-  form->SpeedButton2->click();
+  ChooseMarking(Marking::kNotDownloaded);
+  ClickDownload();
   EXPECT_EQ(StatusNow(), GetParam().status);
   EXPECT_EQ(Registered(), std::set<std::string>{});
   EXPECT_TRUE(fs::is_empty(DownloadDir()));

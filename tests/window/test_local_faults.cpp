@@ -94,7 +94,7 @@ TEST_F(LocalFaultsTest, DownloadFolderRemovedWhileTheSecondFileComes) {
       &window, [&] { return window.State.CurrentName == "b.txt"; },
       [&] { removed = fs::remove_all(dir / "dl") > 0; });
 
-  window.SpeedButton2->click();
+  ClickDownload();
 
   EXPECT_TRUE(removed);
   EXPECT_EQ(window.StatusText(), "Connection Error_2");

@@ -27,7 +27,7 @@ class LocalNamesTest : public FormTest {
     TForm1& window = CreateFormFor(device, "Dir=" + dirText + "\r\n");
     AddEntries({entry.c_str()});
     Mark({0});
-    window.SpeedButton2->click();
+    ClickDownload();
     return window;
   }
 
@@ -83,7 +83,7 @@ TEST_F(LocalNamesTest, CzechNameIsStoredAsTheListShowsItInAFolderNamedStazene) {
   EXPECT_EQ(Content(folder), std::set<fs::path>{fs::path(u8"žluťoučký.txt")});
   EXPECT_EQ(ReadBytes(folder / fs::path(u8"žluťoučký.txt")), "Czech");
   EXPECT_EQ(Register(), kCzechName + "\r\n");
-  window.ComboBox1->setCurrentIndex(2);  // "Nestažené"
+  ChooseMarking(Marking::kNotDownloaded);
   EXPECT_EQ(Marks(), std::vector<bool>{false});
 }
 

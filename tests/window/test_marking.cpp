@@ -15,13 +15,12 @@ class MarkingTest : public FormTest {
     WriteBytes(dir / "downloaded.txt", "a.txt\r\nB.txt\r\nc.csv \r\n");
     CreateForm();
   }
-  void Choose(int item) { form->ComboBox1->setCurrentIndex(item); }
 };
 
 TEST_F(MarkingTest, NotDownloadedMarksExactlyTheEntriesOutsideTheRegister) {
   AddEntries({"a.txt", "b.txt", "a.txt   1234", "c.csv", "a.txt", "d.bin"});
   Mark({0, 2});  // earlier marks do not count
-  Choose(2);
+  ChooseMarking(Marking::kNotDownloaded);
   EXPECT_EQ(Marks(), std::vector<bool>({false, true, false, true, false, true}));
   EXPECT_EQ(form->ComboBox1->currentText(), "Nestažené");
   std::vector<bool> afterHand = Marks();
@@ -33,15 +32,15 @@ TEST_F(MarkingTest, NotDownloadedMarksExactlyTheEntriesOutsideTheRegister) {
 TEST_F(MarkingTest, AllAndNone) {
   AddEntries({"a.txt", "b.txt", "c.txt"});
   Mark({1});
-  Choose(0);
+  ChooseMarking(Marking::kAll);
   EXPECT_EQ(Marks(), std::vector<bool>(3, true));
-  Choose(1);
+  ChooseMarking(Marking::kNone);
   EXPECT_EQ(Marks(), std::vector<bool>(3, false));
 }
 
 TEST_F(MarkingTest, EmptyListDoesNothing) {
-  for (int item : {0, 1, 2}) {
-    Choose(item);
+  for (Marking choice : {Marking::kAll, Marking::kNone, Marking::kNotDownloaded}) {
+    ChooseMarking(choice);
     EXPECT_TRUE(Entries().empty());
   }
 }
@@ -49,7 +48,7 @@ TEST_F(MarkingTest, EmptyListDoesNothing) {
 TEST_F(MarkingTest, EmptyRegisterMarksEverything) {
   form->State.Downloaded.Clear();
   AddEntries({"a.txt", "B.txt"});
-  Choose(2);
+  ChooseMarking(Marking::kNotDownloaded);
   EXPECT_EQ(Marks(), std::vector<bool>(2, true));
 }
 

@@ -66,11 +66,11 @@ TEST_F(PlainTextTest, MarkupFromTheDeviceShowsAsItsCharacters) {
     TForm1& window = CreateFormFor(device);
     window.show();
 
-    window.SpeedButton4->click();
+    ClickTest();
     EXPECT_EQ(AccessibleName(StatusLabel()), c.text) << "the test's answer";
     EXPECT_EQ(ImagePixels(window.StatusBar1), 0);
 
-    window.SpeedButton1->click();
+    ClickRead();
     EXPECT_EQ(device.Received(), "TESTNS_ALLNS_NEXT");
     EXPECT_EQ(AccessibleName(StatusLabel()), c.text) << "the refusal after a read";
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window.CheckListBox1);

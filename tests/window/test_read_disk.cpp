@@ -34,7 +34,7 @@ TEST_F(ReadDiskTest, HeightFollowsTheEntryCount) {
       ScriptListing(device, c.entries, Response(9998, "ignored"));
       device.Start();
       TForm1& window = CreateFormFor(device);
-      window.SpeedButton1->click();
+      ClickRead();
       EXPECT_EQ(device.Received(), ListingWire(c.entries));
       EXPECT_EQ(window.StatusText(), QString("Disk KAVOS načten OK, %1 souborů.").arg(c.entries));
       EXPECT_EQ(window.CheckListBox1->height(), c.heightAtEnd) << c.entries;
@@ -47,7 +47,7 @@ TEST_F(ReadDiskTest, HeightFollowsTheEntryCount) {
       device.Close();
       device.Start();
       TForm1& window = CreateFormFor(device);
-      window.SpeedButton1->click();
+      ClickRead();
       EXPECT_EQ(window.StatusText(), "Chyba při načítání disku KAVOS");
       EXPECT_EQ(window.CheckListBox1->height(), c.heightWhileReading) << c.entries;
     }
@@ -61,7 +61,7 @@ TEST_F(ReadDiskTest, EntriesShowInTheDevicesCodePage) {
   device.Send(Response(9997, "\x8a\x9e.txt")).Expect("NS_NEXT").Send(Response(9998));
   device.Start();
   TForm1& window = CreateFormFor(device);
-  window.SpeedButton1->click();
+  ClickRead();
   EXPECT_EQ(Entries(), std::vector<std::string>({"a.txt", "\x8a\x9e.txt"}));
   EXPECT_EQ(Marks(), std::vector<bool>(2, false));
   EXPECT_EQ(window.CheckListBox1->Entries().DisplayText(1), "Šž.txt");
@@ -76,7 +76,7 @@ TEST_F(ReadDiskTest, BadPortLeavesTheListAndTheTimerOff) {
   window.CheckBox1->setChecked(true);
   window.StatusBar1->SetText("before");
   window.Edit2->setText("p0rt");
-  window.SpeedButton1->click();
+  ClickRead();
   EXPECT_EQ(dialogs.errors, QStringList("'p0rt' is not a valid integer value."));
   EXPECT_EQ(Entries(), std::vector<std::string>({"keep.txt"}));
   EXPECT_EQ(window.StatusText(), "before");
@@ -91,10 +91,9 @@ TEST_F(ReadDiskTest, MarkingDuringAReadAppliesToTheEntriesSoFar) {
   TForm1& window = CreateFormFor(device);
   FileListModel& list = window.CheckListBox1->Entries();
   QObject::connect(&list, &FileListModel::Appended, &window, [&] {
-    if (list.Count() == 2)
-      QTimer::singleShot(0, &window, [&] { window.ComboBox1->setCurrentIndex(0); });
+    if (list.Count() == 2) QTimer::singleShot(0, &window, [&] { ChooseMarking(Marking::kAll); });
   });
-  window.SpeedButton1->click();
+  ClickRead();
   EXPECT_EQ(Marks(), std::vector<bool>({true, true, false, false}));
 }
 

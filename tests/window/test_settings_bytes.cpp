@@ -53,14 +53,14 @@ TEST_F(FormTest, UneditedAddressKeepsItsBytesWhenThePortChanges) {
   EXPECT_EQ(window.IdTCPClient1.Host, address);
 
   window.Edit2->setText(QString::fromStdString(port));
-  window.SpeedButton4->click();
+  ClickTest();
   EXPECT_EQ(Settings(),
             "; by hand\r\n[KAVOS]\r\nip=" + address + "\r\nport=" + port + "\r\nasm=60\r\n");
   EXPECT_EQ(window.IdTCPClient1.Host, address);
   EXPECT_EQ(window.StatusText(), "Connection Error_4");
 
   window.Edit1->setText(QStringLiteral("127.0.0.1"));
-  window.SpeedButton4->click();
+  ClickTest();
   EXPECT_EQ(device.Received(), "TEST");
   EXPECT_EQ(window.StatusText(), "OK");
   EXPECT_EQ(Settings(), "; by hand\r\n[KAVOS]\r\nip=127.0.0.1\r\nport=" + port + "\r\nasm=60\r\n");

@@ -15,9 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMarkNone = 1;
-constexpr int kMarkNotDownloaded = 2;
-
 // What a round shows and leaves.
 struct Seen {
   std::vector<std::string> statuses;
@@ -50,18 +47,18 @@ class WindowTraceReplay : public FormTest {
       action();
       seen.statuses.push_back(form->StatusText().toStdString());
     };
-    step([&] { form->SpeedButton1->click(); });
+    step([&] { ClickRead(); });
     seen.entries = Entries();
     step([&] {
-      form->ComboBox1->setCurrentIndex(kMarkNotDownloaded);
-      form->SpeedButton2->click();
+      ChooseMarking(Marking::kNotDownloaded);
+      ClickDownload();
     });
     step([&] {
-      form->ComboBox1->setCurrentIndex(kMarkNone);
+      ChooseMarking(Marking::kNone);
       form->CheckListBox1->Entries().SetMarked(1, true);  // beta.csv
-      form->SpeedButton3->click();
+      ClickDelete();
     });
-    step([&] { form->SpeedButton4->click(); });
+    step([&] { ClickTest(); });
     form.reset();
     for (const auto& entry : fs::directory_iterator(downloads_)) {
       seen.files[entry.path().filename().string()] = ReadBytes(entry.path());

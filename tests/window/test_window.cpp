@@ -146,7 +146,7 @@ TEST_F(ConnectionTest, ShowsTheDevicesText) {
   device.Accept().Expect("TEST").Send(Response(9999, "KAVOS \x9a\xe8")).Close();
   device.Start();
   TForm1& window = CreateFormFor(device);
-  window.SpeedButton4->click();
+  ClickTest();
   EXPECT_EQ(device.Received(), "TEST");
   EXPECT_EQ(window.StatusText(), "KAVOS šč");  // code page 1250 on the screen
   EXPECT_FALSE(window.IdTCPClient1.Connected());
@@ -158,7 +158,7 @@ TEST_F(ConnectionTest, EmptyAnswerEmptiesTheStatusLine) {
   device.Start();
   TForm1& window = CreateFormFor(device);
   window.StatusBar1->SetText("x");
-  window.SpeedButton4->click();
+  ClickTest();
   EXPECT_EQ(window.StatusText(), "");
 }
 
@@ -167,27 +167,30 @@ TEST_F(ConnectionTest, FailuresShowTheirNumberedMessages) {
     ScriptedDevice silent;
     silent.Accept().Expect("TEST").Pause(900ms);
     silent.Start();
-    CreateFormFor(silent).SpeedButton4->click();
+    CreateFormFor(silent);
+    ClickTest();
     EXPECT_EQ(form->StatusText(), "Connection Error_5");
   }
   {
     ScriptedDevice malformed;
     malformed.Accept().Expect("TEST").Send("ab  9997").Close();
     malformed.Start();
-    CreateFormFor(malformed).SpeedButton4->click();
+    CreateFormFor(malformed);
+    ClickTest();
     EXPECT_EQ(form->StatusText(), "Connection Error_5");
   }
   {
     uint16_t unusedPort = UnusedLoopbackPort();
     WriteSettings(LoopbackSettings(unusedPort));
-    CreateForm().SpeedButton4->click();
+    CreateForm();
+    ClickTest();
     EXPECT_EQ(form->StatusText(), "Connection Error_4");
   }
   {
     FullBacklogListener full;
     WriteSettings(LoopbackSettings(full.Port()));
     CreateForm().DeviceEngine().ConnectTimeout = 200ms;
-    form->SpeedButton4->click();
+    ClickTest();
     EXPECT_EQ(form->StatusText(), "Connection Error_4");
   }
   EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -198,7 +201,7 @@ TEST_F(ConnectionTest, BadPortGoesToTheErrorReportWithoutConnecting) {
   TForm1& window = CreateForm();
   window.StatusBar1->SetText("before");
   window.Edit2->setText("12 ");
-  window.SpeedButton4->click();
+  ClickTest();
   EXPECT_EQ(dialogs.errors, QStringList("'12 ' is not a valid integer value."));
   EXPECT_EQ(window.StatusText(), "before");
 }
@@ -212,11 +215,11 @@ TEST_F(ConnectionTest, TargetIsSavedOnlyOnAChange) {
   const std::string settings = LoopbackSettings(device.Port());
   TForm1& window = CreateFormFor(device);
   window.Edit2->setText("0" + QString::number(device.Port()));  // same number
-  window.SpeedButton4->click();
+  ClickTest();
   EXPECT_EQ(window.StatusText(), "A");
   EXPECT_EQ(Settings(), settings);
   window.Edit1->setText("localhost");
-  window.SpeedButton4->click();
+  ClickTest();
   EXPECT_EQ(window.StatusText(), "B");
   EXPECT_EQ(Settings(),
             "[KAVOS]\r\nip=localhost\r\nport=0" + std::to_string(device.Port()) + "\r\n");
@@ -229,7 +232,7 @@ TEST_F(ConnectionTest, RejectedPortWithAChangedAddress) {
   TForm1& window = CreateForm();
   window.Edit1->setText("localhost");
   window.Edit2->setText("1x");
-  window.SpeedButton4->click();
+  ClickTest();
   EXPECT_EQ(window.IdTCPClient1.Host, "localhost");
   EXPECT_EQ(window.IdTCPClient1.Port, 7);
   EXPECT_EQ(Settings(), "[KAVOS]\r\nip=localhost\r\nport=1x\r\n");
@@ -244,12 +247,12 @@ TEST_F(DirectoryChoice, ChosenDirectoryIsCreatedShownAndSaved) {
   const std::string chosen = (dir / "a" / "b").string();
   const std::string saved = chosen + kDirSeparator;  // "\\" on Windows
   dialogs.chosenDirectory = QString::fromStdString(chosen);
-  window.SpeedButton5->click();
+  ClickChooseFolder();
   EXPECT_TRUE(std::filesystem::is_directory(chosen));
   EXPECT_EQ(window.State.DownloadDir, saved);
   EXPECT_EQ(window.Label1->text().toStdString(), saved);
   EXPECT_EQ(Settings(), LoopbackSettings(1) + "Dir=" + saved + "\r\n");
-  window.SpeedButton5->click();  // the chooser opens at the current directory
+  ClickChooseFolder();  // the chooser opens at the current directory
   EXPECT_EQ(dialogs.chooserStartedAt.back().toStdString(), saved);
 }
 
@@ -257,7 +260,7 @@ TEST_F(DirectoryChoice, CancelChangesNothing) {
   WriteSettings(LoopbackSettings(1, "Dir=/nowhere/\r\n"));
   TForm1& window = CreateForm();
   dialogs.chosenDirectory.reset();
-  window.SpeedButton5->click();
+  ClickChooseFolder();
   EXPECT_EQ(window.State.DownloadDir, "/nowhere/");
   EXPECT_EQ(Settings(), LoopbackSettings(1, "Dir=/nowhere/\r\n"));
 }
@@ -268,7 +271,7 @@ TEST_F(DirectoryChoice, EmptyNameIsRefusedAndChangesNothing) {
   WriteSettings(LoopbackSettings(1, "Dir=/keep/\r\n"));
   TForm1& window = CreateForm();
   dialogs.chosenDirectory = QString();
-  window.SpeedButton5->click();
+  ClickChooseFolder();
   EXPECT_EQ(dialogs.errors, QStringList("Unable to create directory."));
   EXPECT_EQ(window.State.DownloadDir, "/keep/");
   EXPECT_EQ(window.Label1->text(), "/keep/");

@@ -3,7 +3,7 @@
 // The handlers are thin: the device operations run in the engine (operations/),
 // which reports through WindowHost; the handlers hand it the window's list and
 // state and add what only the window has (the settings fields, the delete
-// confirmation, the directory chooser). Definitions: Unit1.cpp (controls,
+// confirmation, the directory chooser). Definitions: MainWindow.cpp (controls,
 // creation, close), DeviceHandlers.cpp, WindowSettings.cpp, Marking.cpp and
 // AutoDownload.cpp.
 #pragma once
@@ -34,6 +34,9 @@ namespace kavos {
 
 class PacketLabel;
 class WindowHost;
+
+// The marking box's choices, in the order of its items.
+enum class Marking { kAll = 0, kNone = 1, kNotDownloaded = 2 };
 
 class TForm1 : public QWidget {
   Q_OBJECT

@@ -17,6 +17,7 @@
 
 #include "app/ListHeight.h"
 #include "app/WindowHost.h"
+#include "link/Protocol.h"
 #include "ui/BusyCursor.h"
 #include "ui/ButtonShortcut.h"
 #include "ui/DecorativePicture.h"
@@ -152,9 +153,11 @@ void TForm1::BuildControls() {
 
 void TForm1::BuildPanel1() {
   Label6 = MakeLabel(Panel1, QStringLiteral("IP:"), {398, 5}, WindowFont(13));
-  Edit1 = MakeEdit(Panel1, QStringLiteral("192.168.8.222"), {416, 4, 90, 21}, 15, NarrowFont(11));
+  Edit1 = MakeEdit(Panel1, QString::fromLatin1(kDefaultDeviceAddress), {416, 4, 90, 21}, 15,
+                   NarrowFont(11));
   Label3 = MakeLabel(Panel1, QStringLiteral("Port:"), {512, 5}, WindowFont(13));
-  Edit2 = MakeEdit(Panel1, QStringLiteral("8080"), {542, 4, 35, 21}, 4, NarrowFont(11));
+  Edit2 =
+      MakeEdit(Panel1, QString::number(kDefaultDevicePort), {542, 4, 35, 21}, 4, NarrowFont(11));
   Label4 = MakeLabel(Panel1, QStringLiteral("Disk KAVOS:"), {8, 57});
 
   ComboBox1 = new QComboBox(Panel1);

@@ -7,6 +7,7 @@
 
 #include "app/MainWindow.h"
 #include "link/IntegerFromText.h"
+#include "link/Protocol.h"
 #include "records/Settings.h"
 #include "records/SettingsStore.h"
 #include "ui/FieldBytes.h"
@@ -28,8 +29,8 @@ int32_t FieldInteger(const QLineEdit* field) { return IntegerFromText(FieldBytes
 }  // namespace
 
 void TForm1::ReadSettings() {
-  FillField(Edit1, ReadSetting(*this, kKeyAddress, "192.168.8.222"));
-  FillField(Edit2, ReadSetting(*this, kKeyPort, "8080"));
+  FillField(Edit1, ReadSetting(*this, kKeyAddress, kDefaultDeviceAddress));
+  FillField(Edit2, ReadSetting(*this, kKeyPort, std::to_string(kDefaultDevicePort)));
   // Runs Edit3Change only when the stored interval differs from the field's "60".
   FillField(Edit3, ReadSetting(*this, kKeyInterval, "60"));
   State.DownloadDir = ReadSetting(*this, kKeyDownloadDir, "");

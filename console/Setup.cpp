@@ -7,6 +7,7 @@
 #include "common/Errors.h"
 #include "common/LocalPath.h"
 #include "link/IntegerFromText.h"
+#include "link/Protocol.h"
 #include "records/IniFile.h"
 #include "records/RecordsFolder.h"
 #include "records/Settings.h"
@@ -42,7 +43,7 @@ int PortFromSettings(const std::string& text, const std::filesystem::path& file)
 
 // A value given on the command line, else the settings' value, else the default.
 std::string Pick(const std::optional<std::string>& given, const SettingsStore& settings,
-                 std::string_view key, const char* fallback, Source& from) {
+                 std::string_view key, const std::string& fallback, Source& from) {
   if (given) {
     from = Source::kCommandLine;
     return *given;
@@ -56,11 +57,13 @@ std::string Pick(const std::optional<std::string>& given, const SettingsStore& s
 }
 
 void ResolveDevice(const Options& options, const SettingsStore& settings, Setup& setup) {
-  setup.host = Pick(options.host, settings, kKeyAddress, kDefaultAddress, setup.hostFrom);
+  setup.host =
+      Pick(options.host, settings, kKeyAddress, std::string(kDefaultDeviceAddress), setup.hostFrom);
   const auto givenPort =
       options.port ? std::optional<std::string>(std::to_string(*options.port)) : std::nullopt;
-  setup.port = PortFromSettings(Pick(givenPort, settings, kKeyPort, kDefaultPort, setup.portFrom),
-                                settings.SourceFile());
+  setup.port = PortFromSettings(
+      Pick(givenPort, settings, kKeyPort, std::to_string(kDefaultDevicePort), setup.portFrom),
+      settings.SourceFile());
 }
 
 // One line on what makes the settings read unlikely to be what the user meant, or empty.

@@ -14,8 +14,6 @@
 namespace kavos::console {
 
 // The window's values for keys its settings file lacks: the device's own address.
-inline constexpr const char* kDefaultAddress = "192.168.8.222";
-inline constexpr const char* kDefaultPort = "8080";
 
 enum class Source { kCommandLine, kSettings, kDefault };
 

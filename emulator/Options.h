@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "emulator/Faults.h"
+#include "link/Protocol.h"
 
 namespace kavos::emulator {
 
@@ -18,13 +19,13 @@ inline constexpr std::size_t kDefaultPacketSize = 1024;
 // writes a name in one piece, so on a local or wireless link its pieces
 // follow each other within a few milliseconds.
 inline constexpr std::chrono::milliseconds kDefaultNameGap{40};
-// The client's default port, so only the address needs changing in its window.
-inline constexpr uint16_t kDefaultPort = 8080;
 
 struct Options {
   std::filesystem::path folder;
   std::string address = "127.0.0.1";
-  uint16_t port = kDefaultPort;  // 0: any free port, reported at start
+  // The device's own port, so only the address needs changing in the client's window; 0: any
+  // free port, reported at start.
+  uint16_t port = kDefaultDevicePort;
   std::size_t packetSize = kDefaultPacketSize;
   std::chrono::milliseconds nameGap = kDefaultNameGap;
   // Each response's header and payload in two writes, with Nagle's algorithm on, as a small

@@ -12,6 +12,11 @@
 
 namespace kavos {
 
+// Where the device listens unless its owner sets another address: the address and port that
+// every program falls back to when nothing names one.
+inline constexpr std::string_view kDefaultDeviceAddress = "192.168.8.222";
+inline constexpr uint16_t kDefaultDevicePort = 8080;
+
 inline constexpr std::size_t kHeaderSize = 8;
 inline constexpr std::size_t kHeaderFieldSize = 4;
 

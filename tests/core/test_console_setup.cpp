@@ -9,6 +9,7 @@
 
 #include "console/Setup.h"
 #include "console/SetupReport.h"
+#include "link/Protocol.h"
 #include "support/TempDir.h"
 
 namespace kavos::test {
@@ -75,8 +76,8 @@ TEST_F(ConsoleSetup, EachValueSaysWhereItCameFrom) {
        "[KAVOS]\r\nasm=5\r\n",
        std::nullopt,
        std::nullopt,
-       {std::string("host: ") + console::kDefaultAddress + " (the device's default)\n",
-        std::string("port: ") + console::kDefaultPort + " (the device's default)\n"},
+       {"host: " + std::string(kDefaultDeviceAddress) + " (the device's default)\n",
+        "port: " + std::to_string(kDefaultDevicePort) + " (the device's default)\n"},
        true},
   };
   for (const Case& c : cases) {
@@ -94,7 +95,8 @@ TEST_F(ConsoleSetup, EachValueSaysWhereItCameFrom) {
 
     const std::string normal = Report(setup, Verbosity::kNormal);
     EXPECT_EQ(Holds(normal, std::string("using the device's default address ") +
-                                console::kDefaultAddress + ":" + console::kDefaultPort),
+                                std::string(kDefaultDeviceAddress) + ":" +
+                                std::to_string(kDefaultDevicePort)),
               c.defaultNotice)
         << normal;
     EXPECT_FALSE(Holds(normal, "host: ")) << "the sources are for -v alone";

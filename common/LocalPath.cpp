@@ -3,9 +3,8 @@
 #include "common/Errors.h"
 
 #ifdef _WIN32
-#include "common/WindowsApi.h"
+#include "common/WindowsText.h"
 
-#include <climits>
 #include <string>
 #else
 #include "common/CodePage1250Path.h"
@@ -19,15 +18,9 @@ namespace {
 // The standard library would read the text in the C runtime's locale instead, which is not
 // the code page a Windows program's 8-bit names are in.
 std::filesystem::path AnsiPath(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  if (bytes.size() > INT_MAX) throw InOutError(kInvalidFileName);
-  const int size = static_cast<int>(bytes.size());
-  const int length =
-      MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
-  if (length == 0) throw InOutError(kInvalidFileName);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length);
-  return std::filesystem::path(std::move(wide));
+  std::optional<std::wstring> wide = WideFromCodePage(bytes, CP_ACP);
+  if (!wide) throw InOutError(kInvalidFileName);
+  return std::filesystem::path(std::move(*wide));
 }
 
 }  // namespace
@@ -36,18 +29,9 @@ std::filesystem::path LocalFolder(std::string_view folderText) { return AnsiPath
 
 // The standard library's path::string() would write UTF-8 or the C runtime's locale instead.
 std::string LocalText(const std::filesystem::path& path) {
-  const std::wstring& wide = path.native();
-  if (wide.empty()) return {};
-  if (wide.size() > INT_MAX) throw InOutError(kInvalidFileName);
-  const int size = static_cast<int>(wide.size());
-  BOOL lacking = FALSE;
-  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
-                                         0, nullptr, &lacking);
-  if (length == 0 || lacking) throw InOutError(kInvalidFileName);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, text.data(), length, nullptr,
-                      nullptr);
-  return text;
+  std::optional<std::string> text = CodePageFromWide(path.native(), CP_ACP);
+  if (!text) throw InOutError(kInvalidFileName);
+  return std::move(*text);
 }
 
 std::filesystem::path LocalFileName(std::string_view deviceName) { return AnsiPath(deviceName); }

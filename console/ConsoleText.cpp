@@ -1,32 +1,16 @@
 #include "console/ConsoleText.h"
 
 #include <algorithm>
-#include <climits>
+
+#include "common/Utf8.h"
+#include "common/WindowsText.h"
 
 namespace kavos::console {
 namespace {
 
 // The UTF-16 text of `bytes` in `codePage`; empty when they are not text in it.
 std::wstring Decoded(std::string_view bytes, UINT codePage) {
-  if (bytes.empty() || bytes.size() > INT_MAX) return {};
-  const int size = static_cast<int>(bytes.size());
-  const int length =
-      MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
-  std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  if (length > 0) {
-    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, text.data(), length);
-  }
-  return text;
-}
-
-// The length of the UTF-8 sequence that `lead` starts; 0 for a byte that starts none.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead < 0xC2) return 0;  // a continuation byte, or an overlong lead
-  if (lead < 0xE0) return 2;
-  if (lead < 0xF0) return 3;
-  if (lead < 0xF5) return 4;
-  return 0;
+  return WideFromCodePage(bytes, codePage).value_or(std::wstring());
 }
 
 }  // namespace
@@ -47,7 +31,7 @@ std::size_t WholeCharacters(std::string_view bytes) {
   for (std::size_t i = bytes.size(); i > earliest; --i) {
     const auto byte = static_cast<unsigned char>(bytes[i - 1]);
     if (byte >= 0x80 && byte < 0xC0) continue;  // a continuation byte: look further back
-    const std::size_t length = SequenceLength(byte);
+    const std::size_t length = Utf8SequenceLength(byte);
     return length > bytes.size() - (i - 1) ? i - 1 : bytes.size();
   }
   return bytes.size();

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #ifdef _WIN32
-#include "common/WindowsApi.h"
+#include "common/Utf8.h"
+#include "common/WindowsText.h"
 #else
 #include "common/Iconv.h"
 #endif
@@ -27,18 +28,11 @@ std::string Escaped(unsigned char value) {
 // Windows converts with its own code page tables, which the C library's iconv lacks there.
 namespace {
 
-constexpr UINT kDeviceCodePage = 1250;
-
 // The UTF-16 form of the UTF-8 character at the start of `in`, which it then leaves; empty
 // when the bytes there start no well-formed character, and then only one byte is left.
 std::wstring NextCharacter(std::string_view& in) {
   const auto lead = static_cast<unsigned char>(in.front());
-  const std::size_t length = lead < 0x80   ? 1
-                             : lead < 0xC2 ? 0
-                             : lead < 0xE0 ? 2
-                             : lead < 0xF0 ? 3
-                             : lead < 0xF5 ? 4
-                                           : 0;
+  const std::size_t length = Utf8SequenceLength(lead);
   wchar_t units[2];
   const int count = length == 0 || length > in.size()
                         ? 0

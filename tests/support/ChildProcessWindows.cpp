@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "common/WindowsApi.h"
+#include "common/WindowsText.h"
 
 namespace kavos::test {
 
@@ -28,12 +28,7 @@ namespace {
 constexpr auto kLookEvery = std::chrono::milliseconds(2);
 
 std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
+  return WideFromCodePage(utf8, CP_UTF8).value_or(std::wstring());
 }
 
 // One argument as the C runtime splits a command line: in quotes, a quote escaped with a

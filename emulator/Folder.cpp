@@ -16,11 +16,10 @@
 #include "common/CodePage1250Path.h"
 #include "common/PlainFileName.h"
 #include "link/DeviceText.h"
+#include "link/ListEntry.h"
 
 namespace kavos::emulator {
 namespace {
-
-constexpr std::size_t kExtensionSize = 3;
 
 // A device name in a reason (UTF-8), readable whatever its bytes.
 std::string Quoted(std::string_view name) { return "\"" + ReadableText(name) + "\""; }
@@ -68,12 +67,6 @@ bool FitsEntryForm(std::string_view name) {
          name.find('.', dot + 1) == std::string_view::npos;
 }
 
-std::string EntryText(std::string_view name, std::uintmax_t size) {
-  std::string digits = std::to_string(size);
-  if (digits.size() > kEntryTailSize) digits.erase(0, digits.size() - kEntryTailSize);
-  return std::string(name) + std::string(kEntryTailSize - digits.size(), ' ') + digits;
-}
-
 Folder::Folder(std::filesystem::path dir, Log& log) : dir_(std::move(dir)), log_(log) {}
 
 std::vector<std::string> Folder::Entries(bool quiet) const {
@@ -114,7 +107,7 @@ std::vector<std::string> Folder::Entries(bool quiet) const {
   std::sort(files.begin(), files.end(),
             [](const File& a, const File& b) { return a.name < b.name; });
   std::vector<std::string> entries;
-  for (const File& file : files) entries.push_back(EntryText(file.name, file.size));
+  for (const File& file : files) entries.push_back(MakeListEntry(file.name, file.size));
   return entries;
 }
 

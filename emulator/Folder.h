@@ -21,17 +21,10 @@
 
 namespace kavos::emulator {
 
-// Room for the text behind the name in a list entry.
-inline constexpr std::size_t kEntryTailSize = 10;
-
 // Whether a file name can be listed: "name.ext" with a non-empty name, one dot
 // and a 3-character extension. The client cuts an entry into name and tail at
 // every dot, so a second dot would cut the name itself.
 bool FitsEntryForm(std::string_view name);
-
-// The list entry of a file: its name followed by its size in bytes,
-// right-aligned in kEntryTailSize characters (the last digits when longer).
-std::string EntryText(std::string_view name, std::uintmax_t size);
 
 class Folder {
  public:

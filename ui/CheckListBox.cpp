@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
+#include "link/ListEntry.h"
 #include "ui/Accessibility.h"
 #include "ui/SteadyScrollBar.h"
 
@@ -20,17 +21,15 @@ constexpr int kCheckBoxLeft = 3;
 constexpr int kTextLeft = kCheckBoxLeft + kCheckBoxSize + 5;
 constexpr int kSizeRightMargin = 6;
 constexpr int kSizeGap = 12;  // least room between a file name and its size
-constexpr int kExtensionSize = 3;
 // A change of more marks than this is announced as one change of the list.
 constexpr int kMarksAnnouncedOneByOne = 256;
 
-// The file name (up to its first dot and the three characters after it) and
-// the further text behind it without its padding blanks.
-std::pair<QStringView, QStringView> SplitEntry(const QString& text) {
-  const qsizetype dot = text.indexOf(u'.');
-  if (dot < 0 || dot + 1 + kExtensionSize >= text.size()) return {text, {}};
-  const QStringView whole(text);
-  return {whole.left(dot + 1 + kExtensionSize), whole.mid(dot + 1 + kExtensionSize).trimmed()};
+// The entry's shown name and the further text behind it without its padding blanks, cut in
+// `shown` (the entry's characters, one for each of its bytes) where the entry's bytes are.
+std::pair<QStringView, QStringView> SplitEntry(const std::string& entry, const QString& shown) {
+  const auto cut = static_cast<qsizetype>(ShownNameSize(entry));
+  const QStringView whole(shown);
+  return {whole.left(cut), whole.mid(cut).trimmed()};
 }
 
 }  // namespace
@@ -78,7 +77,7 @@ int CheckListBox::RowAt(QPoint at) const {
 
 CheckListBox::TextRects CheckListBox::EntryTextRects(int row) const {
   const QRect text = EntryRect(row).adjusted(kTextLeft, 0, -kSizeRightMargin, 0);
-  const auto [name, size] = SplitEntry(entries_.DisplayText(row));
+  const auto [name, size] = SplitEntry(entries_.Text(row), entries_.DisplayText(row));
   if (size.isEmpty()) return {text, {}, name, size};
   const int sizeWidth = fontMetrics().horizontalAdvance(size.toString());
   QRect sizeRect = text;

@@ -1,0 +1,66 @@
+#include "link/ListEntry.h"
+
+#include <charconv>
+
+#include "link/EntryFileName.h"
+
+namespace kavos {
+namespace {
+
+bool IsBlank(char c) { return c == ' '; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Drops the characters at the front that `take` accepts.
+template <class Take>
+std::string_view SkipWhile(std::string_view text, Take take) {
+  while (!text.empty() && take(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// Digits with, around them, blanks and at most one word of letters on each side ("12",
+// "12 B", "B 12", "12kB").
+std::optional<std::uint64_t> SizeIn(std::string_view text) {
+  text = SkipWhile(SkipWhile(Trimmed(text), IsLetter), IsBlank);
+  const std::string_view rest = SkipWhile(text, IsDigit);
+  const std::string_view digits = text.substr(0, text.size() - rest.size());
+  if (digits.empty() || !SkipWhile(SkipWhile(rest, IsBlank), IsLetter).empty()) {
+    return std::nullopt;
+  }
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::size_t ShownNameSize(std::string_view entry) {
+  const std::size_t dot = entry.find('.');
+  return dot == std::string_view::npos || dot + 1 + kExtensionSize >= entry.size()
+             ? entry.size()
+             : dot + 1 + kExtensionSize;
+}
+
+ListEntry ReadListEntry(std::string_view entry) {
+  ListEntry read;
+  read.fileName = EntryFileName(std::string(entry));
+  read.shownNameSize = ShownNameSize(entry);
+  read.furtherText = std::string(Trimmed(entry.substr(read.shownNameSize)));
+  read.size = SizeIn(read.furtherText);
+  return read;
+}
+
+std::string MakeListEntry(std::string_view fileName, std::uintmax_t size) {
+  std::string digits = std::to_string(size);
+  if (digits.size() > kFurtherTextSize) digits.erase(0, digits.size() - kFurtherTextSize);
+  return std::string(fileName) + std::string(kFurtherTextSize - digits.size(), ' ') + digits;
+}
+
+}  // namespace kavos

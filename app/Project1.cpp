@@ -9,6 +9,7 @@
 #include "app/Background.h"
 #include "app/CommandLine.h"
 #include "app/FontWarmUp.h"
+#include "app/RunningMark.h"
 #include "app/SingleWindow.h"
 #include "app/Unit1.h"
 #include "records/RecordsFolder.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
   const auto window = kavos::SingleWindow::Claim(
       kavos::ChooseRecordsFolder(programFolder, kavos::PerUserFolder()).folder);
   if (!window) return 0;
+  kavos::MarkProgramRunning();
 
   // The title is the caption of the error report and names the program.
   QApplication::setApplicationName(QStringLiteral("Client_WiFi_KAVOS"));

@@ -57,7 +57,7 @@ trap cleanup EXIT
 
 [ -d "$work" ] && chmod -R u+w "$work"
 rm -rf "$work" "$screenshot"
-mkdir -p "$work/device"
+mkdir -p "$work"
 make_czech_locale "$build/locales"
 start_installer_machine "$work" "${czech[@]:1}" ||
   fail "no Wine prefix or X server: $(tail -n 1 "$work/xvfb.log" "$work/wineboot.log" 2>/dev/null)"
@@ -119,21 +119,13 @@ shortcut=$(find "$prefix/drive_c" -path '*Start Menu*' -name 'Klient disku KAVOS
 check_apps_entry "$version"
 
 # ---- 2. the installed emulator, an administrator's settings beside the program, the window
-printf 'KAVOS disk\r\n' >"$work/device/readme.txt"
-chmod -R a+rX "$work/device"
-write_launcher "$work/emulator" env -i "${user_environment[@]}" "${as_user[@]}" "$wine" \
-  "$program_folder/kavos_emulator.exe"
-start_emulator "$work/emulator" "$(windows_path "$work/device")" "$work" 0 ||
-  fail "the installed emulator did not start"
+start_installed_emulator "$work" "$program_folder" || fail "the installed emulator did not start"
 administrators=$(printf '; the administrator'"'"'s defaults\r\n[KAVOS]\r\nip=127.0.0.1\r\nport=%s\r\n' "$port")
 printf '%s' "$administrators" >"$program_folder/inici.ini"
 chmod -R a-w "$program_folder"
 
 start_window
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" F5
-listed() { grep -q 'NS_NEXT -> 9998' "$work/emulator.log"; }
-wait_for 200 listed || fail "the installed window did not read the device"
+read_disk_in_window "$window" "$work" || fail "the installed window did not read the device"
 sleep 0.5
 import -window "$window" "$screenshot" 2>/dev/null || echo "(no screenshot: import failed)"
 

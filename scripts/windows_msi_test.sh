@@ -47,7 +47,7 @@ cleanup() {
 trap cleanup EXIT
 [ -d "$work" ] && chmod -R u+w "$work"
 rm -rf "$work"
-mkdir -p "$work/tables" "$work/device"
+mkdir -p "$work/tables"
 
 # ---- its tables, read back
 # (msidump writes binary streams below the current folder, whatever --directory says.)
@@ -82,12 +82,7 @@ run_as_user "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Un
   fail "the entry in Settings -> Apps names no folder"
 
 # ---- the installed window reads the installed emulator's files
-printf 'KAVOS disk\r\n' >"$work/device/readme.txt"
-chmod -R a+rX "$work/device"
-write_launcher "$work/emulator" env -i "${user_environment[@]}" "${as_user[@]}" "$wine" \
-  "$program_folder/kavos_emulator.exe"
-start_emulator "$work/emulator" "$(windows_path "$work/device")" "$work" 0 ||
-  fail "the installed emulator did not start"
+start_installed_emulator "$work" "$program_folder" || fail "the installed emulator did not start"
 printf '[KAVOS]\r\nip=127.0.0.1\r\nport=%s\r\n' "$port" >"$program_folder/inici.ini"
 # Program Files, as a user has it: the records go to %APPDATA%.
 chmod -R a-w "$program_folder"
@@ -95,9 +90,7 @@ run_as_user "$wine" "C:\\Program Files\\KAVOS client\\client_wifi_kavos.exe" >"$
 client_pid=$!
 window=$(wait_for_x_window '^Client_WiFi_KAVOS 1\.0\.$' "$client_pid") || fail "the installed window did not appear"
 sleep 1
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" F5
-wait_for 200 grep -q 'NS_NEXT -> 9998' "$work/emulator.log" || fail "the installed window did not read the device"
+read_disk_in_window "$window" "$work" || fail "the installed window did not read the device"
 xdotool key --window "$window" alt+F4
 wait_for 100 eval '! kill -0 "$client_pid" 2>/dev/null' || fail "the window did not close on Alt+F4"
 client_pid=""

@@ -128,3 +128,25 @@ wait_for_x_window() {
   done
   return 1
 }
+
+# Starts the kavos_emulator.exe installed in PROGRAM_FOLDER (a Unix path) as the installer
+# machine's user, serving WORK/device (made here, one file) on 127.0.0.1, logging into WORK.
+# Needs lib.sh. Sets emulator_pid and port; returns 1 when it did not start.
+# Usage: start_installed_emulator WORK PROGRAM_FOLDER
+start_installed_emulator() {
+  local work=$1 folder=$2
+  mkdir -p "$work/device"
+  printf 'KAVOS disk\r\n' >"$work/device/readme.txt"
+  chmod -R a+rX "$work/device"
+  write_launcher "$work/emulator" env -i "${user_environment[@]}" "${as_user[@]}" "$wine" \
+    "$folder/kavos_emulator.exe"
+  start_emulator "$work/emulator" "$(windows_path "$work/device")" "$work" 0
+}
+
+# Reads the disk in the window WINDOW (F5) and waits up to 20 s for the emulator whose log is in
+# WORK to have listed its files. Usage: read_disk_in_window WINDOW WORK
+read_disk_in_window() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  xdotool key --window "$1" F5
+  wait_for 200 grep -q 'NS_NEXT -> 9998' "$2/emulator.log"
+}

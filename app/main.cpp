@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/FontWarmUp.h"
 #include "app/MainWindow.h"
+#include "app/RunningMark.h"
 #include "app/SingleWindow.h"
 #include "link/WireTrace.h"
 #include "records/RecordsFolder.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
   const auto window = kavos::SingleWindow::Claim(
       kavos::ChooseRecordsFolder(programFolder, kavos::PerUserFolder()).folder);
   if (!window) return 0;
+  kavos::MarkProgramRunning();
 
   // The title is the caption of the error report and names the program.
   QApplication::setApplicationName(QStringLiteral("Client_WiFi_KAVOS"));

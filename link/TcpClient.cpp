@@ -9,6 +9,7 @@
 #include "asio/read.hpp"
 #include "asio/write.hpp"
 #include "common/Errors.h"
+#include "common/SystemText.h"
 #include "link/ImmediateAcknowledgement.h"
 
 namespace kavos {
@@ -70,7 +71,7 @@ void TcpClient::Connect(std::chrono::milliseconds timeout) {
   }
   if (result) {
     Disconnect();
-    throw TcpError(result.message());
+    throw TcpError(SystemText(result));
   }
   AcknowledgeAtOnce(socket_);  // a refusal leaves the connection as it was
   announcedOpen_ = true;
@@ -91,7 +92,7 @@ void TcpClient::Write(std::string_view bytes) {
   if (bytes.empty()) return;
   asio::error_code error;
   asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
-  if (error) throw TcpError(error.message());
+  if (error) throw TcpError(SystemText(error));
 }
 
 void TcpClient::ReserveStore(std::size_t room) {
@@ -128,7 +129,7 @@ void TcpClient::ReceiveSome() {
   }
   if (result) {
     Disconnect();
-    throw TcpError(result.message());
+    throw TcpError(SystemText(result));
   }
 }
 

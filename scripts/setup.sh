@@ -6,7 +6,7 @@
 #   program    build and run the client and the emulator (the demo)
 #   tests      every test on Linux, the console program and its manual page, the X11 smoke test
 #   packaging  the .deb and its checks
-#   windows    Qt for Windows built from Debian's source, the Windows programs, Wine, NSIS
+#   windows    Qt for Windows built from Debian's source, the Windows programs, Wine, NSIS, wixl
 #   format     the formatter the sources are checked against
 set -euo pipefail
 
@@ -40,6 +40,7 @@ windows=(
   nsis zip
   wine64 locales xdotool x11-utils fonts-liberation fonts-wine
   libxml2-utils  # xmllint reads the Task Scheduler definition that kavosw's test registers
+  wixl msitools  # the MSI package, built with wixl, and its tables read back
 )
 format=(clang-format-14)  # one version: another formats some lines differently
 

@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Install test of the Windows installer under Wine, with no change to this machine: installs
-# BUILD_DIR/kavos-client-*-win64.exe silently (/S /D=...) into Program Files of a fresh Wine
-# prefix, as an unprivileged user (nobody, through setpriv, when run as root), on a private
-# Xvfb. The program's folder is then made read-only, as Program Files is for a Windows user, so
-# the records must go to %APPDATA%\kavos-client\: the installed window starts with an
-# administrator's inici.ini beside it (ip=127.0.0.1 and the installed emulator's port), reads the
-# emulator's files and is closed with Alt+F4. Then the uninstaller runs silently: the program's
-# folder and its Start menu entry must be gone, the user's records must stay.
-# Leaves a screenshot of the window in BUILD_DIR/windows_install_test.png.
+# Install test of the Windows installer under Wine, with no change to this machine, in a fresh
+# prefix of a Czech system whose display runs at 150 % (LogPixels 144), as an unprivileged user
+# (nobody, through setpriv, when run as root), on a private Xvfb:
+#   1. BUILD_DIR/kavos-client-VERSION-win64.exe installs silently (/S /D=...) into Program Files:
+#      the programs, the Start menu entry, one entry in Settings -> Apps with the version,
+#      publisher, icon, folder and size.
+#   2. The program's folder is made read-only, as Program Files is for a Windows user, so the
+#      records must go to %APPDATA%\kavos-client\: the installed window starts with an
+#      administrator's inici.ini beside it (ip=127.0.0.1 and the installed emulator's port) and
+#      reads the emulator's files.
+#   3. While the window still runs, a newer installer (BUILD_DIR/newer/, the same build packed
+#      with a raised version) is started silently over it: it waits, changing nothing, until the
+#      window is closed, then runs the installed version's uninstaller and installs. Then: one
+#      entry in Settings -> Apps with the new version, the folder holds exactly the new version's
+#      files and the administrator's inici.ini, the records and the user's start at logon stay,
+#      and the window starts again.
+#   4. The uninstaller runs silently: the program's folder, its Start menu entry, its entry in
+#      Settings -> Apps and the start at logon are gone, the user's records stay.
+# Leaves a screenshot of the window at 150 % in BUILD_DIR/windows_install_test.png.
 #
 # Usage: scripts/windows_install_test.sh BUILD_DIR
 # Exits 0 on success, 1 on failure.
@@ -21,23 +31,25 @@ screenshot=$build/windows_install_test.png
 
 fail() {
   echo "FAILED: $*" >&2
-  for log in install.log client.log emulator.log; do
+  for log in install.log upgrade.log client.log emulator.log; do
     [ -s "$work/$log" ] && sed "s/^/  ${log%.log}: /" "$work/$log" | tail -n 20 >&2
   done
   exit 1
 }
 
 installer=$(ls "$build"/kavos-client-*-win64.exe 2>/dev/null | head -n 1)
-[ -n "$installer" ] || fail "no installer in $build (scripts/windows-test.sh makes it)"
-choose_unprivileged_user
+newer=$(ls "$build"/newer/kavos-client-*-win64.exe 2>/dev/null | head -n 1)
+[ -n "$installer" ] && [ -n "$newer" ] ||
+  fail "no installer in $build and $build/newer (scripts/windows-test.sh makes them)"
+version=$(basename "$installer" | sed 's/^kavos-client-\(.*\)-win64\.exe$/\1/')
+newer_version=$(basename "$newer" | sed 's/^kavos-client-\(.*\)-win64\.exe$/\1/')
 
-xvfb_pid="" emulator_pid="" client_pid=""
+emulator_pid="" client_pid="" upgrade_pid=""
 cleanup() {
-  for pid in "$client_pid" "$emulator_pid"; do
+  for pid in "$client_pid" "$emulator_pid" "$upgrade_pid"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   done
-  run_as_user "$wineserver" -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_installer_machine
   [ -d "$work" ] && chmod -R u+w "$work" 2>/dev/null
   return 0
 }
@@ -45,27 +57,57 @@ trap cleanup EXIT
 
 [ -d "$work" ] && chmod -R u+w "$work"
 rm -rf "$work" "$screenshot"
-mkdir -p "$work/home" "$work/device"
+mkdir -p "$work"
 make_czech_locale "$build/locales"
-home=$work/home
-[ "$user" = nobody ] && chown -R nobody "$home"
-chmod 755 "$work"
-cp "$installer" "$work/"
-chmod a+r "$work/$(basename "$installer")"
+start_installer_machine "$work" "${czech[@]:1}" ||
+  fail "no Wine prefix or X server: $(tail -n 1 "$work/xvfb.log" "$work/wineboot.log" 2>/dev/null)"
+set_display_dpi 144 run_as_user || fail "could not set the display to 150 %"
+for file in "$installer" "$newer"; do
+  cp "$file" "$work/"
+  chmod a+r "$work/$(basename "$file")"
+done
 
-start_private_x_server "$work" 1024x768x24 -ac ||
-  fail "no X server could be started (Xvfb: $(tail -n 1 "$work/xvfb.log"))"
-
-prefix=$home/wine-prefix
-user_environment=(PATH=/usr/bin:/bin HOME="$home" USER="$user" DISPLAY="$DISPLAY" WINEPREFIX="$prefix"
-  WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" "${czech[@]:1}")
-run_as_user() { env -i "${user_environment[@]}" "${as_user[@]}" "$@"; }
-run_as_user "$wine" wineboot --init >/dev/null 2>&1 || fail "wineboot failed"
-add_windows_fonts "$prefix"
-
-# ---- installed silently into Program Files
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\KAVOS client'
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 folder_name="KAVOS client"
 program_folder="$prefix/drive_c/Program Files/$folder_name"
+program_path="C:\\Program Files\\$folder_name\\client_wifi_kavos.exe"
+
+# The entry in Settings -> Apps: the only one of the program, with VERSION.
+check_apps_entry() {
+  local count
+  count=$(apps_entries_named 'KAVOS client')
+  [ "$count" = 1 ] || fail "$count entries named 'KAVOS client' in Settings -> Apps, not 1"
+  [ "$(registry_value "$uninstall_key" DisplayVersion)" = "$1" ] ||
+    fail "the entry's version is '$(registry_value "$uninstall_key" DisplayVersion)', not $1"
+  [ "$(registry_value "$uninstall_key" Publisher)" = KAVOS ] || fail "the entry names no publisher"
+  [ "$(registry_value "$uninstall_key" DisplayIcon)" = "$program_path" ] ||
+    fail "the entry's icon is '$(registry_value "$uninstall_key" DisplayIcon)'"
+  [ "$(registry_value "$uninstall_key" InstallLocation)" = "C:\\Program Files\\$folder_name" ] ||
+    fail "the entry's folder is '$(registry_value "$uninstall_key" InstallLocation)'"
+  local size
+  size=$(registry_value "$uninstall_key" EstimatedSize)
+  [ -n "$size" ] && [ $((size)) -gt 1000 ] || fail "the entry's size is '$size' (kB)"
+}
+
+# Starts the installed window; sets client_pid and window.
+start_window() {
+  run_as_user "$wine" "$program_path" >>"$work/client.log" 2>&1 &
+  client_pid=$!
+  # The first start of a prefix is slow.
+  window=$(wait_for_x_window '^Client_WiFi_KAVOS 1\.0\.$' "$client_pid") ||
+    fail "the installed window did not appear"
+  sleep 1
+}
+close_window() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" alt+F4
+  wait_for 100 eval '! kill -0 "$client_pid" 2>/dev/null' || fail "the window did not close on Alt+F4"
+  wait "$client_pid" 2>/dev/null
+  client_pid=""
+}
+
+# ---- 1. installed silently into Program Files
 run_as_user timeout 300 "$wine" "$(windows_path "$work/$(basename "$installer")")" /S \
   "/D=C:\\Program Files\\$folder_name" >"$work/install.log" 2>&1 || fail "the installer failed"
 wait_for 300 test -f "$program_folder/Uninstall.exe" || fail "no uninstaller in $program_folder"
@@ -74,52 +116,65 @@ for file in client_wifi_kavos.exe kavos.exe kavos_emulator.exe Qt6Core.dll platf
 done
 shortcut=$(find "$prefix/drive_c" -path '*Start Menu*' -name 'Klient disku KAVOS.lnk' | head -n 1)
 [ -n "$shortcut" ] || fail "no Start menu entry 'Klient disku KAVOS'"
+check_apps_entry "$version"
 
-# ---- the installed emulator, and an administrator's settings beside the program
-printf 'KAVOS disk\r\n' >"$work/device/readme.txt"
-chmod -R a+rX "$work/device"
-{
-  echo '#!/bin/sh'
-  printf 'exec'
-  printf ' %q' env -i "${user_environment[@]}" "${as_user[@]}" "$wine" "$program_folder/kavos_emulator.exe"
-  echo ' "$@"'
-} >"$work/emulator"
-chmod +x "$work/emulator"
-start_emulator "$work/emulator" "$(windows_path "$work/device")" "$work" 0 ||
-  fail "the installed emulator did not start"
-printf '; the administrator'"'"'s defaults\r\n[KAVOS]\r\nip=127.0.0.1\r\nport=%s\r\n' "$port" \
-  >"$program_folder/inici.ini"
+# ---- 2. the installed emulator, an administrator's settings beside the program, the window
+start_installed_emulator "$work" "$program_folder" || fail "the installed emulator did not start"
+administrators=$(printf '; the administrator'"'"'s defaults\r\n[KAVOS]\r\nip=127.0.0.1\r\nport=%s\r\n' "$port")
+printf '%s' "$administrators" >"$program_folder/inici.ini"
 chmod -R a-w "$program_folder"
 
-# ---- the installed window: reads the device, is closed with Alt+F4
-run_as_user "$wine" "C:\\Program Files\\$folder_name\\client_wifi_kavos.exe" >"$work/client.log" 2>&1 &
-client_pid=$!
-window=""
-for _ in $(seq 1 300); do  # up to 30 s: the first start of a prefix is slow
-  window=$(xdotool search --onlyvisible --name '^Client_WiFi_KAVOS 1\.0\.$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$client_pid" 2>/dev/null || fail "the installed client ended at start"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "the installed window did not appear"
-sleep 1
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --window "$window" F5
-listed() { grep -q 'NS_NEXT -> 9998' "$work/emulator.log"; }
-wait_for 200 listed || fail "the installed window did not read the device"
+start_window
+read_disk_in_window "$window" "$work" || fail "the installed window did not read the device"
 sleep 0.5
-import -window root "$screenshot" 2>/dev/null || echo "(no screenshot: import failed)"
-xdotool key --window "$window" alt+F4
-wait_for 100 eval '! kill -0 "$client_pid" 2>/dev/null' || fail "the window did not close on Alt+F4"
-client_pid=""
+import -window "$window" "$screenshot" 2>/dev/null || echo "(no screenshot: import failed)"
 
 records="$prefix/drive_c/users/$user/AppData/Roaming/kavos-client"
-[ -f "$records/inici.ini" ] && [ -f "$records/downloaded.txt" ] ||
+[ -f "$records/downloaded.txt" ] ||
   fail "no records in %APPDATA%\\kavos-client: $(ls -la "$records" 2>&1 | tr '\n' ' ')"
-grep -q "^port=$port" "$records/inici.ini" || fail "the per-user inici.ini lacks the administrator's port"
+# The start at logon, as the window's menu switches it on.
+run_as_user "$wine" reg add "$run_key" /v 'KAVOS Client' /d "\"$program_path\" --minimized" /f \
+  >/dev/null 2>&1 || fail "could not set the start at logon"
 
-# ---- uninstalled silently: the program's folder goes, the records stay
+# ---- 3. the newer version over it, the window still running: the installer waits
+chmod -R u+w "$program_folder"  # an administrator may write Program Files
+touch -d 2001-01-01 "$program_folder/client_wifi_kavos.exe"
+run_as_user timeout 300 "$wine" "$(windows_path "$work/$(basename "$newer")")" /S \
+  >"$work/upgrade.log" 2>&1 &
+upgrade_pid=$!
+sleep 5
+kill -0 "$upgrade_pid" 2>/dev/null || fail "the newer installer did not wait for the running window"
+[ "$(date -r "$program_folder/client_wifi_kavos.exe" +%Y)" = 2001 ] ||
+  fail "the newer installer replaced the program while its window ran"
+[ "$(registry_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
+  fail "the newer installer changed the entry while the window ran"
+close_window
+[ -f "$records/inici.ini" ] || fail "the window saved no inici.ini in %APPDATA%\\kavos-client"
+cp "$records/inici.ini" "$work/records-inici.ini"
+wait "$upgrade_pid" || fail "the newer installer failed (exit code $?)"
+upgrade_pid=""
+
+check_apps_entry "$newer_version"
+[ "$(date -r "$program_folder/client_wifi_kavos.exe" +%Y)" != 2001 ] ||
+  fail "the newer installer left the program's files as they were"
+# Exactly the newer version's files, its uninstaller, and the administrator's inici.ini.
+(cd "$(ls -d "$build"/newer/_CPack_Packages/win64/NSIS/kavos-client-*-win64)" && find . -type f) |
+  { cat; echo ./Uninstall.exe; echo ./inici.ini; } | sort >"$work/expected-files"
+(cd "$program_folder" && find . -type f | sort) >"$work/installed-files"
+cmp -s "$work/expected-files" "$work/installed-files" ||
+  fail "the folder after the upgrade: $(diff "$work/expected-files" "$work/installed-files" | grep '^[<>]' | head -n 5 | tr '\n' ' ')"
+[ "$(cat "$program_folder/inici.ini")" = "$administrators" ] || fail "the upgrade changed the administrator's inici.ini"
+cmp -s "$records/inici.ini" "$work/records-inici.ini" && [ -f "$records/downloaded.txt" ] ||
+  fail "the upgrade changed the records"
+grep -q "^port=$port" "$records/inici.ini" || fail "the per-user inici.ini lacks the administrator's port"
+[ -n "$(registry_value "$run_key" 'KAVOS Client')" ] || fail "the upgrade removed the start at logon"
+[ -e "$shortcut" ] || fail "no Start menu entry after the upgrade"
+chmod -R a-w "$program_folder"
+start_window
+close_window
 chmod -R u+w "$program_folder"
+
+# ---- 4. uninstalled silently: the program's folder goes, the records stay
 kill "$emulator_pid" 2>/dev/null && wait "$emulator_pid" 2>/dev/null
 emulator_pid=""
 rm -f "$program_folder/inici.ini"  # the administrator's file, not the installer's
@@ -129,8 +184,13 @@ run_as_user timeout 120 "$wine" "C:\\Program Files\\$folder_name\\Uninstall.exe"
 wait_for 300 eval '[ ! -e "$program_folder" ]' ||
   fail "the program's folder stayed: $(find "$program_folder" | head -n 10 | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the Start menu entry stayed"
+[ "$(apps_entries_named 'KAVOS client')" = 0 ] || fail "the entry in Settings -> Apps stayed"
+[ -z "$(registry_value "$run_key" 'KAVOS Client')" ] || fail "the start at logon stayed"
 [ -f "$records/inici.ini" ] && [ -f "$records/downloaded.txt" ] || fail "the uninstaller removed the records"
 
-echo "PASSED: $(basename "$installer") installed silently; as $user the installed window read the" \
-  "emulator's files, kept its records in %APPDATA%\\kavos-client and closed; the uninstaller" \
-  "removed the program's folder and Start menu entry and kept the records; screenshot in $screenshot"
+echo "PASSED: $(basename "$installer") installed silently at 150 % with one entry in Settings ->" \
+  "Apps; as $user the installed window read the emulator's files and kept its records in" \
+  "%APPDATA%\\kavos-client; $(basename "$newer") waited for the running window, then replaced" \
+  "$version with $newer_version in place (one entry, the administrator's inici.ini, the records" \
+  "and the start at logon kept); the uninstaller removed the program, its entry and its Start" \
+  "menu entry and kept the records; screenshot in $screenshot"

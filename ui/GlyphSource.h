@@ -12,6 +12,11 @@ namespace kavos {
 // The icon of ui/icons/NAME.svg, sharp at every size it is asked for.
 QIcon GlyphIcon(const char* name);
 
+// The emblem as the program's icon: on a square, so that every square size asked for is one
+// picture, where the build renders the pictures (PNG); the emblem's SVG, drawn at any size, where
+// Qt draws SVG.
+QIcon EmblemIconPictures();
+
 // Draws ui/icons/NAME.svg into `target` of `painter`.
 void DrawGlyph(QPainter& painter, const char* name, const QRectF& target);
 

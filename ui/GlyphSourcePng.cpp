@@ -9,8 +9,8 @@ static void RegisterIconResource() { Q_INIT_RESOURCE(glyph_pngs); }
 namespace kavos {
 namespace {
 
-// The heights rendered at build time (ui/CMakeLists.txt renders the same list).
-constexpr int kRenderedHeights[] = {16, 24, 32, 48, 64, 128, 256};
+// The heights rendered at build time, in ascending order (ui/CMakeLists.txt renders them).
+constexpr int kRenderedHeights[] = {KAVOS_GLYPH_HEIGHTS};
 
 QString RenderedFile(const char* name, int height) {
   static const bool registered = (RegisterIconResource(), true);
@@ -20,13 +20,15 @@ QString RenderedFile(const char* name, int height) {
 
 }  // namespace
 
-// Each rendered height is one of the icon's sizes; Qt picks the nearest one that is not
-// smaller than what is asked for and scales it down.
+// Each rendered height is one of the icon's sizes; Qt takes the one asked for where there is
+// one, else the nearest larger one, scaled down.
 QIcon GlyphIcon(const char* name) {
   QIcon icon;
   for (const int height : kRenderedHeights) icon.addFile(RenderedFile(name, height));
   return icon;
 }
+
+QIcon EmblemIconPictures() { return GlyphIcon("emblem_icon"); }
 
 void DrawGlyph(QPainter& painter, const char* name, const QRectF& target) {
   const qreal needed = target.height() * painter.device()->devicePixelRatioF();
@@ -37,7 +39,14 @@ void DrawGlyph(QPainter& painter, const char* name, const QRectF& target) {
       break;
     }
   }
-  const QImage image(RenderedFile(name, height));
+  QImage image(RenderedFile(name, height));
+  // Within a pixel of the target (the emblem's 62.5 pixels at 125 %), the picture is drawn pixel
+  // for pixel: scaled by so little it would only blur.
+  if (painter.transform().isIdentity() && height - needed < 1) {
+    image.setDevicePixelRatio(painter.device()->devicePixelRatioF());
+    painter.drawImage(target.topLeft(), image);
+    return;
+  }
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.drawImage(target, image);

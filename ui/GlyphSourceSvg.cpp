@@ -90,6 +90,8 @@ class GlyphIconEngine : public QIconEngine {
 
 QIcon GlyphIcon(const char* name) { return QIcon(new GlyphIconEngine(QLatin1String(name))); }
 
+QIcon EmblemIconPictures() { return GlyphIcon("emblem"); }
+
 // A pre-rendered picture is drawn pixel for pixel where the target covers
 // exactly its device pixels; any other target gets the SVG file drawn afresh.
 void DrawGlyph(QPainter& painter, const char* name, const QRectF& target) {

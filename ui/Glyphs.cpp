@@ -13,7 +13,7 @@ QIcon DownloadGlyph() { return GlyphIcon("download"); }
 QIcon DeleteGlyph() { return GlyphIcon("delete"); }
 QIcon ConnectionTestGlyph() { return GlyphIcon("connection_test"); }
 QIcon FolderGlyph() { return GlyphIcon("folder"); }
-QIcon EmblemIcon() { return GlyphIcon("emblem"); }
+QIcon EmblemIcon() { return EmblemIconPictures(); }
 
 QPixmap Emblem() {
   const QSize picture(110, 50);

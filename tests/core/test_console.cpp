@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "common/ByteFiles.h"
+#include "common/SystemText.h"
 #include "common/WindowsApi.h"
 #include "console/DisplayWidth.h"
 #include "console/Options.h"
@@ -434,10 +435,11 @@ TEST_F(ConsoleTest, FaultsEndWithTheirExitCodeAndCause) {
   }
 }
 
-// The system's words for a refused connection, which kavos passes on. Windows gives them in
-// its own language and its ANSI code page: "Spojení odmítnuto." on a Czech system.
+// The system's words for a refused connection, which kavos passes on in UTF-8. Windows gives them
+// in its own language and its ANSI code page: "Spojení odmítnuto." on a Czech system.
 #ifdef _WIN32
-const std::string kConnectionRefused = std::system_category().message(WSAECONNREFUSED);
+const std::string kConnectionRefused =
+    SystemText(std::error_code(WSAECONNREFUSED, std::system_category()));
 #else
 const std::string kConnectionRefused = "Connection refused";
 #endif

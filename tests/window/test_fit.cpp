@@ -8,7 +8,13 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QToolTip>
+#include <QWindow>
 #include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include "common/WindowsApi.h"
+#endif
 
 #include "support/FormFixture.h"
 #include "ui/PathLabel.h"
@@ -182,6 +188,40 @@ TEST_F(FitTest, ShortFolderAndNoFolderShowWhole) {
     Print(OfLabel("folder label (Label1)", folder, window.Label2->x()));
     EXPECT_LE(folder->x() + Extent(folder, folder->text()), window.Label2->x());
   }
+}
+
+// The display scale the run is made at: KAVOS_TEST_DISPLAY_SCALE, which the scripts that run the
+// fit test at 125 %, 150 % and 200 % set (tests/CMakeLists.txt, scripts/windows-test.sh); 1
+// without it.
+double DisplayScale() {
+  const char* scale = std::getenv("KAVOS_TEST_DISPLAY_SCALE");
+  return scale != nullptr ? std::atof(scale) : 1.0;
+}
+
+// The window's size in the screen's own pixels: on Windows its client area as the system has it.
+QSize ScreenPixels(QWidget& window) {
+#ifdef _WIN32
+  RECT client{};
+  GetClientRect(reinterpret_cast<HWND>(window.winId()), &client);
+  return {client.right - client.left, client.bottom - client.top};
+#else
+  return window.grab().size();
+#endif
+}
+
+// At any scale the window keeps its layout (the table above) and grows with the scale in the
+// screen's pixels: it draws itself at the scale, neither left at its 100 % size nor blown up by
+// the system from a picture drawn at 100 %.
+TEST_F(FitTest, WindowGrowsWithTheDisplayScale) {
+  TForm1& window = CreateForm();
+  window.show();
+  const double scale = DisplayScale();
+  std::printf("display scale %.2f: window %d x %d, on the screen %d x %d pixels\n", scale,
+              window.width(), window.height(), ScreenPixels(window).width(),
+              ScreenPixels(window).height());
+  EXPECT_DOUBLE_EQ(window.windowHandle()->devicePixelRatio(), scale);
+  EXPECT_NEAR(ScreenPixels(window).width(), window.width() * scale, 1.0);
+  EXPECT_NEAR(ScreenPixels(window).height(), window.height() * scale, 1.0);
 }
 
 // The sizes the device puts behind the names end at one column whatever the

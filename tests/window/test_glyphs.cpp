@@ -62,40 +62,82 @@ TEST(Glyphs, EmblemFillsOnlyTheTopLeftOfItsPicture) {
   EXPECT_EQ(OpaquePixels(emblem, QRect(edge, 0, emblem.width() - edge, emblem.height())), 0);
 }
 
+// Channels of premultiplied pixels that differ by more than one step.
+int Apart(const QImage& a, const QImage& b) {
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      for (int shift : {0, 8, 16, 24})
+        count += std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 1;
+    }
+  }
+  return count;
+}
+
+// The picture of ui/icons/FILE.svg drawn for `size` device pixels: the SVG file itself where Qt
+// draws SVG, else the PNG file the build rendered from it at that height (none: a null image).
+QImage Drawn(const char* file, QSize size) {
+#if __has_include(<QSvgRenderer>)
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  QSvgRenderer(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file))).render(&painter);
+  painter.end();
+  return image;
+#else
+  return QImage(QStringLiteral(":/icons/%1-%2.png").arg(QLatin1String(file)).arg(size.height()))
+      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+#endif
+}
+
+struct NamedGlyph {
+  const char* file;
+  QIcon icon;
+};
+std::vector<NamedGlyph> ButtonGlyphs() {
+  return {{"read_disk", ReadDiskGlyph()},
+          {"download", DownloadGlyph()},
+          {"delete", DeleteGlyph()},
+          {"connection_test", ConnectionTestGlyph()},
+          {"folder", FolderGlyph()}};
+}
+
+// At the display scales Windows offers, each button's glyph (16 pixels at 100 %) and the
+// window's icons (16 and 32) are drawn for their size in device pixels, not a larger picture
+// scaled down: 20 pixels at 125 %, 24 at 150 %, 28 at 175 %, 32 at 200 %.
+TEST(Glyphs, SharpAtEveryDisplayScale) {
+  std::vector<NamedGlyph> glyphs = ButtonGlyphs();
+#if !__has_include(<QSvgRenderer>)
+  // The program's icon is square there (on Linux the desktop takes the installed icon's files).
+  glyphs.push_back({"emblem_icon", EmblemIcon()});
+#endif
+  for (const qreal scale : {1.25, 1.5, 1.75, 2.0}) {
+    for (const auto& glyph : glyphs) {
+      for (const int side : {16, 32}) {
+        SCOPED_TRACE(std::string(glyph.file) + " at " + std::to_string(side) + " and scale " +
+                     std::to_string(scale));
+        const int pixels = qRound(side * scale);
+        const QImage shown = glyph.icon.pixmap(QSize(side, side), scale)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(shown.height(), pixels);
+        const QImage expected = Drawn(glyph.file, shown.size());
+        ASSERT_EQ(expected.size(), shown.size()) << "no picture drawn for " << pixels << " pixels";
+        EXPECT_EQ(Apart(shown, expected), 0);
+      }
+    }
+  }
+}
+
 #if __has_include(<QSvgRenderer>)
 // Where Qt draws SVG, the pictures the window opens with come from the build, pre-rendered from
 // the SVG files: each must look as its SVG file drawn at that size, so the glyphs look the same
 // at every screen scale.
 TEST(Glyphs, PictureAtTheWindowsOwnSizesIsItsSvgDrawnAtThatSize) {
-  const auto drawn = [](const char* file, QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    QSvgRenderer(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(file))).render(&painter);
-    painter.end();
-    return image;
-  };
-  // Channels of premultiplied pixels that differ by more than one step.
-  const auto apart = [](const QImage& a, const QImage& b) {
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-      for (int x = 0; x < a.width(); ++x) {
-        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-        for (int shift : {0, 8, 16, 24})
-          count += std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)) > 1;
-      }
-    }
-    return count;
-  };
-  const struct {
-    const char* file;
-    QIcon icon;
-  } glyphs[] = {{"read_disk", ReadDiskGlyph()},
-                {"download", DownloadGlyph()},
-                {"delete", DeleteGlyph()},
-                {"connection_test", ConnectionTestGlyph()},
-                {"folder", FolderGlyph()}};
-  for (const auto& glyph : glyphs) {
+  const auto drawn = Drawn;
+  const auto apart = Apart;
+  for (const auto& glyph : ButtonGlyphs()) {
     for (int side : {16, 32}) {
       SCOPED_TRACE(std::string(glyph.file) + " at " + std::to_string(side));
       const QImage shown = glyph.icon.pixmap(QSize(side, side), 1.0)

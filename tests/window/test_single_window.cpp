@@ -70,7 +70,15 @@ TEST(SingleWindow, ASecondStartEndsAtOnceAndAKilledFirstLeavesNothingBehind) {
   copy.Start(first);
   ASSERT_TRUE(EventsUntil([&] { return copy.WindowMade(); }, 30000));
 
-  std::filesystem::remove(copy.dir / "downloaded.txt");
+  // The first may hold the register open for a moment still, which Windows does not let be
+  // removed.
+  ASSERT_TRUE(EventsUntil(
+      [&] {
+        std::error_code held;
+        std::filesystem::remove(copy.dir / "downloaded.txt", held);
+        return !held;
+      },
+      10000));
   QProcess second;
   copy.Start(second);
   ASSERT_TRUE(second.waitForFinished(30000));

@@ -83,7 +83,8 @@ std::string JsonFinding(const Finding& finding) {
 std::string JsonArray(const std::vector<std::string>& items) {
   if (items.empty()) return "[]";
   std::string array = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) array += (i == 0 ? "\n    " : ",\n    ") + items[i];
+  for (std::size_t i = 0; i < items.size(); ++i)
+    array += (i == 0 ? "\n    " : ",\n    ") + items[i];
   return array + "\n  ]";
 }
 
@@ -124,8 +125,8 @@ void PrintCheckJson(const Report& report, const std::string& device, std::ostrea
   out << "{\n  \"device\": " << JsonString(device)
       << ",\n  \"verdict\": " << JsonString(VerdictWord(report.Worst()))
       << ",\n  \"findings\": " << JsonArray(findings) << ",\n  \"responseTimes\": " << times
-      << ",\n  \"split\": " << split << ",\n  \"testText\": "
-      << (report.testText ? JsonString(*report.testText) : "null")
+      << ",\n  \"split\": " << split
+      << ",\n  \"testText\": " << (report.testText ? JsonString(*report.testText) : "null")
       << ",\n  \"notChecked\": " << JsonArray(notChecked) << "\n}\n";
 }
 

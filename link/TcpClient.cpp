@@ -73,7 +73,7 @@ void TcpClient::Connect(std::chrono::milliseconds timeout) {
     throw TcpError(result.message());
   }
   // A refusal leaves the connection as it was.
-  acknowledgingAtOnce_ = Acknowledge == Acknowledgement::kAtOnce && AcknowledgeAtOnce(socket_);
+  acknowledgingAtOnce_ = acknowledgement_ == Acknowledgement::kAtOnce && AcknowledgeAtOnce(socket_);
   announcedOpen_ = true;
   if (OnOpenChanged) OnOpenChanged(true);
 }

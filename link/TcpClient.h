@@ -47,7 +47,7 @@ class TcpClient : public Connection {
   // as the system does unless told (delayed by up to 40 ms on Linux, 200 ms on Windows), so a
   // probe can measure what a device costs a client that delays. Taken at each connect.
   enum class Acknowledgement { kAtOnce, kSystemDefault };
-  Acknowledgement Acknowledge = Acknowledgement::kAtOnce;
+  void SetAcknowledgement(Acknowledgement acknowledgement) { acknowledgement_ = acknowledgement; }
 
   // Called with true when a connection opens and with false when it closes,
   // whoever closes it (a Disconnect, or a read that meets the peer's close),
@@ -93,7 +93,8 @@ class TcpClient : public Connection {
   std::size_t storeBegin_ = 0;
   std::size_t storeEnd_ = 0;
   bool announcedOpen_ = false;  // OnOpenChanged(true) was called for this connection
-  bool acknowledgingAtOnce_ = false;
+  Acknowledgement acknowledgement_ = Acknowledgement::kAtOnce;
+  bool acknowledgingAtOnce_ = false;  // asked for at the connect, and taken by the system
 };
 
 }  // namespace kavos

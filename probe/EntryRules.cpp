@@ -21,9 +21,7 @@ constexpr std::size_t kMostAfterExtension = 10;
 // The entry as the client's list holds it: up to its first zero byte.
 std::string ListedText(const std::string& payload) { return payload.substr(0, payload.find('\0')); }
 
-std::string Quoted(std::string_view deviceBytes) {
-  return "\"" + ReadableText(deviceBytes) + "\"";
-}
+std::string Quoted(std::string_view deviceBytes) { return "\"" + ReadableText(deviceBytes) + "\""; }
 
 std::string Hex(unsigned char byte) {
   char text[5];
@@ -108,15 +106,17 @@ std::vector<Finding> EntryFindings(const std::vector<std::string>& entries) {
     const auto [first, fresh] = firstWithName.emplace(name, i);
     if (!fresh) deviation("the same file name as entry " + std::to_string(first->second + 1));
     if (ListedAsEmpty(text, name)) {
-      deviation("listed as 0 bytes: the client never stores an empty file, so the window asks "
-                "for it again at every automatic download");
+      deviation(
+          "listed as 0 bytes: the client never stores an empty file, so the window asks "
+          "for it again at every automatic download");
     }
   }
   if (findings.empty()) {
     const std::string count =
         std::to_string(entries.size()) + (entries.size() == 1 ? " entry" : " entries");
-    findings.push_back(Overall("entries", kEntryExpected, Verdict::kOk,
-                               entries.empty() ? "the list is empty" : count + ", each as expected"));
+    findings.push_back(
+        Overall("entries", kEntryExpected, Verdict::kOk,
+                entries.empty() ? "the list is empty" : count + ", each as expected"));
   }
   return findings;
 }
@@ -133,10 +133,9 @@ std::optional<DownloadChoice> ChooseDownload(const std::vector<std::string>& ent
     const std::string text = ListedText(payload);
     if (text.size() != payload.size() || FormProblem(text) || CodePageProblem(text)) continue;
     DownloadChoice choice{EntryFileName(text), ListedSize(text, EntryFileName(text))};
-    const bool better =
-        !best || rank(choice.listedSize) < rank(best->listedSize) ||
-        (rank(choice.listedSize) == rank(best->listedSize) && choice.listedSize &&
-         *choice.listedSize < *best->listedSize);
+    const bool better = !best || rank(choice.listedSize) < rank(best->listedSize) ||
+                        (rank(choice.listedSize) == rank(best->listedSize) && choice.listedSize &&
+                         *choice.listedSize < *best->listedSize);
     if (better) best = std::move(choice);
   }
   return best;

@@ -24,7 +24,7 @@ inline constexpr const char* kEntryExpected =
 std::vector<Finding> EntryFindings(const std::vector<std::string>& entries);
 
 struct DownloadChoice {
-  std::string name;                       // the file name, as the device spells it
+  std::string name;                         // the file name, as the device spells it
   std::optional<std::uint64_t> listedSize;  // the size the entry gives, when it gives digits
 };
 

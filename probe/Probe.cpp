@@ -202,7 +202,7 @@ class Prober {
       finding.reason = entries + ", then the end";
     } else if (response.code == kCodeContinue) {
       finding.verdict = Verdict::kDeviation;
-      finding.reason = "more than " + entries + ", more than the client counts; not read further";
+      finding.reason = entries + " and more, beyond the client's count; not read further";
     } else if (response.code == kCodeError) {
       finding.verdict = Verdict::kDeviation;
       finding.reason = "the device refused the list: " + ReadableText(response.payload);
@@ -224,8 +224,7 @@ class Prober {
       return true;
     } else if (response.code == kCodeError) {
       finding.verdict = Verdict::kDeviation;
-      finding.reason =
-          "the device refused " + errand + ": " + ReadableText(response.payload);
+      finding.reason = "the device refused " + errand + ": " + ReadableText(response.payload);
     } else {
       finding.verdict = Verdict::kDeviation;
       finding.reason = "code " + CodeText(response) +
@@ -238,8 +237,9 @@ class Prober {
   void Download() {
     const std::optional<DownloadChoice> choice = ChooseDownload(entries_);
     if (!choice) {
-      NotChecked("a download, and a packet asked again (SS0): the list names no file whose "
-                 "entry follows the convention");
+      NotChecked(
+          "a download, and a packet asked again (SS0): the list names no file whose "
+          "entry follows the convention");
       return;
     }
     const std::string name = ReadableText(choice->name);
@@ -315,11 +315,10 @@ class Prober {
                   bool answersAskAgain, bool budgetLeft) {
     const bool goesOn = budgetLeft && response.failure != ReadFailure::kClosed &&
                         response.failure != ReadFailure::kBroken;
-    Finding finding = answersAskAgain
-                          ? About(kAskAgainStep, state.request, response,
-                                  AskAgainExpected(*state.first))
-                          : About("packet " + std::to_string(expected), state.request, response,
-                                  PacketExpected(expected));
+    Finding finding = answersAskAgain ? About(kAskAgainStep, state.request, response,
+                                              AskAgainExpected(*state.first))
+                                      : About("packet " + std::to_string(expected), state.request,
+                                              response, PacketExpected(expected));
     Fail(finding, response);
     finding.reason += goesOn ? "; the client asks for it again (SS0)"
                              : "; the client gives " + state.name + " up";
@@ -333,8 +332,8 @@ class Prober {
              bool answersAskAgain) {
     const bool fresh = response.code == expected;
     if (!fresh && !answersAskAgain) {
-      Finding finding = About("packet " + CodeText(response), state.request, response,
-                              PacketExpected(expected));
+      Finding finding =
+          About("packet " + CodeText(response), state.request, response, PacketExpected(expected));
       finding.verdict = Verdict::kDeviation;
       finding.reason = "packet " + CodeText(response) +
                        " again after its SS1: the client puts it in place of its first copy";
@@ -497,7 +496,7 @@ class Prober {
   const ProbeSettings& settings_;
   ProbeConnection connection_;
   Report report_;
-  bool reached_ = false;       // a connection has been opened
+  bool reached_ = false;  // a connection has been opened
   std::size_t testAnswerSize_ = 0;
   std::vector<std::string> entries_;  // the list's payloads as they came
   bool listEnded_ = false;            // the list came to its end (9998)

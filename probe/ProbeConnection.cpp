@@ -77,7 +77,7 @@ ProbeConnection::ProbeConnection(std::string host, int port,
 void ProbeConnection::Open(TcpClient::Acknowledgement acknowledgement) {
   if (stopRequested_ && stopRequested_()) throw StopRequested();
   client_.Disconnect();
-  client_.Acknowledge = acknowledgement;
+  client_.SetAcknowledgement(acknowledgement);
   client_.Connect(connectTimeout_);
 }
 

@@ -51,8 +51,9 @@ Finding ResponseTimesFinding(const ResponseTimes& times, std::chrono::millisecon
   }
   if (times.percentile95 * 2 >= readTimeout) {
     return Overall("response times", expected, Verdict::kDeviation,
-                   facts + ": the slowest come near the read time-out, so a slower moment "
-                           "fails the read");
+                   facts +
+                       ": the slowest come near the read time-out, so a slower moment "
+                       "fails the read");
   }
   return Overall("response times", expected, Verdict::kOk, facts);
 }
@@ -63,8 +64,7 @@ Finding SplitFinding(const SplitMeasure& split) {
                             "does not wait for the header's acknowledgement",
                             Verdict::kOk, "");
   const std::string facts = std::to_string(split.headersAlone) + " of " +
-                            std::to_string(split.responses) +
-                            " headers came without their payload";
+                            std::to_string(split.responses) + " headers came without their payload";
   if (split.headersAlone * 2 <= split.responses) {
     finding.reason = facts;
   } else if (!split.cost) {
@@ -75,8 +75,9 @@ Finding SplitFinding(const SplitMeasure& split) {
                      "system does not acknowledge at once";
   } else if (*split.cost >= kSplitCostWorthSaying) {
     finding.verdict = Verdict::kDeviation;
-    finding.reason = facts + ", each payload waiting for the header's acknowledgement: a client "
-                             "that delays its acknowledgements waits about " +
+    finding.reason = facts +
+                     ", each payload waiting for the header's acknowledgement: a client "
+                     "that delays its acknowledgements waits about " +
                      DurationText(*split.cost) + " more per response, " +
                      DurationText(*split.cost * (kExampleListEntries + 1)) + " for a list of " +
                      std::to_string(kExampleListEntries) +

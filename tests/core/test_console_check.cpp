@@ -41,8 +41,8 @@ class ConsoleCheck : public testing::Test {
   }
 
   Outcome Kavos(uint16_t port, std::vector<std::string> arguments) const {
-    std::ofstream(settings_, std::ios::binary) << "[KAVOS]\r\nip=127.0.0.1\r\nport=" << port
-                                               << "\r\n";
+    std::ofstream(settings_, std::ios::binary)
+        << "[KAVOS]\r\nip=127.0.0.1\r\nport=" << port << "\r\n";
     arguments.insert(arguments.begin(),
                      {"--settings", settings_.string(), "--register", register_.string()});
     ChildProcess child(KAVOS_CONSOLE_EXECUTABLE, arguments);
@@ -88,13 +88,13 @@ TEST_F(ConsoleCheck, AHealthyDeviceIsAllOkAndNothingIsChanged) {
   EXPECT_EQ(report["split"]["headersAlone"], 0);
   ASSERT_GE(report["findings"].size(), 9u);
   const nlohmann::json& test = report["findings"][0];
-  EXPECT_EQ(test, (nlohmann::json{
-                      {"step", "connection test"},
-                      {"verdict", "ok"},
-                      {"sent", "TEST"},
-                      {"received", {{"header", "00259997"}, {"code", 9997}, {"length", 25}}},
-                      {"expected", "a text answer, shown whatever its code"},
-                      {"reason", "answered with 25 bytes of text"}}));
+  EXPECT_EQ(test,
+            (nlohmann::json{{"step", "connection test"},
+                            {"verdict", "ok"},
+                            {"sent", "TEST"},
+                            {"received", {{"header", "00259997"}, {"code", 9997}, {"length", 25}}},
+                            {"expected", "a text answer, shown whatever its code"},
+                            {"reason", "answered with 25 bytes of text"}}));
   for (const nlohmann::json& finding : report["findings"]) EXPECT_EQ(finding["verdict"], "ok");
 
   EXPECT_TRUE(fs::exists(device_ / "A.TXT"));
@@ -104,8 +104,7 @@ TEST_F(ConsoleCheck, AHealthyDeviceIsAllOkAndNothingIsChanged) {
 
 TEST_F(ConsoleCheck, ADeviationEndsWithExitCode1AndAClosedPortWith3) {
   {
-    EmulatorUnderTest emulator(device_.path(),
-                               [](auto& o) { o.faults.refuseDelete = "Nelze"; });
+    EmulatorUnderTest emulator(device_.path(), [](auto& o) { o.faults.refuseDelete = "Nelze"; });
     const Outcome run = Kavos(emulator.Port(), {"check"});
     EXPECT_EQ(run.exitCode, console::kExitFailed) << run.out << run.err;
     EXPECT_NE(run.out.find("\ndeviation delete request: sent \"DL_NS\"; received \"00059999\" "
@@ -119,13 +118,12 @@ TEST_F(ConsoleCheck, ADeviationEndsWithExitCode1AndAClosedPortWith3) {
   const uint16_t closed = UnusedLoopbackPort();
   for (const char* json : {"", "--json"}) {
     const Outcome run = Kavos(closed, json[0] ? std::vector<std::string>{"check", json}
-                                          : std::vector<std::string>{"check"});
+                                              : std::vector<std::string>{"check"});
     EXPECT_EQ(run.exitCode, console::kExitNoConnection) << run.out << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("kavos: could not connect to 127.0.0.1:" + std::to_string(closed) +
-                                ": ",
-                            0),
-              0u)
+    EXPECT_EQ(
+        run.err.rfind("kavos: could not connect to 127.0.0.1:" + std::to_string(closed) + ": ", 0),
+        0u)
         << run.err;
   }
 }

@@ -101,8 +101,9 @@ TEST_F(ProbeTest, AHealthyDeviceIsAllOk) {
       << Describe(report);
   const Finding* download = FindingOf(report, "download");
   ASSERT_NE(download, nullptr);
-  EXPECT_EQ(download->reason, "B.JPG: 2000 bytes in 2 packets, as listed; stored in a temporary "
-                              "folder, then removed");
+  EXPECT_EQ(download->reason,
+            "B.JPG: 2000 bytes in 2 packets, as listed; stored in a temporary "
+            "folder, then removed");
   ASSERT_TRUE(download->received);
   EXPECT_EQ(download->received->header, "00009998");
   EXPECT_EQ(FindingOf(report, "packet asked again")->reason, "packet 1 again, the same 1024 bytes");
@@ -154,8 +155,8 @@ TEST_F(ProbeTest, EachFaultOfTheDeviceHasItsFinding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     const Report report = Probe(c.adjust);
-    const bool found = std::any_of(
-        report.findings.begin(), report.findings.end(), [&](const Finding& finding) {
+    const bool found =
+        std::any_of(report.findings.begin(), report.findings.end(), [&](const Finding& finding) {
           return finding.step == c.step && finding.verdict == c.verdict &&
                  finding.reason.find(c.reason) != std::string::npos;
         });
@@ -181,8 +182,9 @@ TEST(ProbeEntries, EachDepartureFromTheConventionIsNamed) {
       {"README     12", "no '.' and extension"},
       {".TXT 5", "no name before the '.'"},
       {"A.TX", "fewer than 3 characters after the '.'"},
-      {"B.TXT12345678901", "11 characters after the extension, more than 10: the client takes "
-                           "\"B.TXT1\""},
+      {"B.TXT12345678901",
+       "11 characters after the extension, more than 10: the client takes "
+       "\"B.TXT1\""},
       {"A.B.TXT 5", "a second '.' in the name or its extension: the client takes \"A.B.T\""},
       {"A:B.TXT 5", "holds '/', '\\' or ':'"},
       {"\x81X.TXT 5", "byte 0x81 at position 1 is no character of code page 1250"},

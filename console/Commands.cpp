@@ -9,9 +9,9 @@
 #include <unordered_set>
 
 #include "common/LocalPath.h"
+#include "console/Check.h"
 #include "console/ConsoleConnection.h"
 #include "console/ConsoleHost.h"
-#include "console/EntrySize.h"
 #include "console/FileResults.h"
 #include "console/Interrupt.h"
 #include "console/ListOutput.h"
@@ -19,6 +19,7 @@
 #include "console/TimeStampedLines.h"
 #include "link/DeviceText.h"
 #include "link/EntryFileName.h"
+#include "link/EntrySize.h"
 #include "link/TracedConnection.h"
 #include "link/WireTrace.h"
 #include "operations/Engine.h"
@@ -51,6 +52,7 @@ class Session {
       case Command::kDelete: return Delete();
       case Command::kTest: return Test();
       case Command::kWatch: return Watch();
+      case Command::kCheck: return RunCheck(options_, setup_, terminal_);
     }
     return kExitUsage;
   }

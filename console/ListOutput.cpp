@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "console/DisplayWidth.h"
-#include "console/EntrySize.h"
 #include "console/Json.h"
 #include "link/DeviceText.h"
 #include "link/EntryFileName.h"
+#include "link/EntrySize.h"
 
 namespace kavos::console {
 namespace {

@@ -34,18 +34,19 @@ std::string StatusInParentheses(const std::optional<Status>& status) {
   }
 }
 
-std::string Address(const Target& target) {
+}  // namespace
+
+std::string DeviceAddress(const Target& target) {
   return ReadableText(target.host) + ":" + std::to_string(target.port);
 }
 
-}  // namespace
-
 std::string CauseInWords(std::string_view cause, const Target& target) {
   if (cause == kReadTimedOut) {
-    return "the device at " + Address(target) + " sent nothing for " +
+    return "the device at " + DeviceAddress(target) + " sent nothing for " +
            std::to_string(target.readTimeout.count() / 1000) + " s";
   }
-  if (cause == kClosedByPeer) return "the device at " + Address(target) + " closed the connection";
+  if (cause == kClosedByPeer)
+    return "the device at " + DeviceAddress(target) + " closed the connection";
   if (cause == kConnectTimedOut) return "timed out";
   if (cause == kNotConnected) return "the connection was closed";
   if (cause.empty()) return "no answer from the device";
@@ -62,7 +63,8 @@ std::string FailureMessage(const std::string& what, const Outcome& outcome,
     return "the device refused " + RefusedWhat(outcome) + ": " + ReadableText(outcome.cause);
   }
   const std::string cause = CauseInWords(outcome.cause, target);
-  if (DeviceNotReached(outcome)) return "could not connect to " + Address(target) + ": " + cause;
+  if (DeviceNotReached(outcome))
+    return "could not connect to " + DeviceAddress(target) + ": " + cause;
   return what + " failed: " + cause + StatusInParentheses(lastStatus);
 }
 

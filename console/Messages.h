@@ -18,6 +18,9 @@ struct Target {
   std::chrono::milliseconds readTimeout{};
 };
 
+// "127.0.0.1:8080": the device's address, as messages name it.
+std::string DeviceAddress(const Target& target);
+
 // The TCP client's texts for a failure turned into words for a person that name the device's
 // address: kReadTimedOut becomes "the device at 127.0.0.1:8080 sent nothing for 5 s", and so
 // on; other texts (the system's, such as "Connection refused", and the records', such as

@@ -31,6 +31,8 @@ Commands:
   delete NAME...       delete files on the device (asks first; --yes does not)
   test                 the connection test: print the device's answer
   watch --every MIN    get --new now and then every MIN minutes, until stopped
+  check                probe the device against what the client expects;
+                       changes nothing on it or on this computer
   help [COMMAND]       show this text, or a command's text
 
 Options:
@@ -63,11 +65,12 @@ std::string LogOptionHelp() {
 
 const char* const kExitCodesHelp = R"(
 Exit codes: 0 all done (a declined delete too); 1 an operation failed (files
-stored before the failure stay stored and registered); 2 bad usage, or a setup
-that cannot work, found before anything is sent (no download folder, or one
-that does not exist); 3 could not connect; 4 done in part: the device skipped a
-file that was asked for (each one is named), nothing failed; 130 or 143 stopped
-by SIGINT (Ctrl-C, Ctrl-Break) or SIGTERM (on Windows: the console closed).
+stored before the failure stay stored and registered), or check found a
+deviation or a fault; 2 bad usage, or a setup that cannot work, found before
+anything is sent (no download folder, or one that does not exist); 3 could not
+connect; 4 done in part: the device skipped a file that was asked for (each one
+is named), nothing failed; 130 or 143 stopped by SIGINT (Ctrl-C, Ctrl-Break) or
+SIGTERM (on Windows: the console closed).
 )";
 
 // get's and delete's --json, one text for both.
@@ -133,6 +136,40 @@ failed.
 Connects to the device, sends the connection test and prints the device's
 answer.
 )"},
+    {Command::kCheck, R"(Usage: kavos check [--json]
+
+Probes the device and reports where it departs from what the client expects,
+changing nothing on the device and leaving nothing on this computer. Each over
+a connection of its own, it sends: the connection test ("TEST"); the list
+("NS_ALL", then "NS_NEXT" after each entry); a download of the smallest listed
+file of at least two packets ("SS_NS", the name, "SS1" after each packet, and
+once "SS0", which asks for the first packet again), stored in a temporary
+folder that is removed at once; "DL_NS" alone, after whose go-ahead it closes
+the connection without naming a file, so nothing is deleted; and "TEST" 7
+times on a connection that acknowledges as most clients do, then 7 times on
+one that acknowledges at once.
+
+It prints one line per finding: its verdict (ok; deviation: an answer the
+client copes with, or that the protocol allows, but not a working device's;
+fault: no answer in time, one the client cannot read, a closed connection),
+what was checked, what was sent, what came back (the header as received, its
+code and length), what the client expects, and why. The findings end with the
+response times (median, 95th percentile), whether responses arrive split
+(header and payload apart) and what that costs a client that delays its
+acknowledgements, and each list entry that departs from the convention (a
+name with a 3-character extension and at most 10 characters after it, code
+page 1250 text, each name once, no empty file). Then what could not be
+checked, the device's test text, and the count of deviations and faults.
+
+  --json    one JSON object instead: {"device", "verdict", "findings": [{"step",
+            "verdict", "sent", "received": {"header", "code", "length"},
+            "expected", "reason"}], "responseTimes": {"count", "medianMs",
+            "percentile95Ms"}, "split": {"responses", "headersAlone",
+            "costMs"}, "testText", "notChecked"}; what is missing is null
+
+Exit codes: 0 every finding ok; 1 a deviation or a fault; 3 the device could
+not be reached (said on standard error, nothing on standard output).
+)"},
     {Command::kWatch, R"(Usage: kavos watch --every MINUTES
 
 Runs "kavos get --new" now and then every MINUTES minutes (1 to 1440), until
@@ -145,7 +182,7 @@ one starts. Meant for a service.
 
 const std::map<Command, std::string_view> kCommandNames = {
     {Command::kList, "list"}, {Command::kGet, "get"},     {Command::kDelete, "delete"},
-    {Command::kTest, "test"}, {Command::kWatch, "watch"},
+    {Command::kTest, "test"}, {Command::kWatch, "watch"}, {Command::kCheck, "check"},
 };
 
 }  // namespace
@@ -311,8 +348,8 @@ class Parser {
     if (quiet_ && verbose_) return "--quiet and --verbose cannot be used together";
     if (o.traceData && !o.traceFile) return "--trace-data belongs to --trace FILE";
     if (o.json && o.command != Command::kList && o.command != Command::kGet &&
-        o.command != Command::kDelete) {
-      return "--json belongs to list, get and delete";
+        o.command != Command::kDelete && o.command != Command::kCheck) {
+      return "--json belongs to list, get, delete and check";
     }
     if ((o.newOnly || o.all) && o.command != Command::kGet) return "--new and --all belong to get";
     if (o.yes && o.command != Command::kDelete) return "--yes belongs to delete";
@@ -320,6 +357,7 @@ class Parser {
     switch (o.command) {
       case Command::kList:
       case Command::kTest:
+      case Command::kCheck:
         if (anyNames) return "'" + o.names.front() + "' is not an option of this command";
         break;
       case Command::kGet:

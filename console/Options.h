@@ -1,4 +1,4 @@
-// The console program's command line: one command (list, get, delete, test, watch), its
+// The console program's command line: one command (list, get, delete, test, watch, check), its
 // options and names, in the style of git and rclone. Options may stand before or after the
 // command; "--" ends them, so a name may start with "-".
 #pragma once
@@ -22,7 +22,7 @@ inline constexpr int kExitNoConnection = 3;  // the device could not be reached
 // with neither its go-ahead nor a refusal): not everything asked for was done.
 inline constexpr int kExitSkipped = 4;
 
-enum class Command { kList, kGet, kDelete, kTest, kWatch };
+enum class Command { kList, kGet, kDelete, kTest, kWatch, kCheck };
 enum class Verbosity { kQuiet, kNormal, kVerbose };
 
 // The program that reads the command line: kavos, or kavosw, its twin without a console
@@ -31,7 +31,7 @@ enum class Face { kConsole, kWindowless };
 struct Options {
   Command command = Command::kList;
   std::vector<std::string> names;  // as typed: UTF-8 on a terminal
-  bool json = false;               // list, get, delete
+  bool json = false;               // list, get, delete, check
   bool newOnly = false;            // get --new
   bool all = false;                // get --all
   bool yes = false;                // delete without asking

@@ -73,7 +73,8 @@ void TcpClient::Connect(std::chrono::milliseconds timeout) {
     Disconnect();
     throw TcpError(SystemText(result));
   }
-  AcknowledgeAtOnce(socket_);  // a refusal leaves the connection as it was
+  // A refusal leaves the connection as it was.
+  acknowledgingAtOnce_ = acknowledgement_ == Acknowledgement::kAtOnce && AcknowledgeAtOnce(socket_);
   announcedOpen_ = true;
   if (OnOpenChanged) OnOpenChanged(true);
 }
@@ -83,6 +84,7 @@ void TcpClient::Disconnect() {
   asio::error_code ignored;
   socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   socket_.close(ignored);
+  acknowledgingAtOnce_ = false;
   // A connect that failed closes a socket that was never announced as open.
   if (std::exchange(announcedOpen_, false) && OnOpenChanged) OnOpenChanged(false);
 }
@@ -109,7 +111,7 @@ void TcpClient::ReceiveSome() {
   constexpr std::size_t kChunk = 64 * 1024;
   ReserveStore(kChunk);
   // Whatever comes next is acknowledged as it arrives (ImmediateAcknowledgement.h).
-  RearmAcknowledgeAtOnce(socket_);
+  if (acknowledgingAtOnce_) RearmAcknowledgeAtOnce(socket_);
 
   asio::error_code result = asio::error::would_block;
   std::size_t received = 0;

@@ -26,6 +26,9 @@ inline constexpr const char* kReadTimedOut = "Read timed out.";
 inline constexpr const char* kClosedByPeer = "Connection Closed Gracefully.";
 inline constexpr const char* kNotConnected = "Not Connected";
 
+// How long each wait for incoming bytes lasts, unless a program sets its own.
+inline constexpr std::chrono::milliseconds kReadTimeout{5000};
+
 class TcpClient : public Connection {
  public:
   TcpClient();
@@ -38,7 +41,13 @@ class TcpClient : public Connection {
   // bits are used.
   std::string Host;
   int Port = 0;
-  std::chrono::milliseconds ReadTimeout{5000};
+  std::chrono::milliseconds ReadTimeout = kReadTimeout;
+
+  // How the connection acknowledges what it receives: at once, as every program here does, or
+  // as the system does unless told (delayed by up to 40 ms on Linux, 200 ms on Windows), so a
+  // probe can measure what a device costs a client that delays. Taken at each connect.
+  enum class Acknowledgement { kAtOnce, kSystemDefault };
+  void SetAcknowledgement(Acknowledgement acknowledgement) { acknowledgement_ = acknowledgement; }
 
   // Called with true when a connection opens and with false when it closes,
   // whoever closes it (a Disconnect, or a read that meets the peer's close),
@@ -54,6 +63,13 @@ class TcpClient : public Connection {
   void Disconnect() override;
 
   bool Connected() const;
+
+  // Whether the open connection acknowledges at once: asked for, and taken by the system.
+  bool AcknowledgingAtOnce() const { return acknowledgingAtOnce_; }
+
+  // Bytes received and not yet read. Right after a response's header is read, 0 means that
+  // none of its payload had come with it.
+  std::size_t Buffered() const { return Stored(); }
 
   // Hands every byte to the socket before returning. Throws when no
   // connection is open or the socket fails.
@@ -76,6 +92,8 @@ class TcpClient : public Connection {
   std::size_t storeBegin_ = 0;
   std::size_t storeEnd_ = 0;
   bool announcedOpen_ = false;  // OnOpenChanged(true) was called for this connection
+  Acknowledgement acknowledgement_ = Acknowledgement::kAtOnce;
+  bool acknowledgingAtOnce_ = false;  // asked for at the connect, and taken by the system
 };
 
 }  // namespace kavos

@@ -26,12 +26,15 @@
 
 namespace kavos {
 
+// How long an operation's connect may take, unless its host sets its own.
+inline constexpr std::chrono::milliseconds kConnectTimeout{3000};
+
 class Engine {
  public:
   Engine(Connection& connection, EngineState& state, EntryList& list, OperationHost& host,
          AutomaticDownload& automatic = NoAutomaticDownload());
 
-  std::chrono::milliseconds ConnectTimeout{3000};
+  std::chrono::milliseconds ConnectTimeout = kConnectTimeout;
 
   // Reads the device's list into the list, from an emptied list; with
   // automatic downloading on, a read that gets to the end of the exchange

@@ -39,6 +39,9 @@ class PacketAssembler {
   // A data response that did not arrive.
   PacketVerdict FailedRead();
 
+  // The number of the next new packet.
+  uint16_t ExpectedPacket() const { return expectedPacket_; }
+
   // Why Take failed the file, in words, when the device's error code did not.
   const std::string& FailureReason() const { return failureReason_; }
 

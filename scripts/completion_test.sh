@@ -45,13 +45,15 @@ expect --new kavos get --n
 expect --json kavos -v list --
 expect --yes kavos --host 127.0.0.1 delete --
 expect list kavos help l
+expect check kavos c
+expect --json kavos check --
 refuse --json kavos test --
 refuse --yes kavos get --
 refuse list kavos get l
 
 # Every option a command's help names, in its usage lines or its list of options, is offered
 # after that command.
-for command in list get delete test watch; do
+for command in list get delete test watch check; do
   for option in $("$kavos" "$command" --help | grep -E '^(Usage:|   or:| +-)' |
     grep -oE -- '--[a-z]+' | sort -u); do
     expect "$option" kavos "$command" --

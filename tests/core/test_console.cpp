@@ -607,6 +607,9 @@ TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
       {"list", "--host"},
       {"list", "--color"},
       {"test", "A.TXT"},
+      {"check", "A.TXT"},
+      {"check", "--yes"},
+      {"test", "--json"},
       {"-q", "-v", "list"},
       {"help", "fetch"},
       {"help", "get", "list"},
@@ -622,7 +625,7 @@ TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
   EXPECT_NE(std::get<console::EarlyExit>(misplaced).text.find("Try 'kavos list --help'."),
             std::string::npos);
   // "help COMMAND" is "COMMAND --help"; "help" alone the general help.
-  for (const std::string command : {"list", "get", "delete", "test", "watch"}) {
+  for (const std::string command : {"list", "get", "delete", "test", "watch", "check"}) {
     const auto asked = console::ParseCommandLine({"help", command});
     const auto flagged = console::ParseCommandLine({command, "--help"});
     EXPECT_EQ(std::get<console::EarlyExit>(asked).text, std::get<console::EarlyExit>(flagged).text);

@@ -1,6 +1,6 @@
-#include "console/EntrySize.h"
+#include "link/EntrySize.h"
 
-namespace kavos::console {
+namespace kavos {
 
 std::string EntrySizeText(const std::string& entry, const std::string& fileName) {
   if (!entry.starts_with(fileName)) return {};
@@ -15,4 +15,4 @@ bool ListedAsEmpty(const std::string& entry, const std::string& fileName) {
   return !size.empty() && size.find_first_not_of('0') == std::string::npos;
 }
 
-}  // namespace kavos::console
+}  // namespace kavos

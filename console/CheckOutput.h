@@ -1,0 +1,28 @@
+// What `kavos check` prints of a probe's report (probe/Report.h): one line per finding, the
+// verdict first; then what could not be checked, the device's test text and a last line with
+// the count of deviations and faults. Or all of it as one JSON object.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "probe/Report.h"
+
+namespace kavos::console {
+
+// The finding as one line: "ok        list: sent "NS_NEXT"; received "00009998" (code 9998,
+// length 0); expected ...; 2 entries, then the end".
+std::string FindingLine(const probe::Finding& finding);
+
+void PrintCheck(const probe::Report& report, const std::string& device, std::ostream& out);
+
+// {"device", "verdict", "findings": [{"step", "verdict", "sent", "received": {"header",
+// "code", "length"}, "expected", "reason"}], "responseTimes": {"count", "medianMs",
+// "percentile95Ms"}, "split": {"responses", "headersAlone", "costMs"}, "testText",
+// "notChecked": [...]}; what a report lacks is null.
+void PrintCheckJson(const probe::Report& report, const std::string& device, std::ostream& out);
+
+// kExitDone when every finding is ok, kExitFailed when one is a deviation or a fault.
+int CheckExitCode(const probe::Report& report);
+
+}  // namespace kavos::console

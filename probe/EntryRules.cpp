@@ -1,0 +1,144 @@
+#include "probe/EntryRules.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+
+#include "common/PlainFileName.h"
+#include "link/DeviceText.h"
+#include "link/EntryFileName.h"
+#include "link/EntrySize.h"
+#include "link/Protocol.h"
+
+namespace kavos::probe {
+namespace {
+
+constexpr std::size_t kExtensionSize = 3;
+constexpr std::size_t kMostAfterExtension = 10;
+
+// The entry as the client's list holds it: up to its first zero byte.
+std::string ListedText(const std::string& payload) { return payload.substr(0, payload.find('\0')); }
+
+std::string Quoted(std::string_view deviceBytes) { return "\"" + ReadableText(deviceBytes) + "\""; }
+
+std::string Hex(unsigned char byte) {
+  char text[5];
+  std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(byte));
+  return text;
+}
+
+// How the entry's shape departs from "name.ext" and at most 10 characters; none when it keeps it.
+std::optional<std::string> FormProblem(const std::string& text) {
+  if (text.empty()) return "an empty entry: no file name";
+  const std::size_t dot = text.find('.');
+  if (dot == std::string::npos) {
+    return "no '.' and extension: the client takes the whole entry as the file name";
+  }
+  if (dot == 0) return "no name before the '.'";
+  const std::size_t nameEnd = dot + 1 + kExtensionSize;
+  if (text.size() < nameEnd) return "fewer than 3 characters after the '.'";
+  const std::string name = EntryFileName(text);
+  if (text.size() - nameEnd > kMostAfterExtension) {
+    return std::to_string(text.size() - nameEnd) +
+           " characters after the extension, more than 10: the client takes " + Quoted(name) +
+           " as the file name";
+  }
+  if (name.find('.', dot + 1) != std::string::npos) {
+    return "a second '.' in the name or its extension: the client takes " + Quoted(name) +
+           " as the file name";
+  }
+  if (!IsPlainFileName(name)) {
+    return "the file name " + Quoted(name) +
+           " holds '/', '\\' or ':': the client refuses to store it";
+  }
+  return std::nullopt;
+}
+
+// The first byte that is no character of code page 1250, or a control character.
+std::optional<std::string> CodePageProblem(const std::string& text) {
+  const std::u16string characters = DeviceCharacters(text);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const char16_t c = characters[i];
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const std::string where = "byte " + Hex(byte) + " at position " + std::to_string(i + 1);
+    if (c >= 0x80 && c <= 0x9F) return where + " is no character of code page 1250";
+    if (c < 0x20 || c == 0x7F) return where + " is a control character";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> ListedSize(const std::string& text, const std::string& name) {
+  const std::string size = EntrySizeText(text, name);
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), value);
+  if (size.empty() || error != std::errc() || end != size.data() + size.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+Finding EntryDeviation(std::size_t index, const std::string& payload, const std::string& problem) {
+  return Overall("entry " + std::to_string(index + 1), kEntryExpected, Verdict::kDeviation,
+                 Quoted(payload) + ": " + problem);
+}
+
+}  // namespace
+
+std::vector<Finding> EntryFindings(const std::vector<std::string>& entries) {
+  std::vector<Finding> findings;
+  std::unordered_map<std::string, std::size_t> firstWithName;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& payload = entries[i];
+    const std::string text = ListedText(payload);
+    auto deviation = [&](const std::string& problem) {
+      findings.push_back(EntryDeviation(i, payload, problem));
+    };
+    if (text.size() != payload.size()) {
+      deviation("a zero byte at position " + std::to_string(text.size() + 1) +
+                ": the client's list ends the entry there");
+    }
+    if (const auto problem = FormProblem(text)) deviation(*problem);
+    if (const auto problem = CodePageProblem(text)) deviation(*problem);
+    const std::string name = EntryFileName(text);
+    if (name.empty()) continue;
+    const auto [first, fresh] = firstWithName.emplace(name, i);
+    if (!fresh) deviation("the same file name as entry " + std::to_string(first->second + 1));
+    if (ListedAsEmpty(text, name)) {
+      deviation(
+          "listed as 0 bytes: the client never stores an empty file, so the window asks "
+          "for it again at every automatic download");
+    }
+  }
+  if (findings.empty()) {
+    const std::string count =
+        std::to_string(entries.size()) + (entries.size() == 1 ? " entry" : " entries");
+    findings.push_back(
+        Overall("entries", kEntryExpected, Verdict::kOk,
+                entries.empty() ? "the list is empty" : count + ", each as expected"));
+  }
+  return findings;
+}
+
+std::optional<DownloadChoice> ChooseDownload(const std::vector<std::string>& entries) {
+  // Lower is better: more than one packet, then some bytes, then none, then unknown.
+  auto rank = [](const std::optional<std::uint64_t>& size) {
+    if (!size) return 3;
+    if (*size > kReceiveBufferSize) return 0;
+    return *size > 0 ? 1 : 2;
+  };
+  std::optional<DownloadChoice> best;
+  for (const std::string& payload : entries) {
+    const std::string text = ListedText(payload);
+    if (text.size() != payload.size() || FormProblem(text) || CodePageProblem(text)) continue;
+    DownloadChoice choice{EntryFileName(text), ListedSize(text, EntryFileName(text))};
+    const bool better = !best || rank(choice.listedSize) < rank(best->listedSize) ||
+                        (rank(choice.listedSize) == rank(best->listedSize) && choice.listedSize &&
+                         *choice.listedSize < *best->listedSize);
+    if (better) best = std::move(choice);
+  }
+  return best;
+}
+
+}  // namespace kavos::probe

@@ -1,0 +1,119 @@
+#include "probe/ProbeConnection.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "common/Errors.h"
+#include "link/IntegerFromText.h"
+#include "link/Protocol.h"
+#include "link/ResponseReader.h"
+
+namespace kavos::probe {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The connection as the response reader reads it, keeping the header's bytes as they pass and
+// how many received bytes stood behind them at that moment.
+class RecordingSource : public ByteSource {
+ public:
+  RecordingSource(TcpClient& client, Response& response) : client_(client), response_(response) {}
+
+  void ReadExact(char* dest, std::size_t n) override {
+    client_.ReadExact(dest, n);
+    std::string& header = response_.header;
+    if (header.size() >= kHeaderSize) return;
+    const std::size_t take = std::min(n, kHeaderSize - header.size());
+    header.append(dest, take);
+    if (header.size() == kHeaderSize) behindHeader_ = client_.Buffered() + (n - take);
+  }
+
+  std::size_t BehindHeader() const { return behindHeader_; }
+
+ private:
+  TcpClient& client_;
+  Response& response_;
+  std::size_t behindHeader_ = 0;
+};
+
+std::optional<uint16_t> Field(std::string_view field) {
+  try {
+    return static_cast<uint16_t>(IntegerFromText(field));
+  } catch (const ConversionError&) {
+    return std::nullopt;
+  }
+}
+
+ReadFailure FailureOf(std::string_view text) {
+  if (text == kReadTimedOut) return ReadFailure::kSilent;
+  if (text == kClosedByPeer || text == kNotConnected) return ReadFailure::kClosed;
+  return ReadFailure::kBroken;
+}
+
+void ReadInto(ByteSource& source, ResponseKind kind, Response& response) {
+  ResponseState state;
+  if (kind == ResponseKind::kText) {
+    ReadTextResponse(source, state);
+    response.payload = std::move(state.ResponseText);
+  } else {
+    ReadDataResponse(source, state);
+    response.payload.assign(state.ReceiveBuffer.data(), state.ResponseLength);
+  }
+}
+
+}  // namespace
+
+ProbeConnection::ProbeConnection(std::string host, int port,
+                                 std::chrono::milliseconds connectTimeout,
+                                 std::chrono::milliseconds readTimeout,
+                                 std::function<bool()> stopRequested)
+    : connectTimeout_(connectTimeout), stopRequested_(std::move(stopRequested)) {
+  client_.Host = std::move(host);
+  client_.Port = port;
+  client_.ReadTimeout = readTimeout;
+}
+
+void ProbeConnection::Open(TcpClient::Acknowledgement acknowledgement) {
+  if (stopRequested_ && stopRequested_()) throw StopRequested();
+  client_.Disconnect();
+  client_.SetAcknowledgement(acknowledgement);
+  client_.Connect(connectTimeout_);
+}
+
+void ProbeConnection::Close() { client_.Disconnect(); }
+
+Response ProbeConnection::Ask(std::string_view request, ResponseKind kind) {
+  if (stopRequested_ && stopRequested_()) throw StopRequested();
+  Response response;
+  RecordingSource source(client_, response);
+  const auto start = Clock::now();
+  try {
+    client_.Write(request);
+    ReadInto(source, kind, response);
+  } catch (const ConversionError& error) {
+    response.failure = ReadFailure::kUnreadable;
+    response.failureText = error.what();
+  } catch (const PayloadTooLong& error) {
+    response.failure = ReadFailure::kTooLong;
+    response.failureText = error.what();
+  } catch (const TcpError& error) {
+    response.failure = FailureOf(error.what());
+    response.failureText = error.what();
+  } catch (const std::exception& error) {
+    response.failure = ReadFailure::kBroken;
+    response.failureText = error.what();
+  }
+  response.took = Clock::now() - start;
+  if (response.header.size() == kHeaderSize) {
+    const std::string_view header = response.header;
+    response.length = Field(header.substr(0, kHeaderFieldSize));
+    response.code = Field(header.substr(kHeaderFieldSize));
+    response.headerAlone = response.length.value_or(0) > 0 && source.BehindHeader() == 0;
+  } else if (response.failure == ReadFailure::kSilent) {
+    response.headerBytesWaiting = client_.Buffered();
+  }
+  return response;
+}
+
+}  // namespace kavos::probe

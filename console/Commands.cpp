@@ -19,7 +19,7 @@
 #include "console/TimeStampedLines.h"
 #include "link/DeviceText.h"
 #include "link/EntryFileName.h"
-#include "link/EntrySize.h"
+#include "link/ListEntry.h"
 #include "link/TracedConnection.h"
 #include "link/WireTrace.h"
 #include "operations/Engine.h"
@@ -115,7 +115,7 @@ class Session {
     for (int i = 0; i < list_.Count(); ++i) {
       if (!list_.Marked(i)) continue;
       const std::string name = EntryFileName(list_.Text(i));
-      sizes[name] = EntrySizeText(list_.Text(i), name);
+      sizes[name] = ReadListEntry(list_.Text(i)).furtherText;
       ++files;
     }
     if (files == 0) {
@@ -193,7 +193,7 @@ class Session {
   void MarkNewFiles() {
     engine_.MarkNotDownloaded();
     for (int i = 0; i < list_.Count(); ++i) {
-      if (list_.Marked(i) && ListedAsEmpty(list_.Text(i), EntryFileName(list_.Text(i)))) {
+      if (list_.Marked(i) && ReadListEntry(list_.Text(i)).size == 0u) {
         list_.SetMarked(i, false);
       }
     }

@@ -7,7 +7,7 @@
 #include "console/Json.h"
 #include "link/DeviceText.h"
 #include "link/EntryFileName.h"
-#include "link/EntrySize.h"
+#include "link/ListEntry.h"
 
 namespace kavos::console {
 namespace {
@@ -33,9 +33,9 @@ std::vector<ListedFile> ListedFiles(const EntryList& list, const DownloadedRegis
   std::vector<ListedFile> files;
   for (int i = 0; i < list.Count(); ++i) {
     const std::string& entry = list.Text(i);
-    const std::string name = EntryFileName(entry);
-    files.push_back({ReadableText(name), EntrySizeText(entry, name), downloaded.IsDownloaded(name),
-                     ListedAsEmpty(entry, name)});
+    const ListEntry read = ReadListEntry(entry);
+    files.push_back({ReadableText(read.fileName), read.furtherText,
+                     downloaded.IsDownloaded(read.fileName), read.size == 0u});
   }
   return files;
 }

@@ -24,13 +24,24 @@ std::string_view SkipWhile(std::string_view text, Take take) {
   return text;
 }
 
-// Digits with, around them, blanks and at most one word of letters on each side ("12",
-// "12 B", "B 12", "12kB").
+// Whether a word of letters names bytes ("B", "byte", "bytes" in any letter case), or is none.
+bool IsByteUnitOrNothing(std::string_view word) {
+  std::string lower;
+  for (const char c : word) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  return lower.empty() || lower == "b" || lower == "byte" || lower == "bytes";
+}
+
+// Digits with blanks around them, and the unit of bytes before or after them ("12", "12 B",
+// "B 12"); another unit ("12 kB") gives no size in bytes.
 std::optional<std::uint64_t> SizeIn(std::string_view text) {
-  text = SkipWhile(SkipWhile(Trimmed(text), IsLetter), IsBlank);
+  text = Trimmed(text);
+  const std::string_view afterUnit = SkipWhile(text, IsLetter);
+  if (!IsByteUnitOrNothing(text.substr(0, text.size() - afterUnit.size()))) return std::nullopt;
+  text = SkipWhile(afterUnit, IsBlank);
   const std::string_view rest = SkipWhile(text, IsDigit);
   const std::string_view digits = text.substr(0, text.size() - rest.size());
-  if (digits.empty() || !SkipWhile(SkipWhile(rest, IsBlank), IsLetter).empty()) {
+  const std::string_view unit = SkipWhile(rest, IsBlank);
+  if (digits.empty() || !SkipWhile(unit, IsLetter).empty() || !IsByteUnitOrNothing(unit)) {
     return std::nullopt;
   }
   std::uint64_t value = 0;

@@ -1,6 +1,6 @@
 // What a list entry is. The device sends each entry as a file name with a 3-character
 // extension followed by up to 10 characters of further text, which is no part of the name:
-// the file's size as the device writes it (digits, perhaps with blanks or a unit around them).
+// the file's size as the device writes it (digits, perhaps with blanks or "B" around them).
 // Every program reads an entry here: the window to show its name and size apart, kavos to
 // print and plan sizes, the emulator to build one.
 #pragma once
@@ -24,8 +24,8 @@ struct ListEntry {
   std::size_t shownNameSize = 0;
   // The text after the shown name, without blanks at either end.
   std::string furtherText;
-  // The size in bytes that the further text gives: digits, with blanks or letters (a unit)
-  // before or after them; none when it gives no such number.
+  // The size in bytes that the further text gives: digits, with blanks and the unit of bytes
+  // ("B") before or after them; none when it gives no such number (another unit, more text).
   std::optional<std::uint64_t> size;
 };
 

@@ -1,7 +1,6 @@
 #include "probe/EntryRules.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <unordered_map>
@@ -9,7 +8,7 @@
 #include "common/PlainFileName.h"
 #include "link/DeviceText.h"
 #include "link/EntryFileName.h"
-#include "link/EntrySize.h"
+#include "link/ListEntry.h"
 #include "link/Protocol.h"
 
 namespace kavos::probe {
@@ -69,14 +68,8 @@ std::optional<std::string> CodePageProblem(const std::string& text) {
   return std::nullopt;
 }
 
-std::optional<std::uint64_t> ListedSize(const std::string& text, const std::string& name) {
-  const std::string size = EntrySizeText(text, name);
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), value);
-  if (size.empty() || error != std::errc() || end != size.data() + size.size()) {
-    return std::nullopt;
-  }
-  return value;
+std::optional<std::uint64_t> ListedSize(const std::string& text) {
+  return ReadListEntry(text).size;
 }
 
 Finding EntryDeviation(std::size_t index, const std::string& payload, const std::string& problem) {
@@ -105,7 +98,7 @@ std::vector<Finding> EntryFindings(const std::vector<std::string>& entries) {
     if (name.empty()) continue;
     const auto [first, fresh] = firstWithName.emplace(name, i);
     if (!fresh) deviation("the same file name as entry " + std::to_string(first->second + 1));
-    if (ListedAsEmpty(text, name)) {
+    if (ReadListEntry(text).size == 0u) {
       deviation(
           "listed as 0 bytes: the client never stores an empty file, so the window asks "
           "for it again at every automatic download");
@@ -132,7 +125,7 @@ std::optional<DownloadChoice> ChooseDownload(const std::vector<std::string>& ent
   for (const std::string& payload : entries) {
     const std::string text = ListedText(payload);
     if (text.size() != payload.size() || FormProblem(text) || CodePageProblem(text)) continue;
-    DownloadChoice choice{EntryFileName(text), ListedSize(text, EntryFileName(text))};
+    DownloadChoice choice{EntryFileName(text), ListedSize(text)};
     const bool better = !best || rank(choice.listedSize) < rank(best->listedSize) ||
                         (rank(choice.listedSize) == rank(best->listedSize) && choice.listedSize &&
                          *choice.listedSize < *best->listedSize);

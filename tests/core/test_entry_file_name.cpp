@@ -39,7 +39,8 @@ TEST(ListEntry, ReadsNameFurtherTextAndSize) {
       {"data.csv      1234", "data.csv", "data.csv", "1234", 1234},
       {"data.csv0", "data.csv", "data.csv", "0", 0},
       {"data.csv  12 B", "data.csv", "data.csv", "12 B", 12},
-      {"data.csv 12kB", "data.csv", "data.csv", "12kB", 12},
+      {"data.csv 12bytes", "data.csv", "data.csv", "12bytes", 12},
+      {"data.csv 12kB", "data.csv", "data.csv", "12kB", std::nullopt},  // not bytes
       {"data.csv B 12 ", "data.csv", "data.csv", "B 12", 12},
       {"data.csv", "data.csv", "data.csv", "", std::nullopt},
       {"data.csv  1 2", "data.csv", "data.csv", "1 2", std::nullopt},
@@ -47,7 +48,7 @@ TEST(ListEntry, ReadsNameFurtherTextAndSize) {
       // Past 64 bits; and over 10 characters, where the file name takes what is beyond them.
       {"data.csv 99999999999999999999", "data.csv99999999999", "data.csv", "99999999999999999999",
        std::nullopt},
-      {"a.b.txt 12", "a.b.t", "a.b.t", "xt 12", 12},  // outside the convention
+      {"a.b.txt 12", "a.b.t", "a.b.t", "xt 12", std::nullopt},  // outside the convention
       {"noextension 5", "noextension 5", "noextension 5", "", std::nullopt},
       {"", "", "", "", std::nullopt},
   };

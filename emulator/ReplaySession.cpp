@@ -22,6 +22,9 @@ ReplaySession::ReplaySession(asio::ip::tcp::socket socket, int number,
       onEnd_(std::move(onEnd)) {}
 
 void ReplaySession::Start() {
+  // A session may end within Start (a connection the recording lacks, one recorded as closed
+  // at once), and its end lets the server drop it: it lives until Start returns.
+  const auto self = shared_from_this();
   if (recorded_ == nullptr) {
     Depart("it opens a connection more than the recording has");
     return;

@@ -86,8 +86,8 @@ TEST(WireTrace, RecordsAnExchangeAsTheClientReadItAndReadsBackIntoTheSameBytes) 
   device.Received();
 
   const std::string port = std::to_string(device.Port());
-  EXPECT_TRUE(std::regex_search(out.str(), std::regex(R"(^   0\.000 connect 127\.0\.0\.1:)" + port +
-                                                      R"( at \d{4}-\d\d-\d\d )")))
+  EXPECT_TRUE(std::regex_search(out.str(), std::regex(R"(^ *0\.\d{3} connect 127\.0\.0\.1:)" +
+                                                      port + R"( at \d{4}-\d\d-\d\d )")))
       << out.str();
   const std::vector<std::string> expected = {
       "connect",

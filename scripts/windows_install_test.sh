@@ -45,14 +45,7 @@ version=$(basename "$installer" | sed 's/^kavos-client-\(.*\)-win64\.exe$/\1/')
 newer_version=$(basename "$newer" | sed 's/^kavos-client-\(.*\)-win64\.exe$/\1/')
 
 emulator_pid="" client_pid="" upgrade_pid=""
-cleanup() {
-  for pid in "$client_pid" "$emulator_pid" "$upgrade_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
-  stop_installer_machine
-  [ -d "$work" ] && chmod -R u+w "$work" 2>/dev/null
-  return 0
-}
+cleanup() { end_installer_test "$client_pid" "$emulator_pid" "$upgrade_pid"; }
 trap cleanup EXIT
 
 [ -d "$work" ] && chmod -R u+w "$work"

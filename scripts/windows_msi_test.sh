@@ -36,14 +36,7 @@ newer=$(ls "$build"/newer/kavos-client-*-win64.msi 2>/dev/null | head -n 1)
 [ -n "$msi" ] && [ -n "$newer" ] || fail "no MSI in $build and $build/newer (scripts/windows-test.sh makes them)"
 
 emulator_pid="" client_pid=""
-cleanup() {
-  for pid in "$client_pid" "$emulator_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
-  stop_installer_machine
-  [ -d "$work" ] && chmod -R u+w "$work" 2>/dev/null
-  return 0
-}
+cleanup() { end_installer_test "$client_pid" "$emulator_pid"; }
 trap cleanup EXIT
 [ -d "$work" ] && chmod -R u+w "$work"
 rm -rf "$work"

@@ -102,6 +102,17 @@ stop_installer_machine() {
   return 0
 }
 
+# An installer test's end: the processes of the given ids (empty ones skipped), the installer
+# machine, and the work folder made removable again.
+end_installer_test() {
+  for pid in "$@"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  stop_installer_machine
+  [ -d "$work" ] && chmod -R u+w "$work" 2>/dev/null
+  return 0
+}
+
 # The data of the value NAME under the registry key KEY of the installer machine's prefix; nothing
 # when there is none.
 registry_value() {

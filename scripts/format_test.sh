@@ -30,7 +30,9 @@ check() {
 tree $'int Answer() { return 42; }\n'
 check pass "a formatted tree" >/dev/null
 tree $'int  Answer( ) {return 42;}\n'
-check fail "a misformatted file" | grep -q "not formatted: link/Sample.cpp" ||
+# Captured first: a reader that stops at its match would break the writer's pipe.
+named=$(check fail "a misformatted file")
+[[ $named == *"not formatted: link/Sample.cpp"* ]] ||
   { echo "FAIL: the misformatted file is not named"; failed=1; }
 rm -f "$work/tree/link/Sample.cpp"
 check fail "a tree without sources" >/dev/null

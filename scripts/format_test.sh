@@ -32,6 +32,8 @@ check pass "a formatted tree" >/dev/null
 tree $'int  Answer( ) {return 42;}\n'
 # Captured first: a reader that stops at its match would break the writer's pipe.
 named=$(check fail "a misformatted file")
+# (check's own verdict is in that output too: it ran in a subshell.)
+[[ $named != *"FAIL:"* ]] || { echo "$named"; failed=1; }
 [[ $named == *"not formatted: link/Sample.cpp"* ]] ||
   { echo "FAIL: the misformatted file is not named"; failed=1; }
 rm -f "$work/tree/link/Sample.cpp"

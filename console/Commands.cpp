@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <exception>
 #include <iostream>
 #include <thread>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "console/Interrupt.h"
 #include "console/ListOutput.h"
 #include "console/Messages.h"
+#include "console/Setup.h"
 #include "console/TimeStampedLines.h"
 #include "link/DeviceText.h"
 #include "link/EntryFileName.h"
@@ -336,8 +338,6 @@ class Session {
   Outcome outcome_;  // of the last operation
 };
 
-}  // namespace
-
 int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
   std::unique_ptr<WireTrace> trace;
   if (options.traceFile) {
@@ -363,6 +363,24 @@ int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
                    terminal.redrawsLine,
                    terminal.columns - kTimeStampColumns};
   return Session(options, setup, stamped, trace.get()).Run();
+}
+
+}  // namespace
+
+int RunOptions(const Options& options, const std::filesystem::path& programFolder,
+               Terminal& terminal) {
+  try {
+    const Setup setup = ResolveSetup(options, programFolder);
+    ReportSetup(setup, options.verbosity, terminal.err);
+    CheckDownloadFolder(setup);
+    return RunCommand(options, setup, terminal);
+  } catch (const SetupError& error) {
+    terminal.err << "kavos: " << error.what() << "\n";
+    return error.exitCode();
+  } catch (const std::exception& error) {
+    terminal.err << "kavos: " << error.what() << "\n";
+    return kExitFailed;
+  }
 }
 
 }  // namespace kavos::console

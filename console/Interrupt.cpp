@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "console/InterruptRule.h"
+#include "console/platform/InterruptRule.h"
 
 namespace kavos::console {
 namespace {

@@ -1,11 +1,34 @@
 #include "console/LogFile.h"
 
+#include <algorithm>
 #include <system_error>
 
-#include "console/AppendFile.h"
-#include "console/LogRotation.h"
+#include "console/platform/AppendFile.h"
 
 namespace kavos::console {
+namespace {
+
+// LOG.n; LOG itself for 0.
+std::filesystem::path Copy(const std::filesystem::path& log, int number) {
+  if (number == 0) return log;
+  std::filesystem::path copy = log;
+  copy += "." + std::to_string(number);
+  return copy;
+}
+
+}  // namespace
+
+bool RotationDue(std::uintmax_t logSize, std::uintmax_t lineSize, std::uintmax_t bound) {
+  return logSize > 0 && lineSize > bound - std::min(logSize, bound);
+}
+
+std::vector<LogRename> RotationRenames(const std::filesystem::path& log, int kept) {
+  std::vector<LogRename> renames;
+  for (int number = kept; number > 0; --number) {
+    renames.push_back({Copy(log, number - 1), Copy(log, number)});
+  }
+  return renames;
+}
 
 LogFile::LogFile(std::filesystem::path path, std::uintmax_t bound, int kept)
     : path_(std::move(path)), bound_(bound), kept_(kept) {}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,8 +13,6 @@
 #include "console/Options.h"
 
 namespace kavos::console {
-
-// The window's values for keys its settings file lacks: the device's own address.
 
 enum class Source { kCommandLine, kSettings, kDefault };
 
@@ -56,5 +55,11 @@ Setup ResolveSetup(const Options& options, const std::filesystem::path& programF
 // For a command that stores files, throws SetupError (exit 2) when neither --dir nor the
 // settings name a download folder, or when that folder does not exist or is not a folder.
 void CheckDownloadFolder(const Setup& setup);
+
+// What kavos says about its setup before it sends anything: with -v, the files it reads and
+// where the device's address and port came from; unless -q, a warning about a settings file
+// whose settings are likely not what the user meant, and a notice when nothing named the
+// device, so the device's default address is used.
+void ReportSetup(const Setup& setup, Verbosity verbosity, std::ostream& err);
 
 }  // namespace kavos::console

@@ -2,11 +2,11 @@
 // and records.
 #include <iostream>
 
+#include "console/Commands.h"
 #include "console/Interrupt.h"
 #include "console/Options.h"
-#include "console/Program.h"
-#include "console/ProgramFolder.h"
 #include "console/Terminal.h"
+#include "console/platform/ProgramFolder.h"
 
 int main(int argc, char* argv[]) {
   using namespace kavos::console;

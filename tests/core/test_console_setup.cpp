@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "console/Setup.h"
-#include "console/SetupReport.h"
 #include "link/Protocol.h"
 #include "support/TempDir.h"
 

@@ -6,9 +6,9 @@
 #include <csignal>
 #include <string>
 
-#include "console/ConsoleEvents.h"
-#include "console/ConsoleText.h"
 #include "console/Interrupt.h"
+#include "console/platform/ConsoleEvents.h"
+#include "console/platform/ConsoleText.h"
 
 namespace kavos::console {
 namespace {

@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "console/LogFile.h"
-#include "console/LogRotation.h"
 #include "support/TempDir.h"
 
 namespace kavos::test {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "console/CheckOutput.h"
+#include "console/Check.h"
 #include "console/Options.h"
 #include "probe/EntryRules.h"
 #include "probe/Probe.h"

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "common/WindowsApi.h"
+#include "console/Commands.h"
 #include "console/LogFile.h"
 #include "console/Options.h"
-#include "console/Program.h"
-#include "console/ProgramFolder.h"
 #include "console/Terminal.h"
 #include "console/TimeStampedLines.h"
+#include "console/platform/ProgramFolder.h"
 #include "records/RecordsFolder.h"
 
 namespace kavos::console {

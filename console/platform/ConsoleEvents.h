@@ -1,4 +1,4 @@
-// Windows' console control events as the program's interrupts (Interrupt.h): Ctrl-C and
+// Windows' console control events as the program's interrupts (console/Interrupt.h): Ctrl-C and
 // Ctrl-Break stand for SIGINT, the console's end (closed, a logoff, a shutdown) for SIGTERM,
 // so the exit codes are those of the same stop on a POSIX system.
 #pragma once

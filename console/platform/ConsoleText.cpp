@@ -1,4 +1,4 @@
-#include "console/ConsoleText.h"
+#include "console/platform/ConsoleText.h"
 
 #include <algorithm>
 

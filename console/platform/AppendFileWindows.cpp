@@ -1,4 +1,4 @@
-#include "console/AppendFile.h"
+#include "console/platform/AppendFile.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "console/ProgramFolder.h"
+#include "console/platform/ProgramFolder.h"
 
 #include <system_error>
 

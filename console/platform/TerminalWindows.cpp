@@ -7,7 +7,7 @@
 #include <io.h>
 
 #include "common/WindowsApi.h"
-#include "console/ConsoleText.h"
+#include "console/platform/ConsoleText.h"
 
 namespace kavos::console {
 namespace {

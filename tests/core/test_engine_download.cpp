@@ -138,7 +138,7 @@ TEST_F(EngineDownload, SilentPacketIsAskedForAgain) {
   ScriptedDevice device;
   device.Accept();
   ScriptFile(device, "a.txt", {{"", ""}});
-  device.Pause(600ms).Expect("SS0").Send(Response(1, "late")).Expect("SS1").Send(Response(9998));
+  device.Expect("SS0").Send(Response(1, "late")).Expect("SS1").Send(Response(9998));
   PointAt(device);
   Fill({"a.txt"}, {0});
 

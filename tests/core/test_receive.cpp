@@ -46,7 +46,7 @@ TEST_F(ReceiveTest, TextResponsesArriveWholeHoweverTheyAreCut) {
       {"byte by byte",
        [](ScriptedDevice& d) { d.SendInPieces(Response(9997, "ahoj.txt"), 1, 5ms); },
        {{true, 9997, "ahoj.txt"}}},
-      // Pauses shorter than the time-out are waited out; each brings a fresh wait.
+      // Pauses shorter than the time-out are waited out.
       {"across pauses",
        [](ScriptedDevice& d) {
          d.Send("0004").Pause(100ms).Send("9998").Pause(100ms).Send("ab").Pause(100ms).Send("cd");
@@ -85,7 +85,7 @@ TEST_F(ReceiveTest, TextResponsesArriveWholeHoweverTheyAreCut) {
 // and a value the receive did not reach keeps what it held.
 TEST_F(ReceiveTest, SilencePastTheTimeOutFailsTheTextReceive) {
   ScriptedDevice device;
-  device.Accept().Send("00059997").Pause(900ms);
+  device.Accept().Send("00059997");  // and then nothing
   ConnectTo(device);
   state.ResponseText = "before";
   steps.ReceiveText();

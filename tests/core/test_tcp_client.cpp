@@ -86,7 +86,7 @@ TEST(TcpClient, WriteWithoutConnectionFails) {
 // stored bytes satisfy needs no open connection; a connect empties the store.
 TEST(TcpClient, StoreOfUnreadBytesSurvivesFailuresUntilTheNextConnect) {
   ScriptedDevice device;
-  device.Accept().Send("abc").Pause(600ms).Send("def").Close().Accept().Send("xy");
+  device.Accept().Send("abc").Hold().Send("def").Close().Accept().Send("xy");
   device.Start();
   TcpClient client;
   Aim(client, device.Port());
@@ -94,6 +94,7 @@ TEST(TcpClient, StoreOfUnreadBytesSurvivesFailuresUntilTheNextConnect) {
   char five[5] = {'-', '-', '-', '-', '-'};
   EXPECT_THROW(client.ReadExact(five, 5), TcpError);  // silence past the time-out
   EXPECT_EQ(std::string(five, 5), "-----");           // nothing written on failure
+  device.Release();
   EXPECT_EQ(ReadString(client, 5), "abcde");
   EXPECT_THROW(ReadString(client, 2), TcpError);  // the device closed after "f"
   EXPECT_FALSE(client.Connected());
@@ -104,15 +105,17 @@ TEST(TcpClient, StoreOfUnreadBytesSurvivesFailuresUntilTheNextConnect) {
 }
 
 // Each wait that brings data starts a fresh time-out, so a slow but steady
-// device is read whole.
+// device is read whole: the pieces take half as long again as one time-out,
+// each gap well within it.
 TEST(TcpClient, EachWaitHasItsOwnTimeOut) {
   ScriptedDevice device;
-  device.Accept().SendInPieces("0123456789", 2, 100ms);
+  device.Accept().SendInPieces("012345678901", 2, 300ms);
   device.Start();
   TcpClient client;
   Aim(client, device.Port());
+  client.ReadTimeout = 1s;
   client.Connect(1s);
-  EXPECT_EQ(ReadString(client, 10), "0123456789");
+  EXPECT_EQ(ReadString(client, 12), "012345678901");
   client.Disconnect();
 }
 

@@ -63,6 +63,10 @@ ScriptedDevice::ScriptedDevice() : sockets_(std::make_unique<Sockets>()) {
 
 ScriptedDevice::~ScriptedDevice() {
   stopping_ = true;
+  {
+    std::lock_guard lock(mutex_);  // a hold between its check and its wait sees the notice
+  }
+  released_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -146,6 +150,24 @@ ScriptedDevice& ScriptedDevice::Pause(std::chrono::milliseconds pause) {
     return true;
   });
   return *this;
+}
+
+ScriptedDevice& ScriptedDevice::Hold() {
+  steps_.push_back([this] {
+    std::unique_lock lock(mutex_);
+    const bool released =
+        released_.wait_for(lock, kStepLimit, [this] { return releaseGiven_ || stopping_; });
+    return released && releaseGiven_;
+  });
+  return *this;
+}
+
+void ScriptedDevice::Release() {
+  {
+    std::lock_guard lock(mutex_);
+    releaseGiven_ = true;
+  }
+  released_.notify_all();
 }
 
 ScriptedDevice& ScriptedDevice::Close() {

@@ -2,10 +2,16 @@
 // own) that follows a script on a thread of its own. It sends exact bytes, in
 // pieces and with pauses if told, closes when told, and records every byte
 // the client wrote. Written on Asio, so the same device serves the tests on Linux and Windows.
+//
+// After its last step the device sends nothing more: it records what the client writes until
+// the client closes. So a device that falls silent needs no pause at the script's end; one that
+// is silent and then speaks again holds (Hold) until the test releases it, after the client's
+// read has timed out, rather than sleeping for longer than the time-out and hoping.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,7 +44,11 @@ class ScriptedDevice {
   ScriptedDevice& SendInPieces(const std::string& bytes, std::size_t pieceSize,
                                std::chrono::milliseconds pause);
   ScriptedDevice& Pause(std::chrono::milliseconds pause);
+  ScriptedDevice& Hold();   // send nothing until Release() (or the step limit); once a script
   ScriptedDevice& Close();  // close the current connection
+
+  // Lets the script's hold go on; callable before the script reaches it.
+  void Release();
 
   void Start();
 
@@ -71,6 +81,8 @@ class ScriptedDevice {
   std::atomic<int> connections_{0};
   std::atomic<bool> completed_{false};
   std::atomic<bool> stopping_{false};
+  std::condition_variable released_;
+  bool releaseGiven_ = false;  // under mutex_
 };
 
 // A listener on 127.0.0.1 whose backlog is full, so a connect to it neither

@@ -39,7 +39,7 @@ TEST_F(BusyCursorTest, ShownWhileTheConnectionIsHeldAndRestoredAfter) {
 // A receive that fails closes the connection itself; the cursor follows it.
 TEST_F(BusyCursorTest, RestoredWhenTheDeviceFallsSilent) {
   ScriptedDevice device;
-  device.Accept().Expect("TEST").Pause(600ms);
+  device.Accept().Expect("TEST");  // and then nothing
   BusyDuringTest(device);
   EXPECT_EQ(form->StatusText(), "Connection Error_5");
   EXPECT_FALSE(BusyCursorShown());

@@ -165,7 +165,7 @@ TEST_F(ConnectionTest, EmptyAnswerEmptiesTheStatusLine) {
 TEST_F(ConnectionTest, FailuresShowTheirNumberedMessages) {
   {
     ScriptedDevice silent;
-    silent.Accept().Expect("TEST").Pause(900ms);
+    silent.Accept().Expect("TEST");  // and then nothing
     silent.Start();
     CreateFormFor(silent);
     ClickTest();

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <functional>
 
+#include "support/EventsUntil.h"
 #include "support/FormFixture.h"
 #include "ui/FramePacer.h"
 #include "ui/PacketLabel.h"
@@ -43,15 +44,8 @@ class Watch : public QObject {
   std::function<QString()> probe_;
 };
 
-// Lets events run until `done` holds, for at most two seconds.
-bool ProcessUntil(const std::function<bool()>& done) {
-  QElapsedTimer waited;
-  waited.start();
-  while (!done() && waited.elapsed() < 2000) QCoreApplication::processEvents();
-  return done();
-}
-
-// Lets events run for `milliseconds`.
+// Lets events run for `milliseconds`: the pacer's contract is in frames of real time, so
+// these tests let real frames pass, and bound the paints by the time that passed.
 void ProcessFor(int milliseconds) {
   QElapsedTimer waited;
   waited.start();
@@ -136,9 +130,8 @@ TEST_F(RepaintPacingTest, ChangesReadAtOnceRepaintOncePerFrame) {
     }
     const auto frames = std::chrono::nanoseconds(burst.nsecsElapsed()) / pacer->FrameInterval();
     EXPECT_LE(watch.paints, 2 + frames) << change.what << ": repainted more than once a frame";
-    EXPECT_TRUE(ProcessUntil([&] {
-      return watch.lastPainted == change.expected(kChangeCount - 1);
-    })) << change.what
+    EXPECT_TRUE(EventsUntil([&] { return watch.lastPainted == change.expected(kChangeCount - 1); }))
+        << change.what
         << ": the last change was never painted (last painted: " << watch.lastPainted.toStdString()
         << ")";
   }
@@ -225,7 +218,7 @@ TEST(FramePacerTest, DearRepaintsComeLessOften) {
   // At most one repaint per tenth of a second, the longest interval, after the first.
   EXPECT_LE(watch.paints, 2 + burst.elapsed() / 100);
   const int paintsInBurst = watch.paints;
-  EXPECT_TRUE(ProcessUntil([&] { return watch.paints > paintsInBurst; }));
+  EXPECT_TRUE(EventsUntil([&] { return watch.paints > paintsInBurst; }));
 }
 
 // Each step changes the bar and says whether its look changed with it.

@@ -35,39 +35,24 @@ LogFile::LogFile(std::filesystem::path path, std::uintmax_t bound, int kept)
 
 LogFile::~LogFile() { sync(); }
 
-LogFile::int_type LogFile::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  const char character = traits_type::to_char_type(c);
-  pending_ += character;
-  if (character == '\n' && !WriteLines()) return traits_type::eof();
-  return c;
+bool LogFile::HandOn(std::string& pending, Moment moment) {
+  if (!WriteLines(pending)) return false;
+  if (moment == Moment::kLineEnd || pending.empty()) return true;
+  const bool written = Append(pending);
+  pending.clear();
+  return written;
 }
 
-std::streamsize LogFile::xsputn(const char* text, std::streamsize count) {
-  const std::string_view added(text, static_cast<std::size_t>(count));
-  pending_ += added;
-  if (added.find('\n') != std::string_view::npos && !WriteLines()) return 0;
-  return count;
-}
-
-int LogFile::sync() {
-  if (!WriteLines()) return -1;
-  if (pending_.empty()) return 0;
-  const bool written = Append(pending_);
-  pending_.clear();
-  return written ? 0 : -1;
-}
-
-bool LogFile::WriteLines() {
+bool LogFile::WriteLines(std::string& pending) {
   // Line by line, so that each is weighed against the bound on its own.
   std::size_t start = 0;
   bool written = true;
-  for (std::size_t end = pending_.find('\n'); end != std::string::npos;
-       end = pending_.find('\n', start)) {
-    written = Append(pending_.substr(start, end + 1 - start)) && written;
+  for (std::size_t end = pending.find('\n'); end != std::string::npos;
+       end = pending.find('\n', start)) {
+    written = Append(pending.substr(start, end + 1 - start)) && written;
     start = end + 1;
   }
-  pending_.erase(0, start);
+  pending.erase(0, start);
   return written;
 }
 

@@ -9,9 +9,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <streambuf>
 #include <string>
 #include <vector>
+
+#include "console/LineBuffer.h"
 
 namespace kavos::console {
 
@@ -31,7 +32,7 @@ struct LogRename {
 // copy (LOG.kept), to be replaced. With `kept` 0 there are none: the log is started afresh.
 std::vector<LogRename> RotationRenames(const std::filesystem::path& log, int kept);
 
-class LogFile final : public std::streambuf {
+class LogFile final : public LineBuffer {
  public:
   // Appends to `path` (created at the first line), which is rotated before a line that would
   // carry it past `bound` bytes, keeping `kept` old copies beside it.
@@ -43,15 +44,11 @@ class LogFile final : public std::streambuf {
 
   const std::filesystem::path& Path() const { return path_; }
 
- protected:
-  int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* text, std::streamsize count) override;
-  // Writes what is pending, a line without its end too.
-  int sync() override;
-
  private:
-  // Writes the complete lines that are pending; false when the file refused them.
-  bool WriteLines();
+  // Writes the whole lines that are pending, and at a flush a line without its end too.
+  bool HandOn(std::string& pending, Moment moment) override;
+  // Writes the whole lines of `pending` and removes them; false when the file refused them.
+  bool WriteLines(std::string& pending);
   // Rotates when the bytes are due for a fresh log, then appends them; false when they could
   // not be appended. A rotation that fails (another program holds an old copy) is let go: the
   // bytes still go into the log.
@@ -61,7 +58,6 @@ class LogFile final : public std::streambuf {
   std::filesystem::path path_;
   std::uintmax_t bound_;
   int kept_;
-  std::string pending_;
 };
 
 }  // namespace kavos::console

@@ -37,27 +37,10 @@ std::size_t WholeCharacters(std::string_view bytes) {
   return bytes.size();
 }
 
-ConsoleTextBuffer::int_type ConsoleTextBuffer::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  const char character = traits_type::to_char_type(c);
-  pending_ += character;
-  if (character == '\n' && !Write()) return traits_type::eof();
-  return c;
-}
-
-std::streamsize ConsoleTextBuffer::xsputn(const char* text, std::streamsize count) {
-  const std::string_view added(text, static_cast<std::size_t>(count));
-  pending_ += added;
-  if (added.find('\n') != std::string_view::npos && !Write()) return 0;
-  return count;
-}
-
-int ConsoleTextBuffer::sync() { return Write() ? 0 : -1; }
-
-bool ConsoleTextBuffer::Write() {
-  const std::size_t whole = WholeCharacters(pending_);
-  const std::wstring text = ConsoleText(std::string_view(pending_).substr(0, whole));
-  pending_.erase(0, whole);
+bool ConsoleTextBuffer::HandOn(std::string& pending, Moment) {
+  const std::size_t whole = WholeCharacters(pending);
+  const std::wstring text = ConsoleText(std::string_view(pending).substr(0, whole));
+  pending.erase(0, whole);
   std::size_t done = 0;
   while (done < text.size()) {
     DWORD written = 0;

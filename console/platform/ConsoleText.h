@@ -9,11 +9,11 @@
 // them to a program (a name typed on the command line, a message of the system).
 #pragma once
 
-#include <streambuf>
 #include <string>
 #include <string_view>
 
 #include "common/WindowsApi.h"
+#include "console/LineBuffer.h"
 
 namespace kavos::console {
 
@@ -25,21 +25,15 @@ std::wstring ConsoleText(std::string_view bytes);
 std::size_t WholeCharacters(std::string_view bytes);
 
 // A stream buffer that writes to the console `console`: each line, and whatever is flushed.
-class ConsoleTextBuffer final : public std::streambuf {
+class ConsoleTextBuffer final : public LineBuffer {
  public:
   explicit ConsoleTextBuffer(HANDLE console) : console_(console) {}
 
- protected:
-  int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* text, std::streamsize count) override;
-  int sync() override;
-
  private:
   // Writes what is pending, up to its last whole character; false when the console refused.
-  bool Write();
+  bool HandOn(std::string& pending, Moment moment) override;
 
   HANDLE console_;
-  std::string pending_;
 };
 
 }  // namespace kavos::console

@@ -136,8 +136,9 @@ int CheckExitCode(const Report& report) {
   return report.Worst() == Verdict::kOk ? kExitDone : kExitFailed;
 }
 
-int RunCheck(const Options& options, const Setup& setup, Terminal& terminal) {
+int RunCheck(const Options& options, const Setup& setup, Terminal& terminal, WireTrace* trace) {
   probe::ProbeSettings settings;
+  settings.trace = trace;
   settings.host = setup.host;
   settings.port = setup.port;
   settings.stopRequested = [] { return InterruptSignal() != 0; };

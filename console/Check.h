@@ -11,6 +11,7 @@
 #include "console/Options.h"
 #include "console/Setup.h"
 #include "console/Terminal.h"
+#include "link/WireTrace.h"
 #include "probe/Report.h"
 
 namespace kavos::console {
@@ -18,7 +19,8 @@ namespace kavos::console {
 // Returns kExitDone when every finding is ok, kExitFailed on a deviation or a fault,
 // kExitNoConnection when the device cannot be reached (said on terminal.err, nothing on
 // terminal.out), 128 + the signal when stopped.
-int RunCheck(const Options& options, const Setup& setup, Terminal& terminal);
+// Every exchange goes to `trace` unless it is null.
+int RunCheck(const Options& options, const Setup& setup, Terminal& terminal, WireTrace* trace);
 
 // The finding as one line: "ok        list: sent "NS_NEXT"; received "00009998" (code 9998,
 // length 0); expected ...; 2 entries, then the end".

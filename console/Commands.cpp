@@ -37,6 +37,7 @@ class Session {
       : options_(options),
         setup_(setup),
         terminal_(terminal),
+        trace_(trace),
         state_(setup.registerFile),
         host_(terminal, options.verbosity, options.json ? OutputForm::kJson : OutputForm::kLines,
               state_, connection_),
@@ -54,7 +55,7 @@ class Session {
       case Command::kDelete: return Delete();
       case Command::kTest: return Test();
       case Command::kWatch: return Watch();
-      case Command::kCheck: return RunCheck(options_, setup_, terminal_);
+      case Command::kCheck: return RunCheck(options_, setup_, terminal_, trace_);
     }
     return kExitUsage;
   }
@@ -329,6 +330,7 @@ class Session {
   const Options& options_;
   const Setup& setup_;
   Terminal& terminal_;
+  WireTrace* trace_;  // the engine's and the check's, or null
   ConsoleConnection connection_;
   TracedConnection traced_{connection_};  // what the engine speaks through
   EngineState state_;

@@ -100,7 +100,9 @@ class Prober {
   explicit Prober(const ProbeSettings& settings)
       : settings_(settings),
         connection_(settings.host, settings.port, settings.connectTimeout, settings.readTimeout,
-                    settings.stopRequested) {}
+                    settings.stopRequested) {
+    connection_.SetTrace(settings.trace);
+  }
 
   Report Run() {
     try {

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "link/TcpClient.h"
+#include "link/WireTrace.h"
 #include "operations/Engine.h"
 #include "probe/Report.h"
 
@@ -40,6 +41,8 @@ struct ProbeSettings {
   std::filesystem::path temporaryParent;
   // Asked before every request; true ends the probe there (Report::stopped).
   std::function<bool()> stopRequested;
+  // Where every exchange goes (link/WireTrace.h); null for nowhere. It outlives the probe.
+  WireTrace* trace = nullptr;
 };
 
 // Runs the probe. When the first connection cannot be opened, the report says why

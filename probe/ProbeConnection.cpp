@@ -18,10 +18,11 @@ using Clock = std::chrono::steady_clock;
 // how many received bytes stood behind them at that moment.
 class RecordingSource : public ByteSource {
  public:
-  RecordingSource(TcpClient& client, Response& response) : client_(client), response_(response) {}
+  RecordingSource(Connection& connection, const TcpClient& client, Response& response)
+      : connection_(connection), client_(client), response_(response) {}
 
   void ReadExact(char* dest, std::size_t n) override {
-    client_.ReadExact(dest, n);
+    connection_.ReadExact(dest, n);
     std::string& header = response_.header;
     if (header.size() >= kHeaderSize) return;
     const std::size_t take = std::min(n, kHeaderSize - header.size());
@@ -32,7 +33,8 @@ class RecordingSource : public ByteSource {
   std::size_t BehindHeader() const { return behindHeader_; }
 
  private:
-  TcpClient& client_;
+  Connection& connection_;
+  const TcpClient& client_;
   Response& response_;
   std::size_t behindHeader_ = 0;
 };
@@ -76,20 +78,20 @@ ProbeConnection::ProbeConnection(std::string host, int port,
 
 void ProbeConnection::Open(TcpClient::Acknowledgement acknowledgement) {
   if (stopRequested_ && stopRequested_()) throw StopRequested();
-  client_.Disconnect();
+  traced_.Disconnect();
   client_.SetAcknowledgement(acknowledgement);
-  client_.Connect(connectTimeout_);
+  traced_.Connect(connectTimeout_);
 }
 
-void ProbeConnection::Close() { client_.Disconnect(); }
+void ProbeConnection::Close() { traced_.Disconnect(); }
 
 Response ProbeConnection::Ask(std::string_view request, ResponseKind kind) {
   if (stopRequested_ && stopRequested_()) throw StopRequested();
   Response response;
-  RecordingSource source(client_, response);
+  RecordingSource source(traced_, client_, response);
   const auto start = Clock::now();
   try {
-    client_.Write(request);
+    traced_.Write(request);
     ReadInto(source, kind, response);
   } catch (const ConversionError& error) {
     response.failure = ReadFailure::kUnreadable;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "link/TcpClient.h"
+#include "link/TracedConnection.h"
 #include "probe/Report.h"
 
 namespace kavos::probe {
@@ -51,6 +52,9 @@ class ProbeConnection {
   ProbeConnection(std::string host, int port, std::chrono::milliseconds connectTimeout,
                   std::chrono::milliseconds readTimeout, std::function<bool()> stopRequested);
 
+  // Where every exchange goes from the next Open on (link/WireTrace.h); null for nowhere.
+  void SetTrace(WireTrace* trace) { traced_.SetTrace(trace); }
+
   // Opens a connection that acknowledges as `acknowledgement` says. Throws TcpError when the
   // device cannot be reached, StopRequested when the caller asked to stop.
   void Open(TcpClient::Acknowledgement acknowledgement);
@@ -64,6 +68,7 @@ class ProbeConnection {
 
  private:
   TcpClient client_;
+  TracedConnection traced_{client_};  // what the probe speaks through
   std::chrono::milliseconds connectTimeout_;
   std::function<bool()> stopRequested_;
 };

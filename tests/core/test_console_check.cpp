@@ -1,11 +1,13 @@
 // kavos check run as a process against the emulator on 127.0.0.1: a healthy device's report
-// and exit code, a deviation's line and exit code, a closed port, and the shape of --json.
+// and exit code, a deviation's line and exit code, a closed port, the shape of --json, and
+// the trace of its exchanges.
 // What the probe finds for each of the emulator's faults is checked in-process
 // (test_probe.cpp).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +16,7 @@
 #include "support/EmulatorUnderTest.h"
 #include "support/ScriptedDevice.h"
 #include "support/TempDir.h"
+#include "support/TraceEvents.h"
 
 namespace kavos::test {
 namespace {
@@ -126,6 +129,27 @@ TEST_F(ConsoleCheck, ADeviationEndsWithExitCode1AndAClosedPortWith3) {
         0u)
         << run.err;
   }
+}
+
+// --trace records every connection the check opens, each from its connect to its end.
+TEST_F(ConsoleCheck, ATraceHoldsEveryExchangeOfTheCheck) {
+  EmulatorUnderTest emulator(device_.path());
+  const fs::path trace = records_ / "trace.txt";
+  const Outcome run = Kavos(emulator.Port(), {"--trace", trace.string(), "check"});
+  ASSERT_EQ(run.exitCode, console::kExitDone) << run.out << run.err;
+
+  const std::vector<std::string> events = TraceFileEvents(trace);
+  const auto count = [&](const std::string& event) {
+    return std::count(events.begin(), events.end(), event);
+  };
+  // The connection test, the list, the download, the delete request, and the two series.
+  EXPECT_EQ(count("connect"), 6) << ReadBytes(trace);
+  EXPECT_EQ(count("disconnect"), 6);
+  EXPECT_EQ(count("> \"TEST\""), 1 + 2 * 7);
+  for (const char* request : {"> \"NS_ALL\"", "> \"SS_NS\"", "> \"SS0\"", "> \"DL_NS\""}) {
+    EXPECT_EQ(count(request), 1) << request;
+  }
+  EXPECT_EQ(count("> \"B.JPG\""), 1);  // the smallest file of at least two packets
 }
 
 }  // namespace

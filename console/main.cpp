@@ -2,6 +2,7 @@
 // and records.
 #include <iostream>
 
+#include "common/RunningMark.h"
 #include "console/Commands.h"
 #include "console/Interrupt.h"
 #include "console/Options.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     (early->exitCode == kExitDone ? terminal.out : terminal.err) << early->text;
     return early->exitCode;
   }
+  kavos::MarkProgramRunning();
   CatchInterrupts(terminal);
   return RunOptions(std::get<Options>(parsed), ProgramFolder(argc > 0 ? argv[0] : "kavos"),
                     terminal);

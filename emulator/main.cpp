@@ -5,6 +5,7 @@
 #include "asio/io_context.hpp"
 #include "asio/signal_set.hpp"
 #include "common/Arguments.h"
+#include "common/RunningMark.h"
 #include "emulator/Log.h"
 #include "emulator/Options.h"
 #include "emulator/Server.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     std::cout << VersionText(program);
     return 0;
   }
+  kavos::MarkProgramRunning();
   const Options& options = line.options;
   std::error_code folderError;
   if (options.replay.empty() && !std::filesystem::is_directory(options.folder, folderError)) {

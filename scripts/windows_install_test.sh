@@ -9,12 +9,13 @@
 #      records must go to %APPDATA%\kavos-client\: the installed window starts with an
 #      administrator's inici.ini beside it (ip=127.0.0.1 and the installed emulator's port) and
 #      reads the emulator's files.
-#   3. While the window still runs, a newer installer (BUILD_DIR/newer/, the same build packed
-#      with a raised version) is started silently over it: it waits, changing nothing, until the
-#      window is closed, then runs the installed version's uninstaller and installs. Then: one
-#      entry in Settings -> Apps with the new version, the folder holds exactly the new version's
-#      files and the administrator's inici.ini, the records and the user's start at logon stay,
-#      and the window starts again.
+#   3. While the window and the installed kavos.exe (a watch) and emulator still run, a newer
+#      installer (BUILD_DIR/newer/, the same build packed with a raised version) is started
+#      silently over them: it waits, changing nothing, until the window is closed and both
+#      console programs have ended, then runs the installed version's uninstaller and installs.
+#      Then: one entry in Settings -> Apps with the new version, the folder holds exactly the new
+#      version's files and the administrator's inici.ini, the records and the user's start at
+#      logon stay, and the window starts again.
 #   4. The uninstaller runs silently: the program's folder, its Start menu entry, its entry in
 #      Settings -> Apps and the start at logon are gone, the user's records stay.
 # Leaves a screenshot of the window at 150 % in BUILD_DIR/windows_install_test.png.
@@ -31,7 +32,7 @@ screenshot=$build/windows_install_test.png
 
 fail() {
   echo "FAILED: $*" >&2
-  for log in install.log upgrade.log client.log emulator.log; do
+  for log in install.log upgrade.log client.log emulator.log kavos.log; do
     [ -s "$work/$log" ] && sed "s/^/  ${log%.log}: /" "$work/$log" | tail -n 20 >&2
   done
   exit 1
@@ -44,8 +45,8 @@ newer=$(ls "$build"/newer/kavos-client-*-win64.exe 2>/dev/null | head -n 1)
 version=$(basename "$installer" | sed 's/^kavos-client-\(.*\)-win64\.exe$/\1/')
 newer_version=$(basename "$newer" | sed 's/^kavos-client-\(.*\)-win64\.exe$/\1/')
 
-emulator_pid="" client_pid="" upgrade_pid=""
-cleanup() { end_installer_test "$client_pid" "$emulator_pid" "$upgrade_pid"; }
+emulator_pid="" client_pid="" upgrade_pid="" kavos_pid=""
+cleanup() { end_installer_test "$client_pid" "$emulator_pid" "$upgrade_pid" "$kavos_pid"; }
 trap cleanup EXIT
 
 [ -d "$work" ] && chmod -R u+w "$work"
@@ -129,21 +130,41 @@ records="$prefix/drive_c/users/$user/AppData/Roaming/kavos-client"
 run_as_user "$wine" reg add "$run_key" /v 'KAVOS Client' /d "\"$program_path\" --minimized" /f \
   >/dev/null 2>&1 || fail "could not set the start at logon"
 
-# ---- 3. the newer version over it, the window still running: the installer waits
+# ---- 3. the newer version over it, the window, kavos and the emulator still running: the
+# installer waits for each of them
+mkdir -p "$work/watched"
+chmod a+rwx "$work/watched"
+run_as_user "$wine" "C:\\Program Files\\$folder_name\\kavos.exe" --host 127.0.0.1 --port "$port" \
+  --dir "$(windows_path "$work/watched")" --register "$(windows_path "$work/watched/register.txt")" \
+  watch --every 60 >"$work/kavos.log" 2>&1 &
+kavos_pid=$!
+wait_for 300 test -f "$work/watched/readme.txt" || fail "the installed kavos.exe did not run its watch"
 chmod -R u+w "$program_folder"  # an administrator may write Program Files
 touch -d 2001-01-01 "$program_folder/client_wifi_kavos.exe"
 run_as_user timeout 300 "$wine" "$(windows_path "$work/$(basename "$newer")")" /S \
   >"$work/upgrade.log" 2>&1 &
 upgrade_pid=$!
-sleep 5
-kill -0 "$upgrade_pid" 2>/dev/null || fail "the newer installer did not wait for the running window"
-[ "$(date -r "$program_folder/client_wifi_kavos.exe" +%Y)" = 2001 ] ||
-  fail "the newer installer replaced the program while its window ran"
-[ "$(registry_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
-  fail "the newer installer changed the entry while the window ran"
+# Waits a while for the installer to change nothing while PROGRAM still runs.
+still_waiting() {
+  sleep 5
+  kill -0 "$upgrade_pid" 2>/dev/null || fail "the newer installer did not wait for the running $1"
+  [ "$(date -r "$program_folder/client_wifi_kavos.exe" +%Y)" = 2001 ] ||
+    fail "the newer installer replaced the program while the $1 ran"
+  [ "$(registry_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
+    fail "the newer installer changed the entry while the $1 ran"
+}
+still_waiting window
 close_window
 [ -f "$records/inici.ini" ] || fail "the window saved no inici.ini in %APPDATA%\\kavos-client"
 cp "$records/inici.ini" "$work/records-inici.ini"
+still_waiting "kavos.exe watch"
+run_as_user "$wine" taskkill /F /IM kavos.exe >/dev/null 2>&1
+wait_for 100 eval '! kill -0 "$kavos_pid" 2>/dev/null' || fail "kavos.exe did not end"
+kavos_pid=""
+still_waiting emulator
+run_as_user "$wine" taskkill /F /IM kavos_emulator.exe >/dev/null 2>&1
+wait_for 100 eval '! kill -0 "$emulator_pid" 2>/dev/null' || fail "the emulator did not end"
+emulator_pid=""
 wait "$upgrade_pid" || fail "the newer installer failed (exit code $?)"
 upgrade_pid=""
 
@@ -168,8 +189,6 @@ close_window
 chmod -R u+w "$program_folder"
 
 # ---- 4. uninstalled silently: the program's folder goes, the records stay
-kill "$emulator_pid" 2>/dev/null && wait "$emulator_pid" 2>/dev/null
-emulator_pid=""
 rm -f "$program_folder/inici.ini"  # the administrator's file, not the installer's
 run_as_user timeout 120 "$wine" "C:\\Program Files\\$folder_name\\Uninstall.exe" /S >>"$work/install.log" 2>&1 ||
   fail "the uninstaller failed"
@@ -183,7 +202,8 @@ wait_for 300 eval '[ ! -e "$program_folder" ]' ||
 
 echo "PASSED: $(basename "$installer") installed silently at 150 % with one entry in Settings ->" \
   "Apps; as $user the installed window read the emulator's files and kept its records in" \
-  "%APPDATA%\\kavos-client; $(basename "$newer") waited for the running window, then replaced" \
-  "$version with $newer_version in place (one entry, the administrator's inici.ini, the records" \
-  "and the start at logon kept); the uninstaller removed the program, its entry and its Start" \
-  "menu entry and kept the records; screenshot in $screenshot"
+  "%APPDATA%\\kavos-client; $(basename "$newer") waited for the running window, kavos.exe" \
+  "and emulator, then replaced $version with $newer_version in place (one entry, the" \
+  "administrator's inici.ini, the records and the start at logon kept); the uninstaller removed" \
+  "the program, its entry and its Start menu entry and kept the records; screenshot in" \
+  "$screenshot"

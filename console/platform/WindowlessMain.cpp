@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/RunningMark.h"
 #include "common/WindowsApi.h"
 #include "console/Commands.h"
 #include "console/LogFile.h"
@@ -55,6 +56,7 @@ void ReportUnwritableLog(const std::filesystem::path& log) {
 
 int main(int argc, char* argv[]) {
   using namespace kavos::console;
+  kavos::MarkProgramRunning();
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const auto parsed = ParseCommandLine(arguments, Face::kWindowless);
   const auto* early = std::get_if<EarlyExit>(&parsed);

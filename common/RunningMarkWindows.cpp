@@ -1,6 +1,7 @@
+#include "common/RunningMark.h"
+
 #include <string>
 
-#include "app/RunningMark.h"
 #include "common/WindowsApi.h"
 
 namespace kavos {

@@ -1,5 +1,5 @@
 // Elsewhere no installer needs to know.
-#include "app/RunningMark.h"
+#include "common/RunningMark.h"
 
 namespace kavos {
 

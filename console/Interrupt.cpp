@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "console/platform/InterruptRule.h"
+#include "console/InterruptRule.h"
 
 namespace kavos::console {
 namespace {

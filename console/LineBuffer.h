@@ -1,6 +1,6 @@
-// A stream buffer that gathers what is written and hands it on at each line end and at each
-// flush, so its target gets whole lines (a log that must not hold half a line) and never waits
-// for more than a line.
+// A stream buffer that gathers what is written and hands it on at each line end (whole lines at
+// least, which a log shared by several writers needs) and at each flush (what is pending), so
+// its target never waits for more than a line.
 #pragma once
 
 #include <streambuf>

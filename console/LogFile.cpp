@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "console/platform/AppendFile.h"
+#include "console/AppendFile.h"
 
 namespace kavos::console {
 namespace {

@@ -1,6 +1,6 @@
 // A log file as a stream buffer: what a program would print, kept in a file that stays within a
-// bound size. Lines are appended whole (platform/AppendFile.h), each as it ends, so several
-// programs may write one log and a reader never sees half a line.
+// bound size. Lines are appended whole (AppendFile.h), each as it ends, so several programs may
+// write one log and a reader never sees half a line.
 //
 // The line that would carry the log past its bound first moves the log aside as LOG.1 (an
 // older LOG.1 becomes LOG.2, and so on up to the number kept; the oldest goes), so the log and

@@ -6,11 +6,12 @@
 #include "console/Commands.h"
 #include "console/Interrupt.h"
 #include "console/Options.h"
+#include "console/ProgramFolder.h"
 #include "console/Terminal.h"
-#include "console/platform/ProgramFolder.h"
 
 int main(int argc, char* argv[]) {
   using namespace kavos::console;
+  kavos::MarkProgramRunning();  // for the installer: while this runs, its files are in use
   Terminal terminal = OpenTerminal();
   const auto parsed =
       ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
@@ -18,7 +19,6 @@ int main(int argc, char* argv[]) {
     (early->exitCode == kExitDone ? terminal.out : terminal.err) << early->text;
     return early->exitCode;
   }
-  kavos::MarkProgramRunning();
   CatchInterrupts(terminal);
   return RunOptions(std::get<Options>(parsed), ProgramFolder(argc > 0 ? argv[0] : "kavos"),
                     terminal);

@@ -13,6 +13,7 @@
 using namespace kavos::emulator;
 
 int main(int argc, char** argv) {
+  kavos::MarkProgramRunning();  // for the installer: while this runs, its files are in use
   const std::string program =
       argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "kavos_emulator";
   CommandLine line;
@@ -30,7 +31,6 @@ int main(int argc, char** argv) {
     std::cout << VersionText(program);
     return 0;
   }
-  kavos::MarkProgramRunning();
   const Options& options = line.options;
   std::error_code folderError;
   if (options.replay.empty() && !std::filesystem::is_directory(options.folder, folderError)) {

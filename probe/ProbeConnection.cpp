@@ -15,7 +15,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The connection as the response reader reads it, keeping the header's bytes as they pass and
-// how many received bytes stood behind them at that moment.
+// how many received bytes stood behind them at that moment. It reads through the traced
+// connection, so the trace sees every byte, and asks the TCP client beneath how many bytes it
+// holds.
 class RecordingSource : public ByteSource {
  public:
   RecordingSource(Connection& connection, const TcpClient& client, Response& response)

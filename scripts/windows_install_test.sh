@@ -9,10 +9,11 @@
 #      records must go to %APPDATA%\kavos-client\: the installed window starts with an
 #      administrator's inici.ini beside it (ip=127.0.0.1 and the installed emulator's port) and
 #      reads the emulator's files.
-#   3. While the window and the installed kavos.exe (a watch) and emulator still run, a newer
-#      installer (BUILD_DIR/newer/, the same build packed with a raised version) is started
-#      silently over them: it waits, changing nothing, until the window is closed and both
-#      console programs have ended, then runs the installed version's uninstaller and installs.
+#   3. While the window runs, a newer installer (BUILD_DIR/newer/, the same build packed with a
+#      raised version) is started silently over it: it waits, changing nothing, while the window,
+#      then the installed emulator, then the installed kavos.exe (a watch) is the only one of the
+#      programs running, and once none runs it runs the installed version's uninstaller and
+#      installs.
 #      Then: one entry in Settings -> Apps with the new version, the folder holds exactly the new
 #      version's files and the administrator's inici.ini, the records and the user's start at
 #      logon stay, and the window starts again.
@@ -130,41 +131,59 @@ records="$prefix/drive_c/users/$user/AppData/Roaming/kavos-client"
 run_as_user "$wine" reg add "$run_key" /v 'KAVOS Client' /d "\"$program_path\" --minimized" /f \
   >/dev/null 2>&1 || fail "could not set the start at logon"
 
-# ---- 3. the newer version over it, the window, kavos and the emulator still running: the
-# installer waits for each of them
-mkdir -p "$work/watched"
-chmod a+rwx "$work/watched"
-run_as_user "$wine" "C:\\Program Files\\$folder_name\\kavos.exe" --host 127.0.0.1 --port "$port" \
-  --dir "$(windows_path "$work/watched")" --register "$(windows_path "$work/watched/register.txt")" \
-  watch --every 60 >"$work/kavos.log" 2>&1 &
-kavos_pid=$!
-wait_for 300 test -f "$work/watched/readme.txt" || fail "the installed kavos.exe did not run its watch"
+# ---- 3. the newer version over it while the programs run: the installer waits for each of them,
+# the window, kavos.exe and the emulator, each one in turn the only one running
+# Starts the installed kavos.exe watching the emulator into WORK/watched, afresh; sets kavos_pid.
+start_watch() {
+  rm -rf "$work/watched"
+  mkdir -p "$work/watched"
+  chmod a+rwx "$work/watched"
+  run_as_user "$wine" "C:\\Program Files\\$folder_name\\kavos.exe" --host 127.0.0.1 --port "$port" \
+    --dir "$(windows_path "$work/watched")" --register "$(windows_path "$work/watched/register.txt")" \
+    watch --every 60 >"$work/kavos.log" 2>&1 &
+  kavos_pid=$!
+  wait_for 300 eval '[ -f "$work/watched/readme.txt" ] || ! kill -0 "$kavos_pid" 2>/dev/null'
+  [ -f "$work/watched/readme.txt" ] || fail "the installed kavos.exe did not run its watch"
+}
+# Ends the installed program NAME.exe, whose process (as this script started it) is PID.
+end_program() {
+  run_as_user "$wine" taskkill /F /IM "$1.exe" >/dev/null 2>&1
+  wait_for 100 eval '! kill -0 "$2" 2>/dev/null' || fail "$1.exe did not end"
+  wait "$2" 2>/dev/null
+}
+# Waits a while, then checks that the installer still waits and has changed nothing while the
+# program named in the arguments runs.
+still_waiting() {
+  sleep 5
+  kill -0 "$upgrade_pid" 2>/dev/null || fail "the newer installer did not wait for the running $*"
+  [ "$(date -r "$program_folder/client_wifi_kavos.exe" +%Y)" = 2001 ] ||
+    fail "the newer installer replaced the program while the $* ran"
+  [ "$(registry_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
+    fail "the newer installer changed the entry while the $* ran"
+}
+
+start_watch
+end_program kavos_emulator "$emulator_pid"
+emulator_pid=""
 chmod -R u+w "$program_folder"  # an administrator may write Program Files
 touch -d 2001-01-01 "$program_folder/client_wifi_kavos.exe"
 run_as_user timeout 300 "$wine" "$(windows_path "$work/$(basename "$newer")")" /S \
   >"$work/upgrade.log" 2>&1 &
 upgrade_pid=$!
-# Waits a while for the installer to change nothing while PROGRAM still runs.
-still_waiting() {
-  sleep 5
-  kill -0 "$upgrade_pid" 2>/dev/null || fail "the newer installer did not wait for the running $1"
-  [ "$(date -r "$program_folder/client_wifi_kavos.exe" +%Y)" = 2001 ] ||
-    fail "the newer installer replaced the program while the $1 ran"
-  [ "$(registry_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
-    fail "the newer installer changed the entry while the $1 ran"
-}
+end_program kavos "$kavos_pid"
+kavos_pid=""
 still_waiting window
+start_installed_emulator "$work" "$program_folder" || fail "the installed emulator did not start again"
 close_window
 [ -f "$records/inici.ini" ] || fail "the window saved no inici.ini in %APPDATA%\\kavos-client"
 cp "$records/inici.ini" "$work/records-inici.ini"
-still_waiting "kavos.exe watch"
-run_as_user "$wine" taskkill /F /IM kavos.exe >/dev/null 2>&1
-wait_for 100 eval '! kill -0 "$kavos_pid" 2>/dev/null' || fail "kavos.exe did not end"
-kavos_pid=""
 still_waiting emulator
-run_as_user "$wine" taskkill /F /IM kavos_emulator.exe >/dev/null 2>&1
-wait_for 100 eval '! kill -0 "$emulator_pid" 2>/dev/null' || fail "the emulator did not end"
+start_watch
+end_program kavos_emulator "$emulator_pid"
 emulator_pid=""
+still_waiting kavos.exe watch
+end_program kavos "$kavos_pid"
+kavos_pid=""
 wait "$upgrade_pid" || fail "the newer installer failed (exit code $?)"
 upgrade_pid=""
 

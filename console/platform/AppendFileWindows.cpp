@@ -1,4 +1,4 @@
-#include "console/platform/AppendFile.h"
+#include "console/AppendFile.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "console/platform/InterruptRule.h"
+#include "console/InterruptRule.h"
 
 namespace kavos::console {
 namespace {

@@ -5,8 +5,8 @@
 #include <csignal>
 
 #include "common/WindowsApi.h"
+#include "console/InterruptRule.h"
 #include "console/platform/ConsoleEvents.h"
-#include "console/platform/InterruptRule.h"
 
 namespace kavos::console {
 namespace {

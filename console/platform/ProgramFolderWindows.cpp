@@ -1,4 +1,4 @@
-#include "console/platform/ProgramFolder.h"
+#include "console/ProgramFolder.h"
 
 #include <string>
 #include <system_error>

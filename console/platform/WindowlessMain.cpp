@@ -19,9 +19,9 @@
 #include "console/Commands.h"
 #include "console/LogFile.h"
 #include "console/Options.h"
+#include "console/ProgramFolder.h"
 #include "console/Terminal.h"
 #include "console/TimeStampedLines.h"
-#include "console/platform/ProgramFolder.h"
 #include "records/RecordsFolder.h"
 
 namespace kavos::console {
@@ -56,7 +56,7 @@ void ReportUnwritableLog(const std::filesystem::path& log) {
 
 int main(int argc, char* argv[]) {
   using namespace kavos::console;
-  kavos::MarkProgramRunning();
+  kavos::MarkProgramRunning();  // for the installer: while this runs, its files are in use
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const auto parsed = ParseCommandLine(arguments, Face::kWindowless);
   const auto* early = std::get_if<EarlyExit>(&parsed);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "console/Options.h"
+#include "probe/Probe.h"
 #include "support/ChildProcess.h"
 #include "support/EmulatorUnderTest.h"
 #include "support/ScriptedDevice.h"
@@ -142,10 +143,21 @@ TEST_F(ConsoleCheck, ATraceHoldsEveryExchangeOfTheCheck) {
   const auto count = [&](const std::string& event) {
     return std::count(events.begin(), events.end(), event);
   };
-  // The connection test, the list, the download, the delete request, and the two series.
+  // The connection test, the list, the download, the delete request, and the two series: each
+  // connection traced from its connect to its close, and every request answered in the trace.
   EXPECT_EQ(count("connect"), 6) << ReadBytes(trace);
-  EXPECT_EQ(count("disconnect"), 6);
-  EXPECT_EQ(count("> \"TEST\""), 1 + 2 * 7);
+  std::string opened;
+  int requests = 0, responses = 0;
+  for (const std::string& event : events) {
+    if (event == "connect" || event == "connected" || event == "disconnect") opened += event[0];
+    requests += event.starts_with("> ");
+    responses += event.starts_with("< ");
+  }
+  std::string eachOpenedThenClosed;
+  for (int i = 0; i < 6; ++i) eachOpenedThenClosed += "ccd";
+  EXPECT_EQ(opened, eachOpenedThenClosed);
+  EXPECT_EQ(responses, requests);
+  EXPECT_EQ(count("> \"TEST\""), 1 + 2 * probe::kSeriesLength);
   for (const char* request : {"> \"NS_ALL\"", "> \"SS_NS\"", "> \"SS0\"", "> \"DL_NS\""}) {
     EXPECT_EQ(count(request), 1) << request;
   }

@@ -4,9 +4,10 @@
 // the client wrote. Written on Asio, so the same device serves the tests on Linux and Windows.
 //
 // After its last step the device sends nothing more: it records what the client writes until
-// the client closes. So a device that falls silent needs no pause at the script's end; one that
-// is silent and then speaks again holds (Hold) until the test releases it, after the client's
-// read has timed out, rather than sleeping for longer than the time-out and hoping.
+// the client closes (or has written nothing for the step limit, 15 s). So a device that falls
+// silent needs no pause at the script's end; one that is silent and then speaks again holds (Hold)
+// until the test releases it, after the client's read has timed out, rather than sleeping for
+// longer than the time-out and hoping.
 #pragma once
 
 #include <atomic>
@@ -44,7 +45,9 @@ class ScriptedDevice {
   ScriptedDevice& SendInPieces(const std::string& bytes, std::size_t pieceSize,
                                std::chrono::milliseconds pause);
   ScriptedDevice& Pause(std::chrono::milliseconds pause);
-  ScriptedDevice& Hold();   // send nothing until Release() (or the step limit); once a script
+  // Sends nothing until Release() (or the step limit). One hold per script: once released,
+  // every later hold passes at once.
+  ScriptedDevice& Hold();
   ScriptedDevice& Close();  // close the current connection
 
   // Lets the script's hold go on; callable before the script reaches it.

@@ -115,6 +115,7 @@ check_apps_entry "$version"
 
 # ---- 2. the installed emulator, an administrator's settings beside the program, the window
 start_installed_emulator "$work" "$program_folder" || fail "the installed emulator did not start"
+administrators_port=$port  # the emulator's port now; a restarted one gets another
 administrators=$(printf '; the administrator'"'"'s defaults\r\n[KAVOS]\r\nip=127.0.0.1\r\nport=%s\r\n' "$port")
 printf '%s' "$administrators" >"$program_folder/inici.ini"
 chmod -R a-w "$program_folder"
@@ -199,7 +200,7 @@ cmp -s "$work/expected-files" "$work/installed-files" ||
 [ "$(cat "$program_folder/inici.ini")" = "$administrators" ] || fail "the upgrade changed the administrator's inici.ini"
 cmp -s "$records/inici.ini" "$work/records-inici.ini" && [ -f "$records/downloaded.txt" ] ||
   fail "the upgrade changed the records"
-grep -q "^port=$port" "$records/inici.ini" || fail "the per-user inici.ini lacks the administrator's port"
+grep -q "^port=$administrators_port" "$records/inici.ini" || fail "the per-user inici.ini lacks the administrator's port"
 [ -n "$(registry_value "$run_key" 'KAVOS Client')" ] || fail "the upgrade removed the start at logon"
 [ -e "$shortcut" ] || fail "no Start menu entry after the upgrade"
 chmod -R a-w "$program_folder"

@@ -15,6 +15,7 @@
 
 #include "common/CodePage1250Path.h"
 #include "common/PlainFileName.h"
+#include "common/SystemText.h"
 #include "link/DeviceText.h"
 #include "link/ListEntry.h"
 
@@ -103,7 +104,7 @@ std::vector<std::string> Folder::Entries(bool quiet) const {
     const std::uintmax_t size = it->file_size(sizeError);
     files.push_back({name, sizeError ? 0 : size});
   }
-  if (error && !quiet) log_.Warning("cannot list " + dir_.string() + ": " + error.message());
+  if (error && !quiet) log_.Warning("cannot list " + dir_.string() + ": " + SystemText(error));
   std::sort(files.begin(), files.end(),
             [](const File& a, const File& b) { return a.name < b.name; });
   std::vector<std::string> entries;
@@ -122,7 +123,7 @@ std::optional<std::string> Folder::CheckName(std::string_view name,
   if (status.type() == std::filesystem::file_type::not_found) {
     return "Soubor " + Quoted(name) + " neexistuje";
   }
-  if (error) return "Soubor " + Quoted(name) + " nelze najít: " + error.message();
+  if (error) return "Soubor " + Quoted(name) + " nelze najít: " + SystemText(error);
   if (status.type() != std::filesystem::file_type::regular) {
     return Quoted(name) + " není obyčejný soubor";
   }
@@ -184,7 +185,7 @@ std::optional<std::string> Folder::Remove(std::string_view name) const {
   std::error_code error;
   if (!std::filesystem::remove(path, error) || error) {
     return "Soubor " + Quoted(name) +
-           " nelze smazat: " + (error ? error.message() : std::string("již neexistuje"));
+           " nelze smazat: " + (error ? SystemText(error) : std::string("již neexistuje"));
   }
   return std::nullopt;
 }

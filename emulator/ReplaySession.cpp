@@ -1,6 +1,7 @@
 #include "emulator/ReplaySession.h"
 
 #include "asio/write.hpp"
+#include "common/SystemText.h"
 #include "link/TraceText.h"
 
 namespace kavos::emulator {
@@ -56,7 +57,7 @@ void ReplaySession::OnRead(const asio::error_code& error, std::size_t size) {
            Quoted(steps[next_].bytes) + " (" + AtLine(steps[next_].line) + ")");
     return;
   }
-  Finish(error == asio::error::eof ? "closed by the client" : "closed: " + error.message());
+  Finish(error == asio::error::eof ? "closed by the client" : "closed: " + SystemText(error));
 }
 
 void ReplaySession::Advance() {
@@ -125,7 +126,7 @@ void ReplaySession::SendOutgoing() {
                       self->outgoing_.clear();
                       if (self->closed_) return;
                       if (error) {
-                        self->Finish("closed: " + error.message());
+                        self->Finish("closed: " + SystemText(error));
                       } else if (self->closeAfterWrite_) {
                         self->Finish("closed, as the recording has it");
                       } else {

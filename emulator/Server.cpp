@@ -1,5 +1,6 @@
 #include "emulator/Server.h"
 
+#include "common/SystemText.h"
 #include "emulator/ReplaySession.h"
 #include "emulator/Session.h"
 
@@ -46,7 +47,7 @@ void Server::Accept() {
     if (stopped_) return;
     if (error) {
       // A connection that failed while waiting in the queue: go on with the next.
-      log_.Warning("accept failed: " + error.message());
+      log_.Warning("accept failed: " + SystemText(error));
       Accept();
       return;
     }

@@ -1,6 +1,7 @@
 #include "emulator/Session.h"
 
 #include "asio/write.hpp"
+#include "common/SystemText.h"
 #include "link/DeviceText.h"
 #include "link/ImmediateAcknowledgement.h"
 #include "link/Protocol.h"
@@ -79,7 +80,7 @@ void Session::Read() {
 void Session::OnRead(const asio::error_code& error, std::size_t size) {
   if (phase_ == Phase::kClosed) return;
   if (error) {
-    Finish(error == asio::error::eof ? "closed by the client" : "closed: " + error.message());
+    Finish(error == asio::error::eof ? "closed by the client" : "closed: " + SystemText(error));
     return;
   }
   input_.append(chunk_.data(), size);
@@ -342,7 +343,7 @@ void Session::WriteOutgoing(std::size_t from, std::size_t size) {
       [self = shared_from_this(), end = from + size](const asio::error_code& error, std::size_t) {
         if (self->phase_ == Phase::kClosed) return;
         if (error) {
-          self->Finish("closed: " + error.message());
+          self->Finish("closed: " + SystemText(error));
         } else if (end < self->outgoing_.size()) {
           self->WriteOutgoing(end, self->outgoing_.size() - end);
         } else {

@@ -8,6 +8,7 @@
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
 #include "common/LocalPath.h"
+#include "common/SystemText.h"
 #include "link/DeviceText.h"
 #include "link/Protocol.h"
 #include "operations/EngineState.h"
@@ -76,13 +77,13 @@ std::optional<std::string> StoreAndRemove(std::filesystem::path parent,
                                           const std::string& deviceName, std::string_view bytes) {
   std::error_code error;
   if (parent.empty()) parent = std::filesystem::temp_directory_path(error);
-  if (error) return "no temporary folder: " + error.message();
+  if (error) return "no temporary folder: " + SystemText(error);
   std::random_device random;
   const std::filesystem::path folder =
       parent / ("kavos-check-" + std::to_string(random()) + std::to_string(random()));
   if (!std::filesystem::create_directory(folder, error)) {
     return "cannot make a temporary folder in " + parent.string() + ": " +
-           (error ? error.message() : "it exists");
+           (error ? SystemText(error) : "it exists");
   }
   std::optional<std::string> problem;
   try {
@@ -91,7 +92,7 @@ std::optional<std::string> StoreAndRemove(std::filesystem::path parent,
     problem = failure.what();
   }
   std::filesystem::remove_all(folder, error);
-  if (error && !problem) problem = "cannot remove " + folder.string() + ": " + error.message();
+  if (error && !problem) problem = "cannot remove " + folder.string() + ": " + SystemText(error);
   return problem;
 }
 

@@ -39,4 +39,9 @@ inline constexpr std::string_view kTest = "TEST";
 // both fields as four decimal digits.
 std::string_view FormatHeader(uint16_t length, uint16_t code, char (&out)[kHeaderSize]);
 
+// The fields of the 8-byte `header` as the client reads them: IntegerFromText, the low 16 bits.
+// Each throws ConversionError when its field is not a number it reads.
+uint16_t LengthField(std::string_view header);
+uint16_t CodeField(std::string_view header);
+
 }  // namespace kavos

@@ -2,18 +2,15 @@
 
 #include <string_view>
 
-#include "link/IntegerFromText.h"
-
 namespace kavos {
 namespace {
 
 void ReadHeader(ByteSource& source, ResponseState& state) {
   char header[kHeaderSize];
   source.ReadExact(header, kHeaderSize);
-  state.ResponseLength =
-      static_cast<uint16_t>(IntegerFromText(std::string_view(header, kHeaderFieldSize)));
-  state.ResponseCode = static_cast<uint16_t>(
-      IntegerFromText(std::string_view(header + kHeaderFieldSize, kHeaderFieldSize)));
+  const std::string_view fields(header, kHeaderSize);
+  state.ResponseLength = LengthField(fields);
+  state.ResponseCode = CodeField(fields);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "link/IntegerFromText.h"
 #include "link/Protocol.h"
 
 namespace kavos {
@@ -62,9 +61,8 @@ void TracedConnection::Take(const char* bytes, std::size_t n) {
       n -= part;
       if (header_.size() < kHeaderSize) return;
       try {
-        payloadLength_ = static_cast<uint16_t>(
-            IntegerFromText(std::string_view(header_).substr(0, kHeaderFieldSize)));
-        IntegerFromText(std::string_view(header_).substr(kHeaderFieldSize));
+        payloadLength_ = LengthField(header_);
+        CodeField(header_);
       } catch (const std::exception&) {
         // The client stops at such a header: what follows is read as a response of its own.
         EndResponse("unreadable header");

@@ -7,7 +7,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "link/IntegerFromText.h"
 #include "link/Protocol.h"
 #include "link/TraceText.h"
 
@@ -35,8 +34,7 @@ struct HeaderFields {
 std::optional<HeaderFields> ReadFields(std::string_view header) {
   if (header.size() != kHeaderSize) return std::nullopt;
   try {
-    return HeaderFields{static_cast<uint16_t>(IntegerFromText(header.substr(0, kHeaderFieldSize))),
-                        static_cast<uint16_t>(IntegerFromText(header.substr(kHeaderFieldSize)))};
+    return HeaderFields{LengthField(header), CodeField(header)};
   } catch (const std::exception&) {
     return std::nullopt;
   }

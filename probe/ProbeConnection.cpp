@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "common/Errors.h"
-#include "link/IntegerFromText.h"
 #include "link/Protocol.h"
 #include "link/ResponseReader.h"
 
@@ -41,9 +40,10 @@ class RecordingSource : public ByteSource {
   std::size_t behindHeader_ = 0;
 };
 
-std::optional<uint16_t> Field(std::string_view field) {
+// One field of `header` (LengthField or CodeField); none when the client cannot read it.
+std::optional<uint16_t> Field(uint16_t (*read)(std::string_view), std::string_view header) {
   try {
-    return static_cast<uint16_t>(IntegerFromText(field));
+    return read(header);
   } catch (const ConversionError&) {
     return std::nullopt;
   }
@@ -111,8 +111,8 @@ Response ProbeConnection::Ask(std::string_view request, ResponseKind kind) {
   response.took = Clock::now() - start;
   if (response.header.size() == kHeaderSize) {
     const std::string_view header = response.header;
-    response.length = Field(header.substr(0, kHeaderFieldSize));
-    response.code = Field(header.substr(kHeaderFieldSize));
+    response.length = Field(LengthField, header);
+    response.code = Field(CodeField, header);
     response.headerAlone = response.length.value_or(0) > 0 && source.BehindHeader() == 0;
   } else if (response.failure == ReadFailure::kSilent) {
     response.headerBytesWaiting = client_.Buffered();

@@ -1,4 +1,4 @@
-// A fact of UTF-8 that the conversions share.
+// The facts of UTF-8 that the conversions and the console's column counts share.
 #pragma once
 
 #include <cstddef>
@@ -15,5 +15,8 @@ constexpr std::size_t Utf8SequenceLength(unsigned char lead) {
   if (lead < 0xF5) return 4;
   return 0;
 }
+
+// Whether `byte` continues a sequence rather than starting one.
+constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace kavos

@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/Utf8.h"
+
 namespace kavos::console {
 
 inline std::size_t DisplayWidth(std::string_view utf8) {
   std::size_t columns = 0;
   for (const char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;  // not a continuation byte
+    if (!IsUtf8Continuation(static_cast<unsigned char>(c))) ++columns;
   }
   return columns;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/Utf8.h"
 #include "console/DisplayWidth.h"
 
 namespace kavos::console {
@@ -18,13 +19,11 @@ constexpr std::string_view kFieldGap = "  ";
 
 using Fields = std::vector<std::string>;
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The byte where the code point numbered `count` (from 0) starts; the end when there are fewer.
 std::size_t CodePointOffset(std::string_view utf8, std::size_t count) {
   std::size_t offset = 0;
   for (std::size_t seen = 0; offset < utf8.size(); ++offset) {
-    if (IsContinuationByte(utf8[offset])) continue;
+    if (IsUtf8Continuation(static_cast<unsigned char>(utf8[offset]))) continue;
     if (seen++ == count) return offset;
   }
   return utf8.size();

@@ -30,7 +30,7 @@ std::size_t WholeCharacters(std::string_view bytes) {
   const std::size_t earliest = bytes.size() > 4 ? bytes.size() - 4 : 0;
   for (std::size_t i = bytes.size(); i > earliest; --i) {
     const auto byte = static_cast<unsigned char>(bytes[i - 1]);
-    if (byte >= 0x80 && byte < 0xC0) continue;  // a continuation byte: look further back
+    if (IsUtf8Continuation(byte)) continue;  // look further back for the lead
     const std::size_t length = Utf8SequenceLength(byte);
     return length > bytes.size() - (i - 1) ? i - 1 : bytes.size();
   }

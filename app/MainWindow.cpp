@@ -111,6 +111,7 @@ TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* 
   // While an operation holds a connection the window may not answer for up to
   // seconds at a time: the busy cursor says so.
   IdTCPClient1.OnOpenChanged = [](bool open) { ShowBusyCursor(open); };
+  IdTCPClient1.SetWaitingHost(host_.get());
   ConnectHandlers();
   FormCreate();
 }
@@ -223,13 +224,17 @@ void TForm1::SetTabOrder() {
   setTabOrder(CheckBox1, Edit3);
 }
 
-template <class Handler>
-void TForm1::Dispatch(Handler&& handler) {
+void TForm1::Dispatch(const std::function<void()>& handler) {
+  if (held_.HoldingNow()) {
+    held_.RunOrHold([this, handler] { Dispatch(handler); });
+    return;
+  }
   try {
     handler();
   } catch (const std::exception& error) {
     Report(QString::fromUtf8(error.what()));
   }
+  held_.RunHeld();  // the operation's end is a point too
 }
 
 void TForm1::Report(const QString& message) {
@@ -242,7 +247,7 @@ void TForm1::Report(const QString& message) {
 
 void TForm1::ConnectHandlers() {
   auto bind = [this](auto handler) {
-    return [this, handler] { Dispatch([&] { (this->*handler)(); }); };
+    return [this, handler] { Dispatch([this, handler] { (this->*handler)(); }); };
   };
   connect(SpeedButton1, &QToolButton::clicked, this, bind(&TForm1::SpeedButton1Click));
   connect(SpeedButton2, &QToolButton::clicked, this, bind(&TForm1::SpeedButton2Click));
@@ -267,6 +272,11 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (held_.HoldingNow()) {  // a close request waits for the next point, like any handler
+    event->ignore();
+    held_.RunOrHold([this] { close(); });
+    return;
+  }
   if (hidesInBackground_ && !std::exchange(quitting_, false)) {
     event->ignore();
     hide();  // automatic downloading goes on; the notification area brings the window back

@@ -10,10 +10,12 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/AutomaticRun.h"
+#include "app/HeldHandlers.h"
 #include "app/SharedState.h"
 #include "link/TcpClient.h"
 #include "link/TracedConnection.h"
@@ -110,6 +112,10 @@ class TForm1 : public QWidget {
   // Shows the window, neither hidden nor minimized, raised and active.
   void ComeForward();
 
+  // The handlers started while the window waits for the device, held until its next point.
+  // Whatever starts a handler of its own (a menu action) goes through it.
+  HeldHandlers& Held() { return held_; }
+
  signals:
   // A tick of the automatic download starts its read and download, and how they ended. A
   // press of a button is no automatic run.
@@ -130,9 +136,9 @@ class TForm1 : public QWidget {
   void SetTabOrder();
   void ConnectHandlers();
 
-  // Runs a handler; an error that escapes it goes to the error report.
-  template <class Handler>
-  void Dispatch(Handler&& handler);
+  // Runs a handler, or holds it while a wait lets events through; an error that escapes it goes
+  // to the error report. What the handler's own waits held runs at its end.
+  void Dispatch(const std::function<void()>& handler);
   void Report(const QString& message);
 
   // Creation steps and their parts.
@@ -150,6 +156,7 @@ class TForm1 : public QWidget {
   void EndAutomaticRun(AutomaticRun run);
 
   Dialogs& dialogs_;
+  HeldHandlers held_;
   PacketLabel* packetLabel_;
   std::unique_ptr<WindowHost> host_;
   TracedConnection traced_{IdTCPClient1};  // what the engine speaks through

@@ -11,27 +11,36 @@ namespace kavos {
 
 TrayIcon::TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool areaAvailable)
     : form_(form), dialogs_(dialogs), logonStart_(std::move(logonStart)) {
-  OpenWindow = menu_.addAction(QStringLiteral("Otevřít okno"), &form_, &TForm1::ComeForward);
+  // Each action waits, like the window's handlers, while the window waits for the device.
+  auto held = [this](std::function<void()> action) {
+    return [this, action] { form_.Held().RunOrHold(action); };
+  };
+  OpenWindow = menu_.addAction(QStringLiteral("Otevřít okno"), &form_,
+                               held([this] { form_.ComeForward(); }));
   menu_.setDefaultAction(OpenWindow);
   menu_.addSeparator();
   AutomaticDownload = menu_.addAction(QStringLiteral("Automatické stahování"));
   AutomaticDownload->setCheckable(true);
   AutomaticDownload->setChecked(form_.CheckBox1->isChecked());
   // Ticking the box runs CheckBox1Click, as a click on it does.
-  connect(AutomaticDownload, &QAction::triggered, form_.CheckBox1, &QCheckBox::setChecked);
+  connect(AutomaticDownload, &QAction::triggered, form_.CheckBox1,
+          [this, held](bool on) { held([this, on] { form_.CheckBox1->setChecked(on); })(); });
   connect(form_.CheckBox1, &QCheckBox::toggled, AutomaticDownload, &QAction::setChecked);
   StartAtLogon = menu_.addAction(QStringLiteral("Spouštět po přihlášení"));
   StartAtLogon->setCheckable(true);
-  connect(StartAtLogon, &QAction::triggered, this, &TrayIcon::SwitchLogonStart);
+  connect(StartAtLogon, &QAction::triggered, this,
+          [this, held](bool on) { held([this, on] { SwitchLogonStart(on); })(); });
   menu_.addSeparator();
-  Quit = menu_.addAction(QStringLiteral("Ukončit"), &form_, &TForm1::Quit);
+  Quit = menu_.addAction(QStringLiteral("Ukončit"), &form_, held([this] { form_.Quit(); }));
   // Another program may have changed the entry since: the tick is read whenever it shows.
   connect(&menu_, &QMenu::aboutToShow, this, &TrayIcon::ShowLogonStart);
   ShowLogonStart();
 
   icon_.setContextMenu(&menu_);
   connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-    if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) form_.ComeForward();
+    if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) {
+      form_.Held().RunOrHold([this] { form_.ComeForward(); });
+    }
   });
   SetState(TrayState::kIdle);
   icon_.setToolTip(TrayToolTipText(TrayToolTip(std::nullopt)));

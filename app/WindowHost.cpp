@@ -36,7 +36,18 @@ void WindowHost::ChangeListHeight(int delta) {
   SetListHeight(form_.CheckListBox1->height() + delta);
 }
 
-void WindowHost::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void WindowHost::ProcessPendingEvents() {
+  form_.Held().RunHeld();
+  QCoreApplication::processEvents();
+}
+
+// Input stays in the window system's queue until the next point; repaints, exposure, the window
+// system's pings and the replies the program waits for are dealt with now, so the window never
+// looks hung. A handler that something else starts meanwhile is held (TForm1::Dispatch).
+void WindowHost::WhileWaiting() {
+  HeldHandlers::Holding holding(form_.Held());
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 bool WindowHost::On() const { return form_.CheckBox1->isChecked(); }
 

@@ -1,12 +1,13 @@
 // The window as the host of the engine's operations: the status line, the
-// packet label, the list's height, the event loop, and the minute timer of
-// the automatic download.
+// packet label, the list's height, the event loop (at the operations' points, and while the
+// TCP client waits), and the minute timer of the automatic download.
 #pragma once
 
 #include <filesystem>
 #include <utility>
 #include <vector>
 
+#include "link/WaitingHost.h"
 #include "operations/AutomaticDownload.h"
 #include "operations/OperationHost.h"
 
@@ -15,7 +16,7 @@ namespace kavos {
 class PacketLabel;
 class TForm1;
 
-class WindowHost : public OperationHost, public AutomaticDownload {
+class WindowHost : public OperationHost, public AutomaticDownload, public WaitingHost {
  public:
   WindowHost(TForm1& form, PacketLabel& packetLabel) : form_(form), packetLabel_(packetLabel) {}
 
@@ -24,7 +25,10 @@ class WindowHost : public OperationHost, public AutomaticDownload {
   void ListReadStarted() override;
   void EntryAppended(std::size_t listed) override;
   void ListEnded(std::size_t listed) override;
+  // A point: the handlers held meanwhile run, then every pending event.
   void ProcessPendingEvents() override;
+  // Lets the window system's events through, holds the user's input and every handler.
+  void WhileWaiting() override;
 
   bool On() const override;
   void SwitchTimer(bool running) override;

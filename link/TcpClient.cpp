@@ -23,20 +23,6 @@ bool IsLocalhost(std::string_view host) {
          });
 }
 
-// Runs the io_context until the pending operation completes or the time-out
-// passes; on a time-out the operation is cancelled and false is returned.
-// The socket stays open either way, so a timed-out read can be retried.
-bool RunFor(asio::io_context& io, asio::ip::tcp::socket& socket,
-            std::chrono::milliseconds timeout) {
-  io.restart();
-  io.run_for(timeout);
-  if (io.stopped()) return true;
-  asio::error_code ignored;
-  socket.cancel(ignored);
-  io.run();
-  return false;
-}
-
 }  // namespace
 
 TcpClient::TcpClient() : socket_(io_) {}
@@ -52,10 +38,48 @@ asio::ip::tcp::endpoint TcpClient::Resolve() {
   asio::ip::address_v4 address = asio::ip::make_address_v4(Host, error);
   if (!error) return {address, port};
 
+  // Resolved on the resolver's own thread, so a waiting host gets its turns meanwhile.
   asio::ip::tcp::resolver resolver(io_);
-  auto results = resolver.resolve(asio::ip::tcp::v4(), Host, std::to_string(port), error);
+  asio::ip::tcp::resolver::results_type results;
+  resolver.async_resolve(
+      asio::ip::tcp::v4(), Host, std::to_string(port),
+      [&](const asio::error_code& resolved, asio::ip::tcp::resolver::results_type found) {
+        error = resolved;
+        results = std::move(found);
+      });
+  Run(std::nullopt);
   if (error || results.empty()) throw TcpError("Cannot resolve host " + Host);
   return *results.begin();
+}
+
+// Runs the io_context until the pending operation completes, or until `timeout` passes: the
+// operation is then cancelled and false returned. The socket stays open either way, so a
+// timed-out read can be retried. With a waiting host the run is cut into turns of kWaitTurn,
+// and the host is called between them.
+bool TcpClient::Run(std::optional<std::chrono::milliseconds> timeout) {
+  using Clock = std::chrono::steady_clock;
+  io_.restart();
+  if (!timeout && waitingHost_ == nullptr) {
+    io_.run();
+    return true;
+  }
+  const std::optional<Clock::time_point> deadline =
+      timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
+  for (;;) {
+    Clock::duration turn = kWaitTurn;
+    if (deadline) {
+      const Clock::duration left = *deadline - Clock::now();
+      if (left <= Clock::duration::zero()) break;
+      if (waitingHost_ == nullptr || left < turn) turn = left;
+    }
+    io_.run_for(turn);
+    if (io_.stopped()) return true;
+    if (waitingHost_ != nullptr) waitingHost_->WhileWaiting();
+  }
+  asio::error_code ignored;
+  socket_.cancel(ignored);
+  io_.run();
+  return false;
 }
 
 void TcpClient::Connect(std::chrono::milliseconds timeout) {
@@ -65,7 +89,7 @@ void TcpClient::Connect(std::chrono::milliseconds timeout) {
 
   asio::error_code result = asio::error::would_block;
   socket_.async_connect(endpoint, [&result](const asio::error_code& error) { result = error; });
-  if (!RunFor(io_, socket_, timeout)) {
+  if (!Run(timeout)) {
     Disconnect();
     throw TcpError(kConnectTimedOut);
   }
@@ -120,7 +144,7 @@ void TcpClient::ReceiveSome() {
                             result = error;
                             received = n;
                           });
-  bool completed = RunFor(io_, socket_, ReadTimeout);
+  bool completed = Run(ReadTimeout);
   storeEnd_ += received;
   if (!completed) throw TcpError(kReadTimedOut);
   if (result == asio::error::eof) {

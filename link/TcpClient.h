@@ -1,15 +1,16 @@
 // A blocking TCP client with time-outs, holding at most one connection.
 //
-// Every call blocks the calling thread. Connect has a time-out of its own; each
-// wait for incoming bytes lasts at most ReadTimeout, and a wait that brings data
-// starts a fresh one. Bytes received but not yet read are kept in a store that
-// survives a failed read and is emptied by every connect. Every segment that arrives is
-// acknowledged at once (ImmediateAcknowledgement.h); the no-delay option stays unset, so the
-// client's writes keep the system's defaults.
+// Every call blocks the calling thread (a waiting host may take turns meanwhile). Connect has a
+// time-out of its own; each wait for incoming bytes lasts at most ReadTimeout, and a wait that
+// brings data starts a fresh one. Bytes received but not yet read are kept in a store that survives
+// a failed read and is emptied by every connect. Every segment that arrives is acknowledged at once
+// (ImmediateAcknowledgement.h); the no-delay option stays unset, so the client's writes keep the
+// system's defaults.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "asio/io_context.hpp"
 #include "asio/ip/tcp.hpp"
 #include "link/Connection.h"
+#include "link/WaitingHost.h"
 
 namespace kavos {
 
@@ -48,6 +50,10 @@ class TcpClient : public Connection {
   // probe can measure what a device costs a client that delays. Taken at each connect.
   enum class Acknowledgement { kAtOnce, kSystemDefault };
   void SetAcknowledgement(Acknowledgement acknowledgement) { acknowledgement_ = acknowledgement; }
+
+  // Whom the client hands control to while it waits (resolving, connecting, reading); null, as
+  // at creation, for nobody: each wait then blocks the thread whole. The host outlives its use.
+  void SetWaitingHost(WaitingHost* host) { waitingHost_ = host; }
 
   // Called with true when a connection opens and with false when it closes,
   // whoever closes it (a Disconnect, or a read that meets the peer's close),
@@ -84,6 +90,9 @@ class TcpClient : public Connection {
   // Waits up to ReadTimeout for more bytes and appends them to the store.
   void ReceiveSome();
   asio::ip::tcp::endpoint Resolve();
+  // Runs the pending operation to its end, or until `timeout` passes (then false); none for
+  // no bound.
+  bool Run(std::optional<std::chrono::milliseconds> timeout);
 
   asio::io_context io_;
   asio::ip::tcp::socket socket_;
@@ -92,6 +101,7 @@ class TcpClient : public Connection {
   std::size_t storeBegin_ = 0;
   std::size_t storeEnd_ = 0;
   bool announcedOpen_ = false;  // OnOpenChanged(true) was called for this connection
+  WaitingHost* waitingHost_ = nullptr;
   Acknowledgement acknowledgement_ = Acknowledgement::kAtOnce;
   bool acknowledgingAtOnce_ = false;  // asked for at the connect, and taken by the system
 };

@@ -102,6 +102,7 @@ bool DownloadedRegister::ReadFile() {
     throw;
   }
   for (std::string& name : ParseNames(bytes)) Remember(std::move(name));
+  stamp_ = StampOf(file_);
   return true;
 }
 
@@ -116,10 +117,28 @@ void DownloadedRegister::Add(std::string_view name) {
   SaveWithFileNames();
 }
 
+void DownloadedRegister::Refresh() {
+  const std::optional<FileStamp> now = StampOf(file_);
+  if (now == stamp_) return;
+  std::optional<FileLock> lock;
+  try {
+    lock.emplace(LockFile());
+  } catch (const InOutError&) {
+  }
+  std::vector<std::string> fileNames;
+  try {
+    fileNames = ParseNames(ReadFileBytes(file_));
+  } catch (const InOutError& error) {
+    if (error.code() != kFileNotFound) return;
+  }
+  Hold(WithUnwritten(std::move(fileNames)), StampOf(file_));
+}
+
 void DownloadedRegister::Clear() {
   names_.clear();
   index_.clear();
   unwritten_.clear();
+  stamp_.reset();
 }
 
 void DownloadedRegister::Remember(std::string name) {
@@ -138,17 +157,32 @@ void DownloadedRegister::SaveWithFileNames() {
   } catch (const InOutError& error) {
     if (error.code() != kFileNotFound) throw;
   }
-  names.reserve(names.size() + unwritten_.size());  // no reallocation: the views stay valid
-  const std::unordered_set<std::string_view> inFile(names.begin(), names.end());
+  names = WithUnwritten(std::move(names));
+  ReplaceFileAtomically(file_, RegisterText(names));
+  unwritten_.clear();
+  Hold(std::move(names), StampOf(file_));  // the lock is still held: the file is ours
+}
+
+std::vector<std::string> DownloadedRegister::WithUnwritten(
+    std::vector<std::string> fileNames) const {
+  fileNames.reserve(fileNames.size() + unwritten_.size());  // no reallocation: the views stay valid
+  const std::unordered_set<std::string_view> inFile(fileNames.begin(), fileNames.end());
   for (const Unwritten& added : unwritten_) {
     // A name that another writer has added since this register last read the file is there
     // once already (both fetched the file); a name this register held is added again.
     if (!added.wasHeld && inFile.contains(added.name)) continue;
-    names.push_back(added.name);  // copied: a failed write keeps it unwritten
+    fileNames.push_back(added.name);  // copied: a failed write keeps it unwritten
   }
-  ReplaceFileAtomically(file_, RegisterText(names));
+  return fileNames;
+}
+
+// The unwritten names stay unwritten.
+void DownloadedRegister::Hold(std::vector<std::string> names, std::optional<FileStamp> stamp) {
+  std::vector<Unwritten> unwritten = std::move(unwritten_);
   Clear();
   for (std::string& name : names) Remember(std::move(name));
+  stamp_ = stamp;
+  unwritten_ = std::move(unwritten);
 }
 
 std::filesystem::path DownloadedRegister::LockFile() const {

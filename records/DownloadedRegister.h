@@ -20,6 +20,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/FileStamp.h"
+
 namespace kavos {
 
 inline constexpr const char* kLockSuffix = ".lock";
@@ -38,6 +40,13 @@ class DownloadedRegister {
   // file, which it takes only when it exists) and removes no leftovers; a missing register
   // reads as empty. Throws InOutError.
   void LoadForReading();
+
+  // Takes the file as it now stands when it changed since this register last read or wrote it
+  // (another program added names, a line was removed by hand), read under the lock as Add reads
+  // it: memory then holds the file's names, followed by the names not yet written. An unchanged
+  // file is not read. A file that cannot be read leaves memory as it was (the next Add reports
+  // it); a missing one leaves only the unwritten names. Never throws.
+  void Refresh();
 
   // True when the register holds exactly this name.
   bool IsDownloaded(std::string_view name) const;
@@ -73,6 +82,10 @@ class DownloadedRegister {
   // but cannot be read holds back every later write, and throws InOutError.
   bool ReadFile();
   void SaveWithFileNames();
+  // The file's names followed by the unwritten ones that the file does not hold already.
+  std::vector<std::string> WithUnwritten(std::vector<std::string> fileNames) const;
+  // Memory takes `names`, the unwritten ones among them; the file is as `stamp` says.
+  void Hold(std::vector<std::string> names, std::optional<FileStamp> stamp);
   std::filesystem::path LockFile() const;
 
   std::filesystem::path file_;
@@ -87,6 +100,8 @@ class DownloadedRegister {
   std::vector<Unwritten> unwritten_;
   // Set when the file exists but could not be read: writing it would destroy the names in it.
   std::optional<int> unreadableFileCode_;
+  // The file as this register last read or wrote it (nothing: missing, or not read yet).
+  std::optional<FileStamp> stamp_;
 };
 
 }  // namespace kavos

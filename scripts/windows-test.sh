@@ -98,6 +98,9 @@ if [ $# -eq 0 ]; then
         --gtest_filter='FitTest.*'
     done
     set_display_dpi 96 "${czech[@]}"
+    run_step "the window never hung while it waits (X11)" \
+      timeout 120 "${czech[@]}" "$wine" "$build/tests/kavos_tests.exe" -platform windows \
+      --gtest_filter='WaitPlatformTest.*'
     run_step "the window's round (X11)" \
       bash scripts/smoke_x11.sh "$build"
     stop_wine

@@ -20,6 +20,7 @@
 
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
+#include "common/FileStamp.h"
 #include "support/TempDir.h"
 
 namespace kavos {
@@ -183,6 +184,56 @@ TEST_F(DownloadedRegisterTest, AddKeepsNamesThatAnotherWriterAdded) {
 
   EXPECT_EQ(ReadFileBytes(file()), "a\r\nb\r\nc\r\n");
   EXPECT_TRUE(window.IsDownloaded("b"));
+}
+
+// Another program's additions, a line removed by hand and a missing file all reach memory at
+// the next Refresh; names not yet written stay in memory through each of them.
+TEST_F(DownloadedRegisterTest, RefreshTakesTheFileAsItNowStands) {
+  SetFile("a\r\nb\r\n");
+  DownloadedRegister window(file());
+  DownloadedRegister console(file());
+  window.Load();
+  console.Load();
+
+  console.Add("c");
+  EXPECT_FALSE(window.IsDownloaded("c"));
+  window.Refresh();
+  EXPECT_EQ(window.Names(), (Names{"a", "b", "c"}));
+
+  SetFile("b\r\nc\r\n");  // "a" removed by hand
+  window.Refresh();
+  EXPECT_EQ(window.Names(), (Names{"b", "c"}));
+
+  // A name whose write failed stays in memory, and is written at the next Add.
+  fs::remove(file());
+  fs::create_directory(file());
+  EXPECT_THROW(window.Add("d"), InOutError);
+  window.Refresh();  // unreadable: memory stays as it was
+  EXPECT_EQ(window.Names(), (Names{"b", "c", "d"}));
+  fs::remove(file());
+  window.Refresh();  // missing: only the unwritten name
+  EXPECT_EQ(window.Names(), (Names{"d"}));
+  SetFile("e\r\n");
+  window.Refresh();
+  EXPECT_EQ(window.Names(), (Names{"e", "d"}));
+  window.Add("f");
+  EXPECT_EQ(ReadFileBytes(file()), "e\r\nd\r\nf\r\n");
+}
+
+// A file replaced at once by another of the same size (as a writer that follows this one
+// leaves it) still reads as changed.
+TEST_F(DownloadedRegisterTest, RefreshSeesAReplacementOfTheSameSize) {
+  SetFile("a\r\n");
+  DownloadedRegister window(file());
+  window.Load();
+  window.Add("b");
+  const std::optional<FileStamp> written = StampOf(file());
+  ASSERT_TRUE(written);
+
+  ReplaceFileAtomically(file(), "x\r\ny\r\n");
+  EXPECT_NE(StampOf(file()), written);
+  window.Refresh();
+  EXPECT_EQ(window.Names(), (Names{"x", "y"}));
 }
 
 // Two processes add names to one register as fast as they can; every name of both must be in

@@ -119,5 +119,48 @@ TEST(TcpClient, EachWaitHasItsOwnTimeOut) {
   client.Disconnect();
 }
 
+// The host of a waiting client: counts its turns.
+class CountingHost : public WaitingHost {
+ public:
+  void WhileWaiting() override { ++turns; }
+  int turns = 0;
+};
+
+// A waiting host takes turns all through a silent read and a connect to a full backlog, and
+// the time-outs still end them as before; the read that follows the silence takes its bytes.
+TEST(TcpClient, WaitingHostTakesTurnsAllThroughEachWait) {
+  ScriptedDevice device;
+  device.Accept().Hold().Send("ab");
+  device.Start();
+  TcpClient client;
+  Aim(client, device.Port());
+  client.ReadTimeout = 300ms;
+  CountingHost host;
+  client.SetWaitingHost(&host);
+  client.Connect(1s);
+  try {
+    ReadString(client, 2);
+    ADD_FAILURE() << "read";
+  } catch (const TcpError& error) {
+    EXPECT_STREQ(error.what(), "Read timed out.");
+  }
+  EXPECT_GE(host.turns, 5);  // about one each kWaitTurn of the 300 ms
+  device.Release();
+  EXPECT_EQ(ReadString(client, 2), "ab");
+  client.Disconnect();
+
+  FullBacklogListener listener;
+  Aim(client, listener.Port());
+  host.turns = 0;
+  try {
+    client.Connect(200ms);
+    ADD_FAILURE() << "connected";
+  } catch (const TcpError& error) {
+    EXPECT_STREQ(error.what(), "Connect timed out.");
+  }
+  EXPECT_GE(host.turns, 3);
+  EXPECT_FALSE(client.Connected());
+}
+
 }  // namespace
 }  // namespace kavos

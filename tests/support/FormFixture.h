@@ -30,6 +30,7 @@ class FakeDialogs : public Dialogs {
   }
   std::optional<QString> ChooseDirectory(const QString& startDir) override {
     chooserStartedAt.push_back(startDir);
+    if (whileChoosing) whileChoosing();
     return chosenDirectory;
   }
 
@@ -38,6 +39,7 @@ class FakeDialogs : public Dialogs {
   bool confirm = true;
   std::function<void()> whileConfirming;  // runs while the confirmation is open
   QStringList chooserStartedAt;
+  std::function<void()> whileChoosing;  // runs while the chooser is open
   std::optional<QString> chosenDirectory;
 };
 

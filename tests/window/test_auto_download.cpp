@@ -2,6 +2,8 @@
 // run that a tick starts at the countdown's end (the countdown's own rule is in
 // core/test_countdown.cpp).
 // Ticks are delivered by hand, as the timer would; no test waits for minutes.
+#include "support/ChildProcess.h"
+#include "support/EmulatorUnderTest.h"
 #include "support/FormFixture.h"
 
 namespace kavos::test {
@@ -69,6 +71,39 @@ TEST_F(AutoDownloadTest, RunReadsMarksAndDownloads) {
   EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
   EXPECT_TRUE(window.Timer1.Enabled());
   EXPECT_EQ(window.Timer1.PeriodStarts(), periods + 2);  // after the read and after the download
+}
+
+// kavos, run from a timer on the same records, fetches a file before the window's tick. The
+// window's run takes the register as it now stands: it asks only for the file that came later,
+// and each name is registered once.
+TEST_F(AutoDownloadTest, RunLeavesWhatKavosFetchedMeanwhile) {
+  TempDir deviceFolder;
+  WriteBytes(deviceFolder.path() / "A.TXT", "by kavos");
+  EmulatorUnderTest emulator(deviceFolder.path());
+  ScriptedDevice device;  // the window's view of the device, once B.TXT has come too
+  device.Accept().Expect("NS_ALL");
+  device.Send(Response(9997, "A.TXT         8")).Expect("NS_NEXT");
+  device.Send(Response(9997, "B.TXT         5")).Expect("NS_NEXT").Send(Response(9998));
+  device.Accept().Expect("SS_NS").Send(Response(9997)).Expect("B.TXT");
+  device.Send(Response(1, "later")).Expect("SS1").Send(Response(9998));
+  device.Start();
+  const std::filesystem::path downloads = dir / "dl";
+  std::filesystem::create_directory(downloads);
+  CreateFormFor(device, "asm=1\r\nas=on\r\nDir=" + downloads.string() + "/\r\n");
+
+  ChildProcess kavos(
+      KAVOS_CONSOLE_EXECUTABLE,
+      {"--settings", (dir / "inici.ini").string(), "--register", (dir / "downloaded.txt").string(),
+       "--host", "127.0.0.1", "--port", std::to_string(emulator.Port()), "--dir",
+       downloads.string(), "-q", "get", "--new"});
+  ASSERT_EQ(kavos.Wait(), 0) << kavos.Err();
+  ASSERT_EQ(Register(), "A.TXT\r\n");
+  Tick();
+
+  EXPECT_EQ(device.Received(), "NS_ALLNS_NEXTNS_NEXTSS_NSB.TXTSS1");
+  EXPECT_EQ(Register(), "A.TXT\r\nB.TXT\r\n");
+  EXPECT_EQ(ReadBytes(downloads / "A.TXT"), "by kavos");
+  EXPECT_EQ(ReadBytes(downloads / "B.TXT"), "later");
 }
 
 // Changing the interval restarts the countdown but not the running tick period.

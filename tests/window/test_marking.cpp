@@ -45,8 +45,9 @@ TEST_F(MarkingTest, EmptyListDoesNothing) {
   }
 }
 
+// The register is taken as it stands on disk when the choice is made.
 TEST_F(MarkingTest, EmptyRegisterMarksEverything) {
-  form->State.Downloaded.Clear();
+  WriteBytes(dir / "downloaded.txt", "");
   AddEntries({"a.txt", "B.txt"});
   ChooseMarking(Marking::kNotDownloaded);
   EXPECT_EQ(Marks(), std::vector<bool>(2, true));

@@ -1,0 +1,33 @@
+#include "common/FileStamp.h"
+#include "common/WindowsApi.h"
+
+namespace kavos {
+namespace {
+
+std::uint64_t Joined(DWORD high, DWORD low) {
+  return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+std::int64_t Ticks(const FILETIME& time) {
+  return static_cast<std::int64_t>(Joined(time.dwHighDateTime, time.dwLowDateTime));
+}
+
+}  // namespace
+
+// Opened for its attributes alone and sharing everything, so no writer is kept from replacing
+// the file meanwhile.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!known) return std::nullopt;
+  return FileStamp{info.dwVolumeSerialNumber, Joined(info.nFileIndexHigh, info.nFileIndexLow),
+                   Joined(info.nFileSizeHigh, info.nFileSizeLow), Ticks(info.ftLastWriteTime),
+                   Ticks(info.ftCreationTime)};
+}
+
+}  // namespace kavos

@@ -15,7 +15,9 @@
 //    reading 500 entries and downloading 4 files of 100,000 bytes, through the engine
 //    alone, the window offscreen and on X11, and kavos as a process, at 0 and 1 ms;
 //  - the window's event processing after a response alone, on the X server, with
-//    GLib's event dispatcher and with the plain Unix one (no floor: microseconds).
+//    GLib's event dispatcher and with the plain Unix one (no floor: microseconds);
+//  - the longest stretch without a turn of the window's event loop while the device stays
+//    silent for a whole read time-out (no floor: the goal is at most 50 ms).
 // Every device is on 127.0.0.1.
 #include <fcntl.h>
 #include <spawn.h>
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +43,7 @@
 #include "XServer.h"
 #include "app/MainWindow.h"
 #include "link/EntryFileName.h"
+#include "support/ScriptedDevice.h"
 
 extern char** environ;
 
@@ -287,6 +291,38 @@ void BenchEventProcessing() {
   }
 }
 
+// The window's event loop while the device stays silent for a whole read time-out (the
+// program's 5 s), through the connection test: the longest stretch between two of its turns,
+// from the press to the failure. A timer of 0 ms times out at each turn. A desktop calls a
+// window that does not turn for seconds hung.
+void BenchSilentWait() {
+  test::ScriptedDevice device;
+  device.Accept().Expect("TEST");  // then silent until the client gives up
+  device.Start();
+  BenchFolder folder;
+  folder.WriteSettings(device.Port());
+  NoDialogs dialogs;
+  TForm1 form(dialogs, folder.path());
+  form.show();
+  std::vector<Clock::time_point> turns;
+  QTimer everyTurn;
+  QObject::connect(&everyTurn, &QTimer::timeout, [&turns] { turns.push_back(Clock::now()); });
+  everyTurn.start(0);
+  turns.push_back(Clock::now());
+  form.SpeedButton4Click();
+  turns.push_back(Clock::now());
+  everyTurn.stop();
+  Clock::duration longest{};
+  for (std::size_t i = 1; i < turns.size(); ++i)
+    longest = std::max(longest, turns[i] - turns[i - 1]);
+  std::printf(
+      "the window while the device stays silent for a read time-out of %lld ms (%s): longest "
+      "stretch without a turn of its event loop %.1f ms (goal: at most 50), %zu turns\n",
+      static_cast<long long>(form.IdTCPClient1.ReadTimeout.count()),
+      form.StatusText().toUtf8().constData(),
+      std::chrono::duration<double, std::milli>(longest).count(), turns.size() - 2);
+}
+
 // kavos as a process with these arguments after its records' options; the seconds it took
 // (start-up included), or nothing when it did not end with exit code 0.
 std::optional<double> TimedKavos(const BenchFolder& folder, std::vector<std::string> arguments) {
@@ -480,7 +516,7 @@ int main(int argc, char* argv[]) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  // KAVOS_BENCH=read (or marking, download, console, split, events) runs one part alone, and
+  // KAVOS_BENCH=read (or marking, download, console, split, events, wait) runs one part alone, and
   // KAVOS_BENCH_DELAY=0 (or 1000) only the runs with that many microseconds
   // before each response, for profiling.
   const QByteArray only = qgetenv("KAVOS_BENCH");
@@ -509,5 +545,6 @@ int main(int argc, char* argv[]) {
     if (wanted("split")) kavos::bench::BenchSplitWrites(delay);
   }
   if (wanted("events")) kavos::bench::BenchEventProcessing();
+  if (wanted("wait")) kavos::bench::BenchSilentWait();
   return 0;
 }

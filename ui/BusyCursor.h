@@ -1,6 +1,6 @@
 // The busy cursor over every window of the program, shown while an exchange
-// with the device holds a connection: the window then answers only between
-// responses, and without it the program would look frozen.
+// with the device holds a connection: the window then takes the user's input only
+// between responses, and without it the program would seem to ignore clicks.
 #pragma once
 
 #include <QGuiApplication>

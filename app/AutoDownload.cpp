@@ -49,6 +49,7 @@ void TForm1::Timer1Timer() {
     const Outcome download = DownloadMarkedFiles();
     run.failed = !read.ok() || !download.ok();
     run.statusText = StatusText();
+    run.cause = StatusBar1->Cause();
   } catch (const std::exception& error) {
     run.failed = true;
     run.statusText = QString::fromUtf8(error.what());
@@ -63,7 +64,11 @@ void TForm1::EndAutomaticRun(AutomaticRun run) {
   for (const std::filesystem::path& file : host_->TakeStoredFiles()) {
     run.storedFiles.append(FromPath(file.filename()));
   }
-  run.downloadFolder = FromLocal(State.DownloadDir);
+  try {
+    run.downloadFolder = FromPath(State.DownloadFolder());
+  } catch (const std::exception&) {  // a folder text with no local form: shown as it stands
+    run.downloadFolder = FromLocal(State.DownloadDir);
+  }
   run.device = FromLocal(IdTCPClient1.Host) + QLatin1Char(':') + QString::number(IdTCPClient1.Port);
   emit AutomaticRunEnded(run);
 }

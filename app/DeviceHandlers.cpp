@@ -3,7 +3,9 @@
 // the address fields (TCP_start, outside the operation's own error handling,
 // so its errors reach the error report); the delete first asks the user.
 #include "app/MainWindow.h"
+#include "app/StatusTexts.h"
 #include "ui/PacketLabel.h"
+#include "ui/Text.h"
 
 namespace kavos {
 
@@ -14,12 +16,28 @@ void TForm1::SpeedButton2Click() { DownloadMarkedFiles(); }
 Outcome TForm1::ReadDisk() {
   Timer1.SetEnabled(false);
   TCP_start();  // on failure the timer stays off
-  return engine_->ReadList();
+  return ShowCause(engine_->ReadList());
 }
 
 Outcome TForm1::DownloadMarkedFiles() {
   Outcome outcome = engine_->DownloadMarked();
   packetLabel_->Flush();  // the label ends on the last packet taken
+  return ShowCause(std::move(outcome));
+}
+
+// The status line keeps the numbered text the operation left; beside it, the cause.
+Outcome TForm1::ShowCause(Outcome outcome) {
+  if (outcome.ok()) return outcome;
+  FailurePlace place{.device = (FromLocal(IdTCPClient1.Host) + QLatin1Char(':') +
+                                QString::number(IdTCPClient1.Port))
+                                   .toStdString(),
+                     .readTimeout = IdTCPClient1.ReadTimeout};
+  try {
+    place.folder = FromPath(State.DownloadFolder()).toStdString();
+  } catch (const std::exception&) {  // a folder text with no local form: shown as it stands
+    place.folder = FromLocal(State.DownloadDir).toStdString();
+  }
+  StatusBar1->SetCause(ReasonText(outcome, place));
   return outcome;
 }
 
@@ -39,13 +57,13 @@ void TForm1::SpeedButton3Click() {
   }
   // The list is read anew once every confirmed file has been dealt with, outside the
   // delete's error handling, exactly as a press of its button.
-  const Outcome deleted = engine_->DeleteMarked(confirmed);
+  const Outcome deleted = ShowCause(engine_->DeleteMarked(confirmed));
   if (deleted.ok() && deleted.filesDeleted + deleted.filesSkipped > 0) SpeedButton1Click();
 }
 
 void TForm1::SpeedButton4Click() {
   TCP_start();
-  engine_->TestConnection();
+  ShowCause(engine_->TestConnection());
 }
 
 }  // namespace kavos

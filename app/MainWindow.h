@@ -152,6 +152,8 @@ class TForm1 : public QWidget {
   // The work of the read and download buttons, with the operation's outcome.
   Outcome ReadDisk();
   Outcome DownloadMarkedFiles();
+  // Says the cause of a failed outcome beside the status line's text; returns the outcome.
+  Outcome ShowCause(Outcome outcome);
   // The automatic run's end, told to whoever listens.
   void EndAutomaticRun(AutomaticRun run);
 

@@ -19,9 +19,10 @@ std::vector<Notice> RunNotices::After(const AutomaticRun& run) {
   std::vector<Notice> notices;
   if (run.failed) {
     if (!std::exchange(failing_, true)) {
+      const QString why =
+          run.cause.isEmpty() ? QStringLiteral("Zařízení: ") + run.device : run.cause;
       notices.push_back({QStringLiteral("Automatické stahování selhalo"),
-                         run.statusText + QStringLiteral("\nZařízení: ") + run.device, QString(),
-                         true});
+                         run.statusText + QLatin1Char('\n') + why, QString(), true});
     }
   } else if (std::exchange(failing_, false)) {
     notices.push_back({QStringLiteral("Automatické stahování opět funguje"),
@@ -40,6 +41,7 @@ QString TrayToolTip(const std::optional<AutomaticRun>& last) {
   QString result;
   if (last->failed) {
     result = QStringLiteral("chyba: ") + last->statusText;
+    if (!last->cause.isEmpty()) result += QStringLiteral(": ") + last->cause;
   } else if (last->storedFiles.isEmpty()) {
     result = QStringLiteral("žádné nové soubory");
   } else {

@@ -17,7 +17,11 @@ struct SharedState : EngineState {
   explicit SharedState(const RecordsFolder& records)
       : EngineState(records.RegisterFile()),
         IniPath(records.SettingsFile()),
-        IniDefaultsPath(records.defaultSettings) {}
+        IniDefaultsPath(records.defaultSettings) {
+    // The current folder is arbitrary for a window started at logon: files are kept where the
+    // records are, and where a user of the window looks for them.
+    FolderWithoutChoice = records.folder;
+  }
 
   std::filesystem::path IniPath;
   std::filesystem::path IniDefaultsPath;  // read while IniPath does not exist; may be empty

@@ -5,9 +5,18 @@
 
 namespace kavos {
 
+namespace {
+
+std::string DeviceWords(std::string_view bytes) { return FromDevice(bytes).toStdString(); }
+
+}  // namespace
+
 QString StatusText(const Status& status) {
-  return QString::fromStdString(
-      StatusWords(status, [](std::string_view bytes) { return FromDevice(bytes).toStdString(); }));
+  return QString::fromStdString(StatusWords(status, DeviceWords));
+}
+
+QString ReasonText(const Outcome& outcome, const FailurePlace& place) {
+  return QString::fromStdString(ReasonWords(outcome, place, DeviceWords));
 }
 
 }  // namespace kavos

@@ -3,10 +3,14 @@
 
 #include <QString>
 
+#include "operations/ReasonWords.h"
 #include "operations/Status.h"
 
 namespace kavos {
 
 QString StatusText(const Status& status);
+
+// Why `outcome` failed, and where (operations/ReasonWords.h).
+QString ReasonText(const Outcome& outcome, const FailurePlace& place);
 
 }  // namespace kavos

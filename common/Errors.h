@@ -49,10 +49,27 @@ class IniWriteError : public std::runtime_error {
   explicit IniWriteError(std::string_view path);
 };
 
+// What failed in the TCP client, where it can tell: a person acts differently on each.
+enum class TcpFailure {
+  kOther,             // a socket error the kinds below do not name: the message says it
+  kAlreadyConnected,  // a connect while a connection is open
+  kHostNotFound,      // the host name does not resolve
+  kRefused,           // nothing listens at the address and port
+  kConnectTimedOut,   // no answer to the connect in its time
+  kReadTimedOut,      // nothing came for the read time-out
+  kClosedByPeer,      // the device closed (or reset) the connection
+  kNotConnected,      // no connection is open
+};
+
 // Any failure of the TCP client: connect, write, read, time-out.
 class TcpError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit TcpError(const std::string& message, TcpFailure kind = TcpFailure::kOther)
+      : std::runtime_error(message), kind_(kind) {}
+  TcpFailure kind() const { return kind_; }
+
+ private:
+  TcpFailure kind_;
 };
 
 }  // namespace kavos

@@ -23,6 +23,16 @@ bool IsLocalhost(std::string_view host) {
          });
 }
 
+// The kind of a socket error, for a program that words it.
+TcpFailure FailureOf(const asio::error_code& error) {
+  if (error == asio::error::connection_refused) return TcpFailure::kRefused;
+  if (error == asio::error::connection_reset || error == asio::error::broken_pipe ||
+      error == asio::error::connection_aborted) {
+    return TcpFailure::kClosedByPeer;
+  }
+  return TcpFailure::kOther;
+}
+
 }  // namespace
 
 TcpClient::TcpClient() : socket_(io_) {}
@@ -48,7 +58,8 @@ asio::ip::tcp::endpoint TcpClient::Resolve() {
         results = std::move(found);
       });
   Run(std::nullopt);
-  if (error || results.empty()) throw TcpError("Cannot resolve host " + Host);
+  if (error || results.empty())
+    throw TcpError("Cannot resolve host " + Host, TcpFailure::kHostNotFound);
   return *results.begin();
 }
 
@@ -83,7 +94,7 @@ bool TcpClient::Run(std::optional<std::chrono::milliseconds> timeout) {
 }
 
 void TcpClient::Connect(std::chrono::milliseconds timeout) {
-  if (Connected()) throw TcpError("Already connected.");
+  if (Connected()) throw TcpError("Already connected.", TcpFailure::kAlreadyConnected);
   storeBegin_ = storeEnd_ = 0;
   asio::ip::tcp::endpoint endpoint = Resolve();
 
@@ -91,11 +102,11 @@ void TcpClient::Connect(std::chrono::milliseconds timeout) {
   socket_.async_connect(endpoint, [&result](const asio::error_code& error) { result = error; });
   if (!Run(timeout)) {
     Disconnect();
-    throw TcpError(kConnectTimedOut);
+    throw TcpError(kConnectTimedOut, TcpFailure::kConnectTimedOut);
   }
   if (result) {
     Disconnect();
-    throw TcpError(SystemText(result));
+    throw TcpError(SystemText(result), FailureOf(result));
   }
   // A refusal leaves the connection as it was.
   acknowledgingAtOnce_ = acknowledgement_ == Acknowledgement::kAtOnce && AcknowledgeAtOnce(socket_);
@@ -114,11 +125,11 @@ void TcpClient::Disconnect() {
 }
 
 void TcpClient::Write(std::string_view bytes) {
-  if (!Connected()) throw TcpError(kNotConnected);
+  if (!Connected()) throw TcpError(kNotConnected, TcpFailure::kNotConnected);
   if (bytes.empty()) return;
   asio::error_code error;
   asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
-  if (error) throw TcpError(SystemText(error));
+  if (error) throw TcpError(SystemText(error), FailureOf(error));
 }
 
 void TcpClient::ReserveStore(std::size_t room) {
@@ -131,7 +142,7 @@ void TcpClient::ReserveStore(std::size_t room) {
 }
 
 void TcpClient::ReceiveSome() {
-  if (!Connected()) throw TcpError(kNotConnected);
+  if (!Connected()) throw TcpError(kNotConnected, TcpFailure::kNotConnected);
   constexpr std::size_t kChunk = 64 * 1024;
   ReserveStore(kChunk);
   // Whatever comes next is acknowledged as it arrives (ImmediateAcknowledgement.h).
@@ -146,16 +157,16 @@ void TcpClient::ReceiveSome() {
                           });
   bool completed = Run(ReadTimeout);
   storeEnd_ += received;
-  if (!completed) throw TcpError(kReadTimedOut);
+  if (!completed) throw TcpError(kReadTimedOut, TcpFailure::kReadTimedOut);
   if (result == asio::error::eof) {
     // The peer has closed: no further byte can come, and a write must fail.
     // What arrived before stays stored for the reads that it can satisfy.
     Disconnect();
-    throw TcpError(kClosedByPeer);
+    throw TcpError(kClosedByPeer, TcpFailure::kClosedByPeer);
   }
   if (result) {
     Disconnect();
-    throw TcpError(SystemText(result));
+    throw TcpError(SystemText(result), FailureOf(result));
   }
 }
 

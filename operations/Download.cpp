@@ -1,6 +1,5 @@
 // Downloading the files of the marked entries, packet by packet.
 #include "common/ByteFiles.h"
-#include "common/LocalPath.h"
 #include "link/EntryFileName.h"
 #include "link/Protocol.h"
 #include "operations/Engine.h"
@@ -16,7 +15,7 @@ Outcome Engine::DownloadMarked() {
   try {
     connection_.Connect(ConnectTimeout);
     // Leftovers of a run that was killed while storing; never a file being written now.
-    RemoveStaleTemporaryFiles(LocalFolder(state_.DownloadDir));
+    RemoveStaleTemporaryFiles(state_.DownloadFolder());
     const int entryCount = list_.Count();
     bool goOn = true;
     bool anyStarted = false;
@@ -33,6 +32,9 @@ Outcome Engine::DownloadMarked() {
     if (goOn && anyStarted) Show(StatusKind::kAllDownloaded);
   } catch (const std::exception& error) {
     FailWith(outcome, error);
+    if (outcome.failure == Failure::kLocal && !DownloadFolderExists()) {
+      outcome.reason = Reason::kNoSuchFolder;
+    }
     if (inFile) host_.FileEnded(FailedFileResult(outcome));
     ShowConnectionError(ConnectionErrorPlace::kDownloadingError, error);
   }
@@ -92,6 +94,16 @@ bool Engine::ReceiveFile(Outcome& outcome) {
         }
         return FailDownload(outcome, Failure::kProtocol, file.FailureReason());
     }
+  }
+}
+
+bool Engine::DownloadFolderExists() const {
+  try {
+    std::error_code error;
+    const std::filesystem::path folder = state_.DownloadFolder();
+    return std::filesystem::is_directory(folder.empty() ? "." : folder, error);
+  } catch (const std::exception&) {
+    return true;  // a folder text with no local form: the name is what failed
   }
 }
 

@@ -68,6 +68,8 @@ class Engine {
   bool DownloadEntry(const std::string& entry, Outcome& outcome);
   bool ReceiveFile(Outcome& outcome);
   bool FailDownload(Outcome& outcome, Failure kind, std::string cause);
+  // Whether the folder downloads go to now is there.
+  bool DownloadFolderExists() const;
   bool DeleteEntry(Outcome& outcome);
   bool FailDelete(Status status, bool timerOn);
   void SwitchTimerOnWhenAutomatic();

@@ -23,8 +23,17 @@ struct EngineState : ResponseState {
   std::vector<char> FileBuffer = std::vector<char>(kFileBufferSize);
   uint32_t FileLength = 0;  // bytes of FileBuffer in use, from offset 0
   std::string DownloadDir;  // the folder, in the platform's file-name bytes (common/LocalPath.h)
+  // Where files go while no folder is chosen (DownloadDir empty): the window's records folder.
+  // Empty for the current folder; kavos never downloads without a folder.
+  std::filesystem::path FolderWithoutChoice;
   DownloadedRegister Downloaded;
   uint16_t MinutesLeft = 0;  // ticks until the next automatic run
+
+  // The folder downloads go to now: DownloadDir's, or FolderWithoutChoice while none is chosen.
+  // Throws as LocalFolder does (common/LocalPath.h).
+  std::filesystem::path DownloadFolder() const;
+  // Where the file `deviceName` goes now (common/LocalPath.h's DownloadPath, in DownloadFolder).
+  std::filesystem::path DownloadPathOf(std::string_view deviceName) const;
 };
 
 }  // namespace kavos

@@ -19,11 +19,30 @@ Failure FailureOf(const std::exception& error) {
 
 }  // namespace
 
+Reason ReasonOf(const std::exception& error) {
+  if (const auto* connection = dynamic_cast<const TcpError*>(&error)) {
+    switch (connection->kind()) {
+      case TcpFailure::kRefused: return Reason::kRefusedConnection;
+      case TcpFailure::kConnectTimedOut: return Reason::kConnectTimedOut;
+      case TcpFailure::kHostNotFound: return Reason::kHostNotFound;
+      case TcpFailure::kReadTimedOut: return Reason::kSilent;
+      case TcpFailure::kClosedByPeer: return Reason::kClosedByDevice;
+      case TcpFailure::kNotConnected: return Reason::kClosedMeanwhile;
+      case TcpFailure::kAlreadyConnected: return Reason::kBusy;
+      case TcpFailure::kOther: return Reason::kUnknown;
+    }
+  }
+  if (const auto* file = dynamic_cast<const InOutError*>(&error)) {
+    if (file->code() == kDiskFull) return Reason::kDiskFull;
+    if (file->code() == kFileAccessDenied) return Reason::kAccessDenied;
+  }
+  if (dynamic_cast<const std::out_of_range*>(&error) != nullptr) return Reason::kListChanged;
+  return Reason::kUnknown;
+}
+
 void FailWith(Outcome& outcome, const std::exception& error) {
   outcome.failure = FailureOf(error);
-  if (outcome.cause.empty() || outcome.failure != Failure::kConnection) {
-    outcome.cause = error.what();
-  }
+  if (outcome.cause.empty() || outcome.failure != Failure::kConnection) outcome.NoteCause(error);
 }
 
 FileResult FailedFileResult(const Outcome& outcome) {

@@ -23,6 +23,28 @@ enum class Failure {
   kListChanged,  // the list was emptied meanwhile (a read ran at a point where events run)
 };
 
+// Why a failure happened, in the kinds a person can act on; the window words each one
+// (StatusWords.h's ReasonWords).
+enum class Reason {
+  kUnknown,            // none of the kinds below: `cause` says it as it came
+  kRefusedConnection,  // nothing listens at the address and port
+  kConnectTimedOut,    // no answer to the connect: a wrong address, the device off or away
+  kHostNotFound,       // the device's name does not resolve
+  kSilent,             // the device sent nothing for the read time-out
+  kClosedByDevice,     // the device closed the connection
+  kClosedMeanwhile,    // another operation, started meanwhile, closed the connection
+  kBusy,               // another operation held the connection
+  kDeviceText,         // the device refused: `cause` is its own text
+  kUnexpectedAnswer,   // the device answered outside the rules
+  kListChanged,        // the list was emptied meanwhile
+  kNoSuchFolder,       // the download folder does not exist
+  kDiskFull,
+  kAccessDenied,
+};
+
+// The reason that `error` stands for.
+Reason ReasonOf(const std::exception& error);
+
 // The exchange an operation was in when it ended.
 enum class Step {
   kConnect,   // opening the connection
@@ -43,6 +65,7 @@ struct Outcome {
   // Why it failed: the device's own text (its 8-bit bytes) for kRefused, else words
   // (UTF-8, English) such as the TCP client's text, the system's or the records' message.
   std::string cause;
+  Reason reason = Reason::kUnknown;  // the cause's kind
 
   // What was done.
   std::size_t entriesListed = 0;  // a read that reached the list's end: the entries added
@@ -55,10 +78,23 @@ struct Outcome {
 
   bool ok() const { return failure == Failure::kNone; }
 
-  // Ends the outcome with a failure of `kind`.
+  // Ends the outcome with a failure of `kind`. A refusal's or a protocol fault's reason
+  // follows from its kind; any other keeps the reason that goes with `why`.
   void Fail(Failure kind, std::string why) {
     failure = kind;
     cause = std::move(why);
+    if (kind == Failure::kRefused) reason = Reason::kDeviceText;
+    if (kind == Failure::kProtocol) reason = Reason::kUnexpectedAnswer;
+  }
+
+  // Notes `error` as the cause of what may follow from it.
+  void NoteCause(const std::exception& error) {
+    cause = error.what();
+    reason = ReasonOf(error);
+  }
+  void ClearCause() {
+    cause.clear();
+    reason = Reason::kUnknown;
   }
 };
 

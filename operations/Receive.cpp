@@ -27,11 +27,11 @@ bool Engine::ReceiveText(Outcome& outcome) {
   state_.ResponseOk = false;
   try {
     ReadTextResponse(connection_, state_);
-    outcome.cause.clear();
+    outcome.ClearCause();
     host_.ProcessPendingEvents();
     state_.ResponseOk = true;
   } catch (const std::exception& error) {
-    outcome.cause = error.what();
+    outcome.NoteCause(error);
     ShowConnectionError(ConnectionErrorPlace::kTextReceiveError, error);
     connection_.Disconnect();
   }
@@ -44,11 +44,11 @@ bool Engine::ReceiveData(Outcome& outcome) {
   state_.ResponseOk = false;
   try {
     ReadDataResponse(connection_, state_);
-    outcome.cause.clear();
+    outcome.ClearCause();
     host_.ProcessPendingEvents();
     state_.ResponseOk = true;
   } catch (const std::exception& error) {
-    outcome.cause = error.what();
+    outcome.NoteCause(error);
     ShowConnectionError(ConnectionErrorPlace::kDataReceiveError, error);
   }
   return state_.ResponseOk;

@@ -1,7 +1,6 @@
 // Storing a downloaded file in the download directory and registering it.
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
-#include "common/LocalPath.h"
 #include "common/PlainFileName.h"
 #include "operations/Engine.h"
 #include "operations/EngineStepsForTests.h"
@@ -24,7 +23,7 @@ void Engine::StoreFile(Outcome& outcome) {
   }
   const std::string name = state_.CurrentName;
   if (!IsPlainFileName(name)) throw InOutError(kInvalidFileName);
-  const std::filesystem::path target = DownloadPath(state_.DownloadDir, name);
+  const std::filesystem::path target = state_.DownloadPathOf(name);
   const std::size_t bytes = state_.FileLength;
   ReplaceFileAtomically(target, std::string_view(state_.FileBuffer.data(), bytes));
   ++outcome.filesStored;

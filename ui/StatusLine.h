@@ -1,6 +1,7 @@
 // The status line: a status bar that shows one line of text, replaced whole by
-// every operation. The text is often the device's own, so it is shown as plain
-// text: a label left to guess would render text that looks like markup.
+// every operation, and beside it, for a failure, its cause. The text is often the
+// device's own, so it is shown as plain text: a label left to guess would render
+// text that looks like markup.
 //
 // The line's size is fixed by the window, so a new text cannot change the
 // label's size either: the label keeps the size the status bar's layout gave
@@ -18,14 +19,23 @@ class StatusLine : public QStatusBar {
  public:
   explicit StatusLine(QWidget* parent = nullptr);
 
-  void SetText(const QString& text) { text_->setText(text); }
+  // Replaces the text; the cause said of the one before goes with it.
+  void SetText(const QString& text);
   QString Text() const { return text_->text(); }
+
+  // Says why the text stands there (a failure's cause), beside it: in the tooltip and the
+  // accessible description, as "text: cause", plain. The text itself stays as it is.
+  void SetCause(const QString& cause);
+  QString Cause() const { return cause_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ShowCause();
+
   QLabel* text_;
+  QString cause_;
 };
 
 }  // namespace kavos

@@ -195,7 +195,7 @@ TEST_F(BackgroundTest, StartMinimizedHidesInTheAreaOrMinimizesWithoutOne) {
   EXPECT_TRUE(form->isMinimized());
 }
 
-// A failed automatic run is told with the status line and the device; a streak of them once.
+// A failed automatic run is told with the status line and its cause; a streak of them once.
 // Runs started by a button are told nothing, and notify=off silences the automatic ones.
 TEST_F(BackgroundTest, FailedRunsAreToldOnceAndButtonRunsNever) {
   TForm1& window = CreateUnreachable("asm=1\r\nas=on\r\n");
@@ -205,10 +205,11 @@ TEST_F(BackgroundTest, FailedRunsAreToldOnceAndButtonRunsNever) {
   ClickRead();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].title, "Automatické stahování selhalo");
-  EXPECT_EQ(notices[0].body,
-            "Connection Error_1\nZařízení: 127.0.0.1:" + QString::number(window.IdTCPClient1.Port));
+  const QString cause = "spojení odmítnuto, 127.0.0.1:" + QString::number(window.IdTCPClient1.Port);
+  EXPECT_EQ(notices[0].body, "Connection Error_1\n" + cause);
   EXPECT_TRUE(notices[0].warning);
   EXPECT_EQ(background->Tray().State(), TrayState::kFailed);
+  EXPECT_TRUE(background->Tray().Icon().toolTip().contains("Connection Error_1: " + cause));
 
   background.reset();
   notices.clear();

@@ -1,11 +1,13 @@
 // The download button runs the engine's download (its rules: core/test_engine_download.cpp)
 // and the window shows what it reports: the status line, the packet label, the marks; and the
 // window's events run at the download's event points.
+#include <QDir>
 #include <QTimer>
 
 #include "common/ByteFiles.h"
 #include "support/DeviceScripts.h"
 #include "support/FormFixture.h"
+#include "ui/Text.h"
 
 namespace kavos::test {
 namespace {
@@ -43,6 +45,31 @@ TEST_F(DownloadTest, RepeatedPacketReplacesItsFirstCopy) {
   EXPECT_EQ(Register(), "a.txt\r\n");
   EXPECT_EQ(Marks(), std::vector<bool>({true}));
   EXPECT_FALSE(window.IdTCPClient1.Connected());
+}
+
+// With no folder chosen, files go where the window keeps its records (beside the program, or
+// per user), never into the current folder, which is arbitrary for a window started at logon.
+TEST_F(DownloadTest, WithoutAChosenFolderFilesGoBesideTheRecords) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "a.txt", {{Response(1, "abc"), "SS1"}, {Response(9998), ""}});
+  device.Start();
+  TempDir elsewhere;
+  const QString current = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(FromPath(elsewhere.path())));
+  TForm1& window = CreateFormFor(device);
+  EXPECT_EQ(window.Label1->text(), "Adresář zatím nevybrán");
+  AddEntries({"a.txt"});
+  Mark({0});
+  ClickDownload();
+  QDir::setCurrent(current);
+
+  EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
+  EXPECT_EQ(ReadBytes(dir / "a.txt"), "abc");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "a.txt"));
+  EXPECT_EQ(Register(), "a.txt\r\n");
+  EXPECT_EQ(window.Label1->text(), "Adresář zatím nevybrán");
+  EXPECT_EQ(Settings().find("Dir="), std::string::npos);
 }
 
 // An operation started from inside a run finds the connection open, fails, and

@@ -1,0 +1,27 @@
+// Why an operation failed, in the window's Czech words: said beside the numbered status text
+// (the status line's tooltip, the failure notification, the notification area's tooltip), so a
+// person learns what to check without knowing the numbers.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "operations/Outcome.h"
+#include "operations/StatusWords.h"
+
+namespace kavos {
+
+// Where a failure happened, as the words name it (UTF-8).
+struct FailurePlace {
+  std::string device;  // the device's address and port, "host:port"
+  std::string folder;  // the folder downloads go to
+  std::chrono::milliseconds readTimeout{0};
+};
+
+// The reason of the failed `outcome` (UTF-8), followed by where it happened: the device's
+// address for what concerns the device, the folder for what concerns the folder. The device's
+// own text goes through `fromDevice`.
+std::string ReasonWords(const Outcome& outcome, const FailurePlace& place,
+                        DeviceTextDecoder fromDevice);
+
+}  // namespace kavos

@@ -15,9 +15,10 @@ namespace kavos {
 // the connection works as before, only slower against such a device.
 bool AcknowledgeAtOnce(asio::ip::tcp::socket& socket);
 
-// Before every wait for bytes: sets again what the system drops on its own (Linux clears its
-// quick acknowledgement after it has acknowledged, or when the program writes); does nothing
-// where the setting lasts.
+// Before a wait for the rest of a response: sets again what the system drops on its own (Linux
+// clears its quick acknowledgement after it has acknowledged, or when the program writes), which
+// on Linux also sends an acknowledgement that is pending at once; does nothing where the
+// setting lasts.
 void RearmAcknowledgeAtOnce(asio::ip::tcp::socket& socket);
 
 }  // namespace kavos

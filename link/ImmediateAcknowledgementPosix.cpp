@@ -1,6 +1,6 @@
 // Linux: TCP_QUICKACK, which lasts only until the system next acknowledges or the program
-// writes, so it is set again before every wait for bytes. Systems without it keep their
-// delayed acknowledgements.
+// writes, so it is set again before a wait inside a response; set while an acknowledgement is
+// pending, it sends it at once. Systems without it keep their delayed acknowledgements.
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 

@@ -96,6 +96,7 @@ bool TcpClient::Run(std::optional<std::chrono::milliseconds> timeout) {
 void TcpClient::Connect(std::chrono::milliseconds timeout) {
   if (Connected()) throw TcpError("Already connected.", TcpFailure::kAlreadyConnected);
   storeBegin_ = storeEnd_ = 0;
+  receivedSinceWrite_ = false;
   asio::ip::tcp::endpoint endpoint = Resolve();
 
   asio::error_code result = asio::error::would_block;
@@ -127,6 +128,7 @@ void TcpClient::Disconnect() {
 void TcpClient::Write(std::string_view bytes) {
   if (!Connected()) throw TcpError(kNotConnected, TcpFailure::kNotConnected);
   if (bytes.empty()) return;
+  receivedSinceWrite_ = false;
   asio::error_code error;
   asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
   if (error) throw TcpError(SystemText(error), FailureOf(error));
@@ -145,8 +147,11 @@ void TcpClient::ReceiveSome() {
   if (!Connected()) throw TcpError(kNotConnected, TcpFailure::kNotConnected);
   constexpr std::size_t kChunk = 64 * 1024;
   ReserveStore(kChunk);
-  // Whatever comes next is acknowledged as it arrives (ImmediateAcknowledgement.h).
-  if (acknowledgingAtOnce_) RearmAcknowledgeAtOnce(socket_);
+  // Bytes came since the last write, so this wait is inside a response (its header came, its
+  // payload not yet): the device may hold the rest back until it has our acknowledgement, which
+  // arming sends at once (ImmediateAcknowledgement.h). A wait for a response's start follows a
+  // write, whose segment carries the acknowledgement anyway.
+  if (acknowledgingAtOnce_ && receivedSinceWrite_) RearmAcknowledgeAtOnce(socket_);
 
   asio::error_code result = asio::error::would_block;
   std::size_t received = 0;
@@ -157,6 +162,7 @@ void TcpClient::ReceiveSome() {
                           });
   bool completed = Run(ReadTimeout);
   storeEnd_ += received;
+  if (received > 0) receivedSinceWrite_ = true;
   if (!completed) throw TcpError(kReadTimedOut, TcpFailure::kReadTimedOut);
   if (result == asio::error::eof) {
     // The peer has closed: no further byte can come, and a write must fail.

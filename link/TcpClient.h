@@ -104,6 +104,7 @@ class TcpClient : public Connection {
   WaitingHost* waitingHost_ = nullptr;
   Acknowledgement acknowledgement_ = Acknowledgement::kAtOnce;
   bool acknowledgingAtOnce_ = false;  // asked for at the connect, and taken by the system
+  bool receivedSinceWrite_ = false;   // bytes came in since the client last wrote
 };
 
 }  // namespace kavos

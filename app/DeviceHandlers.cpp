@@ -31,6 +31,7 @@ Outcome TForm1::ShowCause(Outcome outcome) {
   FailurePlace place{.device = (FromLocal(IdTCPClient1.Host) + QLatin1Char(':') +
                                 QString::number(IdTCPClient1.Port))
                                    .toStdString(),
+                     .registerFile = FromPath(State.Downloaded.File()).toStdString(),
                      .readTimeout = IdTCPClient1.ReadTimeout};
   try {
     place.folder = FromPath(State.DownloadFolder()).toStdString();

@@ -108,8 +108,8 @@ TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* 
   BuildControls();
   host_ = std::make_unique<WindowHost>(*this, *packetLabel_);
   engine_ = std::make_unique<Engine>(traced_, State, CheckListBox1->Entries(), *host_, *host_);
-  // While an operation holds a connection the window may not answer for up to
-  // seconds at a time: the busy cursor says so.
+  // While an operation holds a connection the window takes the user's input only between
+  // responses: the busy cursor says so.
   IdTCPClient1.OnOpenChanged = [](bool open) { ShowBusyCursor(open); };
   IdTCPClient1.SetWaitingHost(host_.get());
   ConnectHandlers();
@@ -274,7 +274,8 @@ void TForm1::FormCreate() {
 void TForm1::closeEvent(QCloseEvent* event) {
   if (held_.HoldingNow()) {  // a close request waits for the next point, like any handler
     event->ignore();
-    held_.RunOrHold([this] { close(); });
+    const bool quit = quitting_;  // a quit stays a quit, though the window hides on close
+    held_.RunOrHold([this, quit] { quit ? Quit() : static_cast<void>(close()); });
     return;
   }
   if (hidesInBackground_ && !std::exchange(quitting_, false)) {

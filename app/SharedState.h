@@ -10,6 +10,9 @@
 
 namespace kavos {
 
+// The folder, in the records folder, that downloads go to while none is chosen.
+inline constexpr const char8_t* kFolderWithoutChoiceName = u8"Stažené";
+
 struct SharedState : EngineState {
   // The records go beside the program when its folder can be written, else per user.
   explicit SharedState(const std::filesystem::path& baseDir)
@@ -19,8 +22,9 @@ struct SharedState : EngineState {
         IniPath(records.SettingsFile()),
         IniDefaultsPath(records.defaultSettings) {
     // The current folder is arbitrary for a window started at logon: files are kept where the
-    // records are, and where a user of the window looks for them.
-    FolderWithoutChoice = records.folder;
+    // records are, where a user of the window looks for them, in a folder of their own, so no
+    // device name can replace the records or the program's files beside them.
+    FolderWithoutChoice = records.folder / kFolderWithoutChoiceName;
   }
 
   std::filesystem::path IniPath;

@@ -1,6 +1,7 @@
 #include "app/TrayIcon.h"
 
 #include <QCheckBox>
+#include <QPointer>
 
 #include "app/MainWindow.h"
 #include "app/RunNotices.h"
@@ -11,12 +12,15 @@ namespace kavos {
 
 TrayIcon::TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool areaAvailable)
     : form_(form), dialogs_(dialogs), logonStart_(std::move(logonStart)) {
-  // Each action waits, like the window's handlers, while the window waits for the device.
-  auto held = [this](std::function<void()> action) {
-    return [this, action] { form_.Held().RunOrHold(action); };
+  // Each action waits, like the window's handlers, while the window waits for the device. What
+  // is held names the window, or this icon through a guard: the icon may go first.
+  TForm1* window = &form_;
+  auto held = [window](std::function<void()> action) {
+    return [window, action] { window->Held().RunOrHold(action); };
   };
+  const QPointer<TrayIcon> self(this);
   OpenWindow = menu_.addAction(QStringLiteral("Otevřít okno"), &form_,
-                               held([this] { form_.ComeForward(); }));
+                               held([window] { window->ComeForward(); }));
   menu_.setDefaultAction(OpenWindow);
   menu_.addSeparator();
   AutomaticDownload = menu_.addAction(QStringLiteral("Automatické stahování"));
@@ -24,24 +28,28 @@ TrayIcon::TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool a
   AutomaticDownload->setChecked(form_.CheckBox1->isChecked());
   // Ticking the box runs CheckBox1Click, as a click on it does.
   connect(AutomaticDownload, &QAction::triggered, form_.CheckBox1,
-          [this, held](bool on) { held([this, on] { form_.CheckBox1->setChecked(on); })(); });
+          [window, held](bool on) { held([window, on] { window->CheckBox1->setChecked(on); })(); });
   connect(form_.CheckBox1, &QCheckBox::toggled, AutomaticDownload, &QAction::setChecked);
   StartAtLogon = menu_.addAction(QStringLiteral("Spouštět po přihlášení"));
   StartAtLogon->setCheckable(true);
-  connect(StartAtLogon, &QAction::triggered, this,
-          [this, held](bool on) { held([this, on] { SwitchLogonStart(on); })(); });
+  connect(StartAtLogon, &QAction::triggered, this, [self, held](bool on) {
+    held([self, on] {
+      if (self) self->SwitchLogonStart(on);
+    })();
+  });
   menu_.addSeparator();
-  Quit = menu_.addAction(QStringLiteral("Ukončit"), &form_, held([this] { form_.Quit(); }));
+  Quit = menu_.addAction(QStringLiteral("Ukončit"), &form_, held([window] { window->Quit(); }));
   // Another program may have changed the entry since: the tick is read whenever it shows.
   connect(&menu_, &QMenu::aboutToShow, this, &TrayIcon::ShowLogonStart);
   ShowLogonStart();
 
   icon_.setContextMenu(&menu_);
-  connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-    if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) {
-      form_.Held().RunOrHold([this] { form_.ComeForward(); });
-    }
-  });
+  connect(&icon_, &QSystemTrayIcon::activated, this,
+          [window](QSystemTrayIcon::ActivationReason why) {
+            if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) {
+              window->Held().RunOrHold([window] { window->ComeForward(); });
+            }
+          });
   SetState(TrayState::kIdle);
   icon_.setToolTip(TrayToolTipText(TrayToolTip(std::nullopt)));
   if (areaAvailable) icon_.show();

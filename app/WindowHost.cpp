@@ -44,7 +44,7 @@ void WindowHost::ProcessPendingEvents() {
 // Input stays in the window system's queue until the next point; repaints, exposure, the window
 // system's pings and the replies the program waits for are dealt with now, so the window never
 // looks hung. A handler that something else starts meanwhile is held (TForm1::Dispatch).
-void WindowHost::WhileWaiting() {
+void WindowHost::WhileWaiting() noexcept {
   HeldHandlers::Holding holding(form_.Held());
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -28,7 +28,7 @@ class WindowHost : public OperationHost, public AutomaticDownload, public Waitin
   // A point: the handlers held meanwhile run, then every pending event.
   void ProcessPendingEvents() override;
   // Lets the window system's events through, holds the user's input and every handler.
-  void WhileWaiting() override;
+  void WhileWaiting() noexcept override;
 
   bool On() const override;
   void SwitchTimer(bool running) override;

@@ -22,12 +22,16 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info{};
-  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  // ChangeTime: the entry's last change. (A replacement keeps the creation time of the file it
+  // replaced, so that time tells nothing.)
+  FILE_BASIC_INFO times{};
+  const bool known = GetFileInformationByHandle(file, &info) != 0 &&
+                     GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times) != 0;
   CloseHandle(file);
   if (!known) return std::nullopt;
   return FileStamp{info.dwVolumeSerialNumber, Joined(info.nFileIndexHigh, info.nFileIndexLow),
                    Joined(info.nFileSizeHigh, info.nFileSizeLow), Ticks(info.ftLastWriteTime),
-                   Ticks(info.ftCreationTime)};
+                   times.ChangeTime.QuadPart};
 }
 
 }  // namespace kavos

@@ -87,6 +87,10 @@ bool TcpClient::Run(std::optional<std::chrono::milliseconds> timeout) {
     if (io_.stopped()) return true;
     if (waitingHost_ != nullptr) waitingHost_->WhileWaiting();
   }
+  // A host's turn may have outlasted the deadline (Windows runs a window's move in a loop of
+  // its own): what came meanwhile still counts.
+  io_.poll();
+  if (io_.stopped()) return true;
   asio::error_code ignored;
   socket_.cancel(ignored);
   io_.run();

@@ -18,8 +18,8 @@ class WaitingHost {
   virtual ~WaitingHost() = default;
 
   // Called while the client waits: first when kWaitTurn has passed without an end to the wait,
-  // then again kWaitTurn after each return, until the wait ends. Must not throw.
-  virtual void WhileWaiting() = 0;
+  // then again kWaitTurn after each return, until the wait ends.
+  virtual void WhileWaiting() noexcept = 0;
 };
 
 }  // namespace kavos

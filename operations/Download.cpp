@@ -14,6 +14,9 @@ Outcome Engine::DownloadMarked() {
   bool inFile = false;  // a file has started and not yet ended
   try {
     connection_.Connect(ConnectTimeout);
+    if (state_.DownloadDir.empty() && !state_.FolderWithoutChoice.empty()) {
+      std::filesystem::create_directories(state_.FolderWithoutChoice);
+    }
     // Leftovers of a run that was killed while storing; never a file being written now.
     RemoveStaleTemporaryFiles(state_.DownloadFolder());
     const int entryCount = list_.Count();

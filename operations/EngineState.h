@@ -23,8 +23,9 @@ struct EngineState : ResponseState {
   std::vector<char> FileBuffer = std::vector<char>(kFileBufferSize);
   uint32_t FileLength = 0;  // bytes of FileBuffer in use, from offset 0
   std::string DownloadDir;  // the folder, in the platform's file-name bytes (common/LocalPath.h)
-  // Where files go while no folder is chosen (DownloadDir empty): the window's records folder.
-  // Empty for the current folder; kavos never downloads without a folder.
+  // Where files go while no folder is chosen (DownloadDir empty), made when a download needs
+  // it: a folder in the window's records folder. Empty for the current folder; kavos never
+  // downloads without a folder.
   std::filesystem::path FolderWithoutChoice;
   DownloadedRegister Downloaded;
   uint16_t MinutesLeft = 0;  // ticks until the next automatic run

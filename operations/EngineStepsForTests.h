@@ -22,8 +22,8 @@ class EngineStepsForTests {
   // (what had arrived of the failed response is read as the next one).
   void ReceiveData();
 
-  // Writes the file just assembled in the folder DownloadDir under the local
-  // name of CurrentName (common/LocalPath.h), then registers CurrentName if
+  // Writes the file just assembled in the folder downloads go to now (EngineState's
+  // DownloadPathOf) under the local name of CurrentName, then registers CurrentName if
   // the register lacks it. Nothing for a file of zero bytes. Throws
   // InOutError (nothing written for a name that is not a plain file name or
   // has no local form; no partial file and an older file intact on a failed

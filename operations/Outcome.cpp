@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "common/Errors.h"
+#include "link/ResponseReader.h"
+#include "records/DownloadedRegister.h"
 
 namespace kavos {
 namespace {
@@ -31,6 +33,11 @@ Reason ReasonOf(const std::exception& error) {
       case TcpFailure::kAlreadyConnected: return Reason::kBusy;
       case TcpFailure::kOther: return Reason::kUnknown;
     }
+  }
+  if (dynamic_cast<const RegisterError*>(&error) != nullptr) return Reason::kRegister;
+  if (dynamic_cast<const PayloadTooLong*>(&error) != nullptr ||
+      dynamic_cast<const ConversionError*>(&error) != nullptr) {
+    return Reason::kUnexpectedAnswer;  // a header the client cannot take
   }
   if (const auto* file = dynamic_cast<const InOutError*>(&error)) {
     if (file->code() == kDiskFull) return Reason::kDiskFull;

@@ -38,6 +38,7 @@ enum class Reason {
   kUnexpectedAnswer,   // the device answered outside the rules
   kListChanged,        // the list was emptied meanwhile
   kNoSuchFolder,       // the download folder does not exist
+  kRegister,           // the register of downloaded names could not be written
   kDiskFull,
   kAccessDenied,
 };

@@ -23,6 +23,8 @@ std::string ReasonWords(const Outcome& outcome, const FailurePlace& place,
     case Reason::kNoSuchFolder: return "složka neexistuje" + inFolder;
     case Reason::kDiskFull: return "disk je plný" + inFolder;
     case Reason::kAccessDenied: return "přístup odepřen" + inFolder;
+    case Reason::kRegister:
+      return "záznam stažených souborů nelze zapsat (" + outcome.cause + "): " + place.registerFile;
     case Reason::kUnknown: break;
   }
   if (outcome.failure == Failure::kConnection) return outcome.cause + atDevice;

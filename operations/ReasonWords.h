@@ -13,8 +13,9 @@ namespace kavos {
 
 // Where a failure happened, as the words name it (UTF-8).
 struct FailurePlace {
-  std::string device;  // the device's address and port, "host:port"
-  std::string folder;  // the folder downloads go to
+  std::string device;        // the device's address and port, "host:port"
+  std::string folder;        // the folder downloads go to
+  std::string registerFile;  // downloaded.txt
   std::chrono::milliseconds readTimeout{0};
 };
 

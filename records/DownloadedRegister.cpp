@@ -93,6 +93,8 @@ void DownloadedRegister::LoadForReading() {
 }
 
 bool DownloadedRegister::ReadFile() {
+  // Taken before the read: a change that comes after it is seen at the next Refresh.
+  const std::optional<FileStamp> stamp = StampOf(file_);
   std::string bytes;
   try {
     bytes = ReadFileBytes(file_);
@@ -102,7 +104,7 @@ bool DownloadedRegister::ReadFile() {
     throw;
   }
   for (std::string& name : ParseNames(bytes)) Remember(std::move(name));
-  stamp_ = StampOf(file_);
+  stamp_ = stamp;
   return true;
 }
 
@@ -113,25 +115,35 @@ bool DownloadedRegister::IsDownloaded(std::string_view name) const {
 void DownloadedRegister::Add(std::string_view name) {
   unwritten_.push_back({std::string(name), IsDownloaded(name)});
   Remember(std::string(name));
-  if (unreadableFileCode_) throw InOutError(*unreadableFileCode_);
-  SaveWithFileNames();
+  try {
+    if (unreadableFileCode_) throw InOutError(*unreadableFileCode_);
+    SaveWithFileNames();
+  } catch (const InOutError& error) {
+    throw RegisterError(error);
+  }
 }
 
 void DownloadedRegister::Refresh() {
+  // Under the lock where there is one, as writers take it: Windows refuses to replace a file
+  // that is open, even for its stamp. A program that only reads makes no lock file.
+  std::optional<FileLock> lock;
+  std::error_code error;
+  if (std::filesystem::exists(LockFile(), error)) {
+    try {
+      lock.emplace(LockFile());
+    } catch (const InOutError&) {
+    }
+  }
   const std::optional<FileStamp> now = StampOf(file_);
   if (now == stamp_) return;
-  std::optional<FileLock> lock;
-  try {
-    lock.emplace(LockFile());
-  } catch (const InOutError&) {
-  }
   std::vector<std::string> fileNames;
   try {
     fileNames = ParseNames(ReadFileBytes(file_));
-  } catch (const InOutError& error) {
-    if (error.code() != kFileNotFound) return;
+  } catch (const InOutError& failure) {
+    if (failure.code() != kFileNotFound) return;
   }
-  Hold(WithUnwritten(std::move(fileNames)), StampOf(file_));
+  unreadableFileCode_.reset();  // its names are known now: a write keeps them
+  Hold(WithUnwritten(std::move(fileNames)), now);
 }
 
 void DownloadedRegister::Clear() {

@@ -20,11 +20,19 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/Errors.h"
 #include "common/FileStamp.h"
 
 namespace kavos {
 
 inline constexpr const char* kLockSuffix = ".lock";
+
+// An Add that could not write the register: the InOutError it met, told apart so a program can
+// say that the register failed, not the downloaded file.
+class RegisterError : public InOutError {
+ public:
+  explicit RegisterError(const InOutError& error) : InOutError(error) {}
+};
 
 class DownloadedRegister {
  public:
@@ -45,7 +53,8 @@ class DownloadedRegister {
   // (another program added names, a line was removed by hand), read under the lock as Add reads
   // it: memory then holds the file's names, followed by the names not yet written. An unchanged
   // file is not read. A file that cannot be read leaves memory as it was (the next Add reports
-  // it); a missing one leaves only the unwritten names. Never throws.
+  // it); a missing one leaves only the unwritten names. Takes the lock only where its file
+  // exists, so a program that only reads creates nothing. Never throws.
   void Refresh();
 
   // True when the register holds exactly this name.
@@ -56,10 +65,12 @@ class DownloadedRegister {
   // register not yet written, less those that another writer put there meanwhile; memory
   // then holds the same. Throws InOutError when the lock or
   // the file cannot be read or written, or when the last Load could not read the file; the
-  // name stays in memory either way, and the next successful Add writes it.
+  // name stays in memory either way, and the next successful Add writes it. Its InOutErrors
+  // come as RegisterError.
   void Add(std::string_view name);
 
   std::size_t Count() const { return names_.size(); }
+  const std::filesystem::path& File() const { return file_; }
 
   // In file order, then in the order of additions.
   const std::vector<std::string>& Names() const { return names_; }

@@ -122,7 +122,7 @@ TEST(TcpClient, EachWaitHasItsOwnTimeOut) {
 // The host of a waiting client: counts its turns.
 class CountingHost : public WaitingHost {
  public:
-  void WhileWaiting() override { ++turns; }
+  void WhileWaiting() noexcept override { ++turns; }
   int turns = 0;
 };
 

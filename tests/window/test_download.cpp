@@ -48,7 +48,8 @@ TEST_F(DownloadTest, RepeatedPacketReplacesItsFirstCopy) {
 }
 
 // With no folder chosen, files go where the window keeps its records (beside the program, or
-// per user), never into the current folder, which is arbitrary for a window started at logon.
+// per user), in a folder of their own, never into the current folder, which is arbitrary for
+// a window started at logon.
 TEST_F(DownloadTest, WithoutAChosenFolderFilesGoBesideTheRecords) {
   ScriptedDevice device;
   device.Accept();
@@ -65,7 +66,7 @@ TEST_F(DownloadTest, WithoutAChosenFolderFilesGoBesideTheRecords) {
   QDir::setCurrent(current);
 
   EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
-  EXPECT_EQ(ReadBytes(dir / "a.txt"), "abc");
+  EXPECT_EQ(ReadBytes(dir.path() / kFolderWithoutChoiceName / "a.txt"), "abc");
   EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "a.txt"));
   EXPECT_EQ(Register(), "a.txt\r\n");
   EXPECT_EQ(window.Label1->text(), "Adresář zatím nevybrán");

@@ -57,6 +57,16 @@ TEST_F(FailureCauseTest, StatusLineSaysTheCauseBesideItsNumberedText) {
          return "zařízení nic neposlalo 1 s, " + At(device.Port());
        },
        "Connection Error_5"},
+      {"a refusal in the device's own words, which look like markup",
+       [](FormTest& test, ScriptedDevice& device) {
+         auto& t = static_cast<FailureCauseTest&>(test);
+         device.Accept().Expect("NS_ALL").Send(Response(9999, "<b>plno</b> & dost"));
+         device.Start();
+         t.CreateFormFor(device);
+         t.ClickRead();
+         return "zařízení odmítlo: <b>plno</b> & dost, " + At(device.Port());
+       },
+       "<b>plno</b> & dost"},
       {"a download folder that does not exist",
        [](FormTest& test, ScriptedDevice& device) {
          auto& t = static_cast<FailureCauseTest&>(test);

@@ -42,8 +42,8 @@ TEST_F(FormTest, HandlersStartedDuringASilentReadRunAtTheAnswer) {
   EXPECT_EQ(statusInWait, "before");  // the read had not started
   EXPECT_TRUE(connectedInWait);
   EXPECT_FALSE(closedInWait);
-  // At the answer, the read ran and failed on the open connection, closing it, as at any point;
-  // the test then showed its answer, and the close came after.
+  // At the answer's point the read ran and failed on the open connection, closing it, as at any
+  // point, and the close followed it; the test then showed its answer.
   EXPECT_EQ(device.Received(), "TEST");
   EXPECT_EQ(window.StatusText(), "ok");
   EXPECT_TRUE(closed);

@@ -123,7 +123,7 @@ class WaitPlatformTest : public FormTest {
   TForm1& ShownWindowFor(uint16_t port, const std::string& more = "") {
     WriteSettings(LoopbackSettings(port, more));
     TForm1& window = CreateForm();
-    window.IdTCPClient1.ReadTimeout = kReadTimeout;
+    window.IdTCPClient1.ReadTimeout = kReadTimeout;  // the device's release ends the waits
     window.DeviceEngine().ConnectTimeout = std::chrono::milliseconds(3000);
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -150,6 +150,7 @@ TEST_F(WaitPlatformTest, AnswersPingsOnX11DuringEachWait) {
     device.Accept().Expect("TEST").Hold().Send(Response(9998, "ok"));
     device.Start();
     TForm1& window = ShownWindowFor(device.Port());
+    window.IdTCPClient1.ReadTimeout = std::chrono::seconds(30);  // released after the pings
     const QPoint read = window.SpeedButton1->mapToGlobal(window.SpeedButton1->rect().center());
     const std::string xdotool = QStandardPaths::findExecutable("xdotool").toStdString();
     ASSERT_FALSE(xdotool.empty()) << "scripts/setup.sh tests installs xdotool";
@@ -192,6 +193,7 @@ TEST_F(WaitPlatformTest, AnswersPingsOnX11DuringEachWait) {
     device.Start();
     std::filesystem::create_directory(dir / "dl");
     TForm1& window = ShownWindowFor(device.Port(), "Dir=" + (dir / "dl").string() + "/\r\n");
+    window.IdTCPClient1.ReadTimeout = std::chrono::seconds(30);  // released after the pings
     AddEntries({"a.txt"});
     Mark({0});
     std::unique_ptr<WindowPinger> pinger;

@@ -141,7 +141,7 @@ void InTheWait(TForm1& window, std::function<void()> whileWaiting) {
 
 // During a silent answer to the connection test, a silent packet of a download and a connect
 // to a full backlog, every ping is answered within 250 ms (each wait lasts 3 s or more); a click
-// on the read button during the first starts nothing until the answer has come.
+// on the folder button during the first starts nothing until the answer has come.
 TEST_F(WaitPlatformTest, AnswersPingsOnX11DuringEachWait) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not on X11";
 
@@ -151,23 +151,20 @@ TEST_F(WaitPlatformTest, AnswersPingsOnX11DuringEachWait) {
     device.Start();
     TForm1& window = ShownWindowFor(device.Port());
     window.IdTCPClient1.ReadTimeout = std::chrono::seconds(30);  // released after the pings
-    const QPoint read = window.SpeedButton1->mapToGlobal(window.SpeedButton1->rect().center());
+    // The folder button: its chooser (the test's) shows when its click has run.
+    const QPoint choose = window.SpeedButton5->mapToGlobal(window.SpeedButton5->rect().center());
     const std::string xdotool = QStandardPaths::findExecutable("xdotool").toStdString();
     ASSERT_FALSE(xdotool.empty()) << "scripts/setup.sh tests installs xdotool";
     std::atomic<bool> released = false;
-    int reads = 0;
-    bool readAfterTheAnswer = false;
-    QObject::connect(window.SpeedButton1, &QToolButton::clicked, [&] {
-      ++reads;
-      readAfterTheAnswer = released;
-    });
+    bool choseAfterTheAnswer = false;
+    dialogs.whileChoosing = [&] { choseAfterTheAnswer = released; };
     std::unique_ptr<WindowPinger> pinger;
     InTheWait(window, [&] {
       pinger = std::make_unique<WindowPinger>(
           window.winId(), 30, 10,
-          [read, xdotool] {
-            ChildProcess click(xdotool, {"mousemove", "--sync", std::to_string(read.x()),
-                                         std::to_string(read.y()), "click", "1"});
+          [choose, xdotool] {
+            ChildProcess click(xdotool, {"mousemove", "--sync", std::to_string(choose.x()),
+                                         std::to_string(choose.y()), "click", "1"});
             click.Wait(10s);
           },
           [&] {
@@ -179,8 +176,8 @@ TEST_F(WaitPlatformTest, AnswersPingsOnX11DuringEachWait) {
     EXPECT_TRUE(EventsUntil([&] { return pinger && pinger->Finished(); }));
     EXPECT_EQ(pinger->Answered(), 30);
     EXPECT_LT(pinger->Longest(), 250ms);
-    EXPECT_TRUE(EventsUntil([&] { return reads == 1; }));
-    EXPECT_TRUE(readAfterTheAnswer);
+    EXPECT_TRUE(EventsUntil([&] { return dialogs.chooserStartedAt.size() == 1; }));
+    EXPECT_TRUE(choseAfterTheAnswer);
     EXPECT_EQ(device.Received(), "TEST");
     pinger.reset();
   }

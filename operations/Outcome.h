@@ -1,6 +1,6 @@
 // What an operation did and, when it failed, why: the value every operation returns, so a
 // program that runs one reads the result instead of piecing it together from the status
-// line. The window shows its status line and ignores most of this; the console program
+// line. The window says the failure's reason beside its status line; the console program
 // words its messages from it.
 #pragma once
 

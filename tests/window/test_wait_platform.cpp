@@ -241,16 +241,14 @@ TEST_F(WaitPlatformTest, NeverHungOnWindowsDuringASilentWait) {
   const HWND handle = reinterpret_cast<HWND>(window.winId());
   std::atomic<bool> hung = false;
   std::atomic<int> looks = 0;
-  std::thread watcher;
-  InTheWait(window, [&] {
-    watcher = std::thread([&] {
-      for (const Clock::time_point end = Clock::now() + 6500ms; Clock::now() < end;) {
-        if (IsHungAppWindow(handle)) hung = true;
-        ++looks;
-        std::this_thread::sleep_for(100ms);
-      }
-      device.Release();
-    });
+  // Looks from a thread of its own, from just before the press until the device speaks again.
+  std::thread watcher([&] {
+    for (const Clock::time_point end = Clock::now() + 6500ms; Clock::now() < end;) {
+      if (IsHungAppWindow(handle)) hung = true;
+      ++looks;
+      std::this_thread::sleep_for(100ms);
+    }
+    device.Release();
   });
   ClickTest();
   watcher.join();

@@ -64,12 +64,8 @@ void TForm1::EndAutomaticRun(AutomaticRun run) {
   for (const std::filesystem::path& file : host_->TakeStoredFiles()) {
     run.storedFiles.append(FromPath(file.filename()));
   }
-  try {
-    run.downloadFolder = FromPath(State.DownloadFolder());
-  } catch (const std::exception&) {  // a folder text with no local form: shown as it stands
-    run.downloadFolder = FromLocal(State.DownloadDir);
-  }
-  run.device = FromLocal(IdTCPClient1.Host) + QLatin1Char(':') + QString::number(IdTCPClient1.Port);
+  run.downloadFolder = DownloadFolderText();
+  run.device = DeviceAddress();
   emit AutomaticRunEnded(run);
 }
 

@@ -25,19 +25,25 @@ Outcome TForm1::DownloadMarkedFiles() {
   return ShowCause(std::move(outcome));
 }
 
+QString TForm1::DeviceAddress() const {
+  return FromLocal(IdTCPClient1.Host) + QLatin1Char(':') + QString::number(IdTCPClient1.Port);
+}
+
+QString TForm1::DownloadFolderText() const {
+  try {
+    return FromPath(State.DownloadFolder());
+  } catch (const std::exception&) {  // a folder text with no local form: shown as it stands
+    return FromLocal(State.DownloadDir);
+  }
+}
+
 // The status line keeps the numbered text the operation left; beside it, the cause.
 Outcome TForm1::ShowCause(Outcome outcome) {
   if (outcome.ok()) return outcome;
-  FailurePlace place{.device = (FromLocal(IdTCPClient1.Host) + QLatin1Char(':') +
-                                QString::number(IdTCPClient1.Port))
-                                   .toStdString(),
-                     .registerFile = FromPath(State.Downloaded.File()).toStdString(),
-                     .readTimeout = IdTCPClient1.ReadTimeout};
-  try {
-    place.folder = FromPath(State.DownloadFolder()).toStdString();
-  } catch (const std::exception&) {  // a folder text with no local form: shown as it stands
-    place.folder = FromLocal(State.DownloadDir).toStdString();
-  }
+  const FailurePlace place{.device = DeviceAddress().toStdString(),
+                           .folder = DownloadFolderText().toStdString(),
+                           .registerFile = FromPath(State.Downloaded.File()).toStdString(),
+                           .readTimeout = IdTCPClient1.ReadTimeout};
   StatusBar1->SetCause(ReasonText(outcome, place));
   return outcome;
 }

@@ -152,6 +152,9 @@ class TForm1 : public QWidget {
   // The work of the read and download buttons, with the operation's outcome.
   Outcome ReadDisk();
   Outcome DownloadMarkedFiles();
+  // The device's address and port, "host:port", and the folder downloads go to now, as shown.
+  QString DeviceAddress() const;
+  QString DownloadFolderText() const;
   // Says the cause of a failed outcome beside the status line's text; returns the outcome.
   Outcome ShowCause(Outcome outcome);
   // The automatic run's end, told to whoever listens.

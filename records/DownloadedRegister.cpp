@@ -62,6 +62,21 @@ void CreateEmptyFileIfMissing(const std::filesystem::path& file) {
   if (!stream) throw InOutError::FromErrno(errno != 0 ? errno : EIO);
 }
 
+enum class LockFileMissing { kCreate, kLeave };
+
+// The register's lock, when it can be taken: in a folder where the lock file cannot be made,
+// nobody can replace the register either.
+std::optional<FileLock> LockIfPossible(const std::filesystem::path& lockFile,
+                                       LockFileMissing missing) {
+  std::error_code error;
+  if (missing == LockFileMissing::kLeave && !std::filesystem::exists(lockFile, error)) return {};
+  try {
+    return std::optional<FileLock>(std::in_place, lockFile);
+  } catch (const InOutError&) {
+    return {};
+  }
+}
+
 }  // namespace
 
 DownloadedRegister::DownloadedRegister(std::filesystem::path file) : file_(std::move(file)) {}
@@ -74,11 +89,7 @@ void DownloadedRegister::Load() {
   // Read under the lock, so the read never meets another writer's replacement: Windows
   // refuses to replace a file that is open for reading, and to open one being replaced. In a
   // folder where the lock file cannot be made, nobody can replace the register either.
-  std::optional<FileLock> lock;
-  try {
-    lock.emplace(LockFile());
-  } catch (const InOutError&) {
-  }
+  const std::optional<FileLock> lock = LockIfPossible(LockFile(), LockFileMissing::kCreate);
   if (!ReadFile()) CreateEmptyFileIfMissing(file_);
 }
 
@@ -126,14 +137,7 @@ void DownloadedRegister::Add(std::string_view name) {
 void DownloadedRegister::Refresh() {
   // Under the lock where there is one, as writers take it: Windows refuses to replace a file
   // that is open, even for its stamp. A program that only reads makes no lock file.
-  std::optional<FileLock> lock;
-  std::error_code error;
-  if (std::filesystem::exists(LockFile(), error)) {
-    try {
-      lock.emplace(LockFile());
-    } catch (const InOutError&) {
-    }
-  }
+  const std::optional<FileLock> lock = LockIfPossible(LockFile(), LockFileMissing::kLeave);
   const std::optional<FileStamp> now = StampOf(file_);
   if (now == stamp_) return;
   std::vector<std::string> fileNames;

@@ -1,8 +1,11 @@
 #include "app/Background.h"
 
+#include <QPointer>
+
 #include "app/MainWindow.h"
 #include "records/Settings.h"
 #include "records/SettingsStore.h"
+#include "ui/AfterFirstPaint.h"
 
 namespace kavos {
 namespace {
@@ -15,30 +18,43 @@ std::string ReadSetting(const TForm1& form, std::string_view key, std::string_vi
 
 Background::Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup)
     : form_(form),
+      dialogs_(dialogs),
       areaAvailable_(setup.areaAvailable),
-      tray_(form, dialogs, LogonStart(setup.executable), setup.areaAvailable),
+      executable_(std::move(setup.executable)),
       notifier_(std::move(setup.notifier)),
       notify_(ReadSetting(form, kKeyNotify, "on") != "off") {
   form.SetHidesInBackground(areaAvailable_ && ReadSetting(form, kKeyTray, "off") == "on");
-  connect(&form, &TForm1::AutomaticRunStarted, &tray_, &TrayIcon::RunStarted);
+  connect(&form, &TForm1::AutomaticRunStarted, this, [this] { Tray().RunStarted(); });
   connect(&form, &TForm1::AutomaticRunEnded, this,
           [this](const AutomaticRun& run) { AutomaticRunEnded(run); });
 }
 
+TrayIcon& Background::Tray() {
+  if (!tray_) {
+    tray_ = std::make_unique<TrayIcon>(form_, dialogs_, LogonStart(executable_), areaAvailable_);
+  }
+  return *tray_;
+}
+
 void Background::ShowWindow(bool minimized) {
-  if (!minimized) {
-    form_.show();
-  } else if (!areaAvailable_) {
-    form_.showMinimized();
-  }  // else it stays hidden until the icon or its menu brings it
+  if (minimized && areaAvailable_) {
+    Tray();  // the window stays hidden until the icon or its menu brings it
+    return;
+  }
+  // The icon, its menu and its pictures are not part of the window's first picture.
+  const QPointer<Background> self(this);
+  AfterFirstPaint([self] {
+    if (self) self->Tray();
+  });
+  minimized ? form_.showMinimized() : form_.show();
 }
 
 void Background::AutomaticRunEnded(const AutomaticRun& run) {
-  tray_.RunEnded(run);
+  Tray().RunEnded(run);
   const std::vector<Notice> notices = notices_.After(run);
   if (!notify_ || notices.empty()) return;
   // Made at the first notice, so a start never waits for the desktop's session bus.
-  if (!notifier_) notifier_ = MakeNotifier(&tray_.Icon());
+  if (!notifier_) notifier_ = MakeNotifier(&Tray().Icon());
   for (const Notice& notice : notices) notifier_->Show(notice);
 }
 

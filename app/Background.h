@@ -28,17 +28,21 @@ class Background : public QObject {
   Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup);
 
   // Shows the window as the program starts: with `minimized`, hidden in the notification
-  // area, or minimized where there is none.
+  // area, or minimized where there is none. The icon comes once the window has painted, or at
+  // once when the window stays hidden and the icon is the only way to it.
   void ShowWindow(bool minimized);
 
-  TrayIcon& Tray() { return tray_; }
+  // The icon and its menu, made when first needed.
+  TrayIcon& Tray();
 
  private:
   void AutomaticRunEnded(const AutomaticRun& run);
 
   TForm1& form_;
+  Dialogs& dialogs_;
   bool areaAvailable_;
-  TrayIcon tray_;
+  std::filesystem::path executable_;
+  std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<Notifier> notifier_;
   RunNotices notices_;
   bool notify_;

@@ -3,9 +3,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include "app/LocalChannel.h"
 
 namespace kavos {
 namespace {
@@ -44,14 +45,7 @@ QString ServerName(const QString& privateFolder, const std::filesystem::path& re
 // is the connection itself, so it counts even when the running copy is too busy to take it at
 // once (an exchange with the device holds its thread for seconds).
 bool AskRunningCopy(const QString& name) {
-  QLocalSocket socket;
-  socket.connectToServer(name);
-  if (!socket.waitForConnected(kWaitMilliseconds)) return false;
-  LetRunningCopyComeForward();
-  socket.write(kComeForward);
-  socket.waitForBytesWritten(kWaitMilliseconds);
-  socket.disconnectFromServer();
-  return true;
+  return KnockAt(name, kComeForward, kWaitMilliseconds, LetRunningCopyComeForward);
 }
 
 }  // namespace
@@ -67,17 +61,13 @@ std::unique_ptr<SingleWindow> SingleWindow::Claim(const std::filesystem::path& r
   return claim;
 }
 
+SingleWindow::SingleWindow() = default;
+SingleWindow::~SingleWindow() = default;
+
 void SingleWindow::Listen(const QString& name) {
-  server_.setSocketOptions(QLocalServer::UserAccessOption);
-  // Nobody answered on the name: what stands there was left by a copy that was killed.
-  QLocalServer::removeServer(name);
-  if (!server_.listen(name)) return;
-  connect(&server_, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-      socket->deleteLater();  // the connection itself is the request
-      emit ComeForward();
-    }
-  });
+  listener_ = LocalListener::Listen(name);
+  if (listener_)
+    connect(listener_.get(), &LocalListener::Knocked, this, &SingleWindow::ComeForward);
 }
 
 }  // namespace kavos

@@ -10,34 +10,37 @@
 // counts as free, so neither the lock nor the socket outlives a crash.
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <filesystem>
 #include <memory>
 
 namespace kavos {
 
+class LocalListener;
+
 class SingleWindow : public QObject {
   Q_OBJECT
 
  public:
+  ~SingleWindow() override;
+
   // Claims the window of `recordsFolder` for this process. Returns null when a running copy
   // holds it and has been asked to come forward: this start should end. When no socket can be
   // opened, the claim is returned all the same (the window opens, unguarded).
   static std::unique_ptr<SingleWindow> Claim(const std::filesystem::path& recordsFolder);
 
   // Whether this process listens for later starts.
-  bool Listening() const { return server_.isListening(); }
+  bool Listening() const { return listener_ != nullptr; }
 
  signals:
   // A later start asked the window to come forward.
   void ComeForward();
 
  private:
-  SingleWindow() = default;
+  SingleWindow();
   void Listen(const QString& name);
 
-  QLocalServer server_;
+  std::unique_ptr<LocalListener> listener_;
 };
 
 // Lets the process that is asked to come forward take the foreground (Windows gives it only to

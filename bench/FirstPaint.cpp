@@ -1,8 +1,10 @@
 // Preloaded (LD_PRELOAD) into a program whose start-up the benchmark times:
 // when the application object is made it prints "app <ns>", and once its
-// first window has painted it prints "painted <ns> <resident kB>" and ends the
-// program at once. Times are of the monotonic clock, which the benchmark
-// shares; the resident memory is the process's own (VmRSS) at that moment.
+// first window has painted it prints "painted <ns> <resident kB>"; the program
+// runs on until the benchmark ends it, so that its picture reaches the screen. Times are of the
+// monotonic clock, which the benchmark shares; the resident memory is the process's own (VmRSS) at
+// that moment. With KAVOS_FIRST_PAINT_SMAPS=FILE it also copies /proc/self/smaps to FILE then, for
+// a profile of where the resident memory lies.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -47,8 +49,12 @@ class FirstPaintWatcher : public QObject {
     if (event->type() != QEvent::User) return QObject::event(event);
     const long long painted = Now();
     std::printf("painted %lld %ld\n", painted, ResidentKilobytes());
+    if (const char* copy = std::getenv("KAVOS_FIRST_PAINT_SMAPS")) {
+      std::ofstream(copy) << std::ifstream("/proc/self/smaps").rdbuf();
+    }
     std::fflush(stdout);
-    std::_Exit(0);
+    if (std::getenv("KAVOS_FIRST_PAINT_EXIT")) std::exit(0);
+    return true;
   }
 
  private:

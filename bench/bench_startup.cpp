@@ -1,11 +1,14 @@
-// Start-up: from the start of the process to its first painted window, for the
+// Start-up: from the start of the process to its window on the screen, for the
 // real client (from a folder of its own, settings with ip=127.0.0.1; it
 // connects nowhere at start) and for a bare Qt window of the same size and
-// title, alternately, 21 times each, on a private X server (Xvfb, no TCP).
-// Prints the medians, their ratio, and how each splits into the time until
-// the application object exists and the time from there to the first paint;
-// and the resident memory of each once its window has painted, and the
-// difference.
+// title, alternately, 21 times each, on a private X server (Xvfb, no TCP),
+// each with a runtime folder in memory as a desktop session has.
+// "Viewable" is what the person at the screen sees: the window mapped and its
+// first picture drawn into it, as the X server reports them to this process
+// (ScreenWatch.h). Prints the medians, their ratio, and how each splits into
+// the time until the application object exists and until the program's own
+// first paint; and the resident memory of each once its window has painted,
+// and the difference.
 //
 // Usage: kavos_startup_bench CLIENT MINIMAL_WINDOW FIRST_PAINT_LIBRARY
 #include <QCoreApplication>
@@ -19,9 +22,12 @@
 #include <optional>
 #include <vector>
 
+#include "ScreenWatch.h"
 #include "XServer.h"
 
 namespace {
+
+using kavos::bench::ScreenWatch;
 
 constexpr int kRuns = 21;
 
@@ -32,31 +38,38 @@ long long Now() {
 }
 
 struct StartUp {
-  double total = 0;     // ms from starting the process to its first paint
+  double total = 0;     // ms from starting the process to its window on the screen
   double untilApp = 0;  // ms of it until the application object existed
+  double painted = 0;   // ms until the program had painted its window
   long residentKb = 0;  // resident memory once painted
 };
 
-bool Measure(const QString& program, const QProcessEnvironment& environment, StartUp& result) {
+bool Measure(const QString& program, const QProcessEnvironment& environment, ScreenWatch& screen,
+             StartUp& result) {
   QProcess process;
   process.setProcessEnvironment(environment);
   process.setProcessChannelMode(QProcess::SeparateChannels);
   process.setStandardErrorFile(QProcess::nullDevice());
+  screen.Reset();
   const long long start = Now();
   process.start(program, {});
   long long app = 0, painted = 0;
   long resident = 0;
   QByteArray output;
-  while (painted == 0 && process.waitForReadyRead(10000)) {
-    output += process.readAllStandardOutput();
-    if (output.endsWith('\n')) {
+  const long long giveUp = start + 10'000'000'000LL;
+  while ((painted == 0 || !screen.Viewable()) && Now() < giveUp &&
+         process.state() != QProcess::NotRunning) {
+    screen.Poll(1);
+    if (process.waitForReadyRead(0)) output += process.readAllStandardOutput();
+    if (painted == 0 && output.endsWith('\n')) {
       std::sscanf(output.constData(), "app %lld\npainted %lld %ld", &app, &painted, &resident);
     }
   }
   process.kill();
   process.waitForFinished(2000);
-  if (painted == 0 || app == 0) return false;
-  result = {(painted - start) / 1e6, (app - start) / 1e6, resident};
+  const std::optional<long long> viewable = screen.Viewable();
+  if (painted == 0 || app == 0 || !viewable) return false;
+  result = {(*viewable - start) / 1e6, (app - start) / 1e6, (painted - start) / 1e6, resident};
   return true;
 }
 
@@ -88,6 +101,11 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "no X server could be started (Xvfb)\n");
     return 1;
   }
+  std::optional<ScreenWatch> screen(std::in_place, display);
+  if (!screen->Ready()) {
+    std::fprintf(stderr, "the X server %s has no DAMAGE extension\n", qPrintable(display));
+    return 1;
+  }
 
   // The client from a folder of its own, so its settings and register are ours.
   QTemporaryDir folder;
@@ -98,7 +116,16 @@ int main(int argc, char* argv[]) {
   settings.write("[KAVOS]\r\nip=127.0.0.1\r\nport=1\r\n");
   settings.close();
 
+  // A desktop session's runtime folder is the user's own, in memory (/run/user/UID): the
+  // window's single-window claim lives there. Without one Qt falls back to a folder on disk.
+  QTemporaryDir runtime(QDir(QStringLiteral("/dev/shm")).exists()
+                            ? QStringLiteral("/dev/shm/kavos-bench-XXXXXX")
+                            : QDir::tempPath() + QStringLiteral("/kavos-bench-XXXXXX"));
+  QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
   environment.insert(QStringLiteral("DISPLAY"), display);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -107,25 +134,27 @@ int main(int argc, char* argv[]) {
   std::vector<StartUp> clientRuns, minimalRuns;
   for (int run = 0; run < kRuns; ++run) {
     StartUp once;
-    if (!Measure(client, environment, once))
-      return std::fprintf(stderr, "the client did not paint\n"), 1;
+    if (!Measure(client, environment, *screen, once))
+      return std::fprintf(stderr, "the client did not show\n"), 1;
     clientRuns.push_back(once);
-    if (!Measure(QString::fromLocal8Bit(argv[2]), environment, once)) {
-      return std::fprintf(stderr, "the minimal window did not paint\n"), 1;
+    if (!Measure(QString::fromLocal8Bit(argv[2]), environment, *screen, once)) {
+      return std::fprintf(stderr, "the minimal window did not show\n"), 1;
     }
     minimalRuns.push_back(once);
   }
+  screen.reset();
   server.reset();
 
   const StartUp c = Median(clientRuns), m = Median(minimalRuns);
   std::printf(
-      "start-up to first paint, median of %d: client %.1f ms (application object at %.1f ms), "
-      "minimal window %.1f ms (at %.1f ms), ratio %.2f\n",
-      kRuns, c.total, c.untilApp, m.total, m.untilApp, c.total / m.total);
+      "start-up to a viewable window, median of %d: client %.1f ms (application object at "
+      "%.1f ms, painted at %.1f ms), minimal window %.1f ms (at %.1f ms, %.1f ms), ratio %.2f "
+      "(goal: at most 1.10)\n",
+      kRuns, c.total, c.untilApp, c.painted, m.total, m.untilApp, m.painted, c.total / m.total);
   const long clientKb = MedianResident(clientRuns), minimalKb = MedianResident(minimalRuns);
   std::printf(
       "resident memory once painted, median of %d: client %.1f MB, minimal window %.1f MB, "
-      "difference %+.1f MB\n",
+      "difference %+.1f MB (goal: at most +4 MB)\n",
       kRuns, clientKb / 1024.0, minimalKb / 1024.0, (clientKb - minimalKb) / 1024.0);
   return 0;
 }

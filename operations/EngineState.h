@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/ResponseReader.h"
@@ -16,11 +18,31 @@ namespace kavos {
 // Room for one downloaded file.
 inline constexpr std::size_t kFileBufferSize = 1'000'000;
 
+// Bytes made without a value: a download writes each one before it is read, and a buffer
+// nobody has written keeps its pages out of the program's resident memory (a zero-filled
+// megabyte would be touched whole at start, whether the window ever downloads or not).
+template <class T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  template <class U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <class U, class... Arguments>
+  void construct(U* place, Arguments&&... arguments) {
+    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+using FileBytes = std::vector<char, UnfilledAllocator<char>>;
+
 struct EngineState : ResponseState {
   explicit EngineState(std::filesystem::path registerFile) : Downloaded(std::move(registerFile)) {}
 
   std::string CurrentName;  // file being downloaded or deleted
-  std::vector<char> FileBuffer = std::vector<char>(kFileBufferSize);
+  FileBytes FileBuffer = FileBytes(kFileBufferSize);
   uint32_t FileLength = 0;  // bytes of FileBuffer in use, from offset 0
   std::string DownloadDir;  // the folder, in the platform's file-name bytes (common/LocalPath.h)
   // Where files go while no folder is chosen (DownloadDir empty), made when a download needs

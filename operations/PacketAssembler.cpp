@@ -6,7 +6,7 @@
 
 namespace kavos {
 
-PacketAssembler::PacketAssembler(std::vector<char>& buffer, uint32_t& length)
+PacketAssembler::PacketAssembler(std::span<char> buffer, uint32_t& length)
     : buffer_(buffer), length_(length) {
   length_ = 0;
 }

@@ -12,9 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kavos {
 
@@ -31,7 +31,7 @@ class PacketAssembler {
  public:
   // Starts a file: nothing of it in `buffer` yet (`length` := 0), packet 1
   // expected, four reads that may fail. `buffer`'s size is the largest file.
-  PacketAssembler(std::vector<char>& buffer, uint32_t& length);
+  PacketAssembler(std::span<char> buffer, uint32_t& length);
 
   // A data response that arrived whole: its code and its payload.
   PacketVerdict Take(uint16_t code, std::string_view payload);
@@ -51,7 +51,7 @@ class PacketAssembler {
 
   bool Place(uint32_t at, std::string_view payload);
 
-  std::vector<char>& buffer_;
+  std::span<char> buffer_;
   uint32_t& length_;
   uint32_t savedLength_ = 0;  // length before the last new packet, where a repeat goes
   uint16_t expectedPacket_ = 1;

@@ -22,6 +22,7 @@ tests=(
   libgtest-dev libgmock-dev
   nlohmann-json3-dev  # the console tests read its --json output back
   xdotool imagemagick libx11-dev strace
+  libxdamage-dev  # the start-up benchmark sees the window drawn on the X server
   dbus-daemon  # a private session bus for the notification tests
   trayer       # a notification area on a bare X server
 )

@@ -2,6 +2,8 @@
 // and minimize with tray=on (and nothing of it without), the start shown minimized, and the
 // notifications of automatic runs through a notifier that records them.
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTextDocument>
@@ -193,6 +195,27 @@ TEST_F(BackgroundTest, StartMinimizedHidesInTheAreaOrMinimizesWithoutOne) {
   CreateBackground(false).ShowWindow(true);
   EXPECT_TRUE(form->isVisible());
   EXPECT_TRUE(form->isMinimized());
+}
+
+// The icon and its menu are not part of the window's first picture: they come once it has
+// painted. A start hidden in the notification area has no picture, and the icon at once.
+TEST_F(BackgroundTest, TheIconComesAfterTheFirstPaintOrAtOnceWhenStartedHidden) {
+  const auto menus = [] {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      count += qobject_cast<QMenu*>(widget) != nullptr;
+    return count;
+  };
+  CreateUnreachable("");
+  CreateBackground(true).ShowWindow(false);
+  EXPECT_EQ(menus(), 0);
+  EXPECT_TRUE(EventsUntil([&] { return menus() == 1; }));
+  background.reset();
+  EXPECT_EQ(menus(), 0);
+
+  CreateUnreachable("");
+  CreateBackground(true).ShowWindow(true);
+  EXPECT_EQ(menus(), 1);
 }
 
 // A failed automatic run is told with the status line and its cause; a streak of them once.

@@ -121,8 +121,8 @@ int main(int argc, char* argv[]) {
   QTemporaryDir runtime(QDir(QStringLiteral("/dev/shm")).exists()
                             ? QStringLiteral("/dev/shm/kavos-bench-XXXXXX")
                             : QDir::tempPath() + QStringLiteral("/kavos-bench-XXXXXX"));
-  QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner);
+  QFile::setPermissions(runtime.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());

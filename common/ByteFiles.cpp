@@ -20,7 +20,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 #endif
 
 namespace kavos {

@@ -2,9 +2,9 @@
 
 #ifdef _WIN32
 
-#include "common/WindowsText.h"
+#include "common/CodePageWindows.h"
 #else
-#include "common/Iconv.h"
+#include "common/IconvPosix.h"
 #endif
 
 namespace kavos {

@@ -3,7 +3,7 @@
 #include "common/Errors.h"
 
 #ifdef _WIN32
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 #else
 #include <fcntl.h>
 #include <sys/file.h>

@@ -3,7 +3,7 @@
 #include "common/Errors.h"
 
 #ifdef _WIN32
-#include "common/WindowsText.h"
+#include "common/CodePageWindows.h"
 
 #include <string>
 #else

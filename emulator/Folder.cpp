@@ -1,7 +1,7 @@
 #include "emulator/Folder.h"
 
 #ifdef _WIN32
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

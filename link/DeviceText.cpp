@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #ifdef _WIN32
+#include "common/CodePageWindows.h"
 #include "common/Utf8.h"
-#include "common/WindowsText.h"
 #else
-#include "common/Iconv.h"
+#include "common/IconvPosix.h"
 #endif
 
 namespace kavos {

@@ -1,7 +1,6 @@
 #include "ui/Text.h"
 
 #include <QFile>
-#include <QTextDocument>
 
 #include "link/DeviceText.h"
 
@@ -17,14 +16,6 @@ std::string ToLocal(const QString& text) { return QFile::encodeName(text).toStdS
 
 QString FromLocal(std::string_view bytes) {
   return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-QString TrayToolTipText(const QString& plain) {
-#ifdef _WIN32
-  return plain;
-#else
-  return Qt::convertFromPlainText(plain, Qt::WhiteSpaceNormal);
-#endif
 }
 
 QString FromPath(const std::filesystem::path& path) {

@@ -3,13 +3,20 @@
 #include <QTextDocument>
 
 namespace kavos {
+namespace {
+
+// Windows draws the tooltip as plain text (TrayToolTipText.h).
+#ifdef _WIN32
+constexpr bool kToolTipReadsMarkup = false;
+#else
+constexpr bool kToolTipReadsMarkup = true;
+#endif
+
+}  // namespace
 
 QString TrayToolTipText(const QString& plain) {
-#ifdef _WIN32
-  return plain;
-#else
+  if (!kToolTipReadsMarkup) return plain;
   return Qt::convertFromPlainText(plain, Qt::WhiteSpaceNormal);
-#endif
 }
 
 }  // namespace kavos

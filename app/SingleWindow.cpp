@@ -14,14 +14,19 @@ namespace {
 constexpr int kWaitMilliseconds = 2000;
 const QByteArray kComeForward = QByteArrayLiteral("come forward\n");
 
+// A local server's name is a named pipe's on Windows, which stands alone, and a socket's path
+// elsewhere.
+#ifdef Q_OS_WIN
+constexpr bool kServerNameIsPath = false;
+#else
+constexpr bool kServerNameIsPath = true;
+#endif
+
 // Only this user's processes can reach the name: on Windows the pipe's access list says so, and
 // elsewhere the runtime folder is the user's own (mode 0700).
 QString PrivateFolder() {
-#ifdef Q_OS_WIN
-  return QDir::tempPath();
-#else
+  if (!kServerNameIsPath) return QDir::tempPath();
   return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-#endif
 }
 
 QString ServerName(const QString& privateFolder, const std::filesystem::path& recordsFolder) {
@@ -33,12 +38,8 @@ QString ServerName(const QString& privateFolder, const std::filesystem::path& re
   hash.addData(QByteArrayLiteral("\n"));
   hash.addData(QString::fromStdU16String(folder.u16string()).toUtf8());
   const QString key = QStringLiteral("kavos-client-") + hash.result().toHex().left(24);
-#ifdef Q_OS_WIN
-  (void)privateFolder;  // a pipe's name stands alone
-  return key;
-#else
+  if (!kServerNameIsPath) return key;
   return privateFolder + QLatin1Char('/') + key;
-#endif
 }
 
 // True when a running copy listens on `name`: it has been asked to come forward. The request

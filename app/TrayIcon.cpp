@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/RunNotices.h"
 #include "ui/Dialogs.h"
-#include "ui/Text.h"
+#include "ui/TrayToolTipText.h"
 
 namespace kavos {
 

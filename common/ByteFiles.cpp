@@ -3,25 +3,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <system_error>
 
 #include "common/Errors.h"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <unistd.h>
-#define KAVOS_HAVE_FSYNC 1
-#endif
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include "common/WindowsApi.h"
-#endif
+#include "common/FileCalls.h"
 
 namespace kavos {
 namespace {
@@ -41,44 +28,6 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 [[noreturn]] void ThrowLastError() {
   const int err = errno;
   throw InOutError::FromErrno(err != 0 ? err : EIO);
-}
-
-#ifndef _WIN32
-InOutError InOutErrorFrom(const std::error_code& error) {
-  // On POSIX the system category already holds errno values; elsewhere the generic condition
-  // translates the platform's own codes to errno values.
-  const std::error_condition condition = error.default_error_condition();
-  if (condition.category() == std::generic_category()) {
-    return InOutError::FromErrno(condition.value());
-  }
-  return InOutError::FromErrno(error.value());
-}
-#endif
-
-// Opens through the native path form, so no name is ever converted through a code page.
-std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
-#ifdef _WIN32
-  const std::wstring wideMode(mode, mode + std::strlen(mode));
-  return _wfopen(path.c_str(), wideMode.c_str());
-#else
-  return std::fopen(path.c_str(), mode);
-#endif
-}
-
-// Creates `path` for writing; fails with EEXIST when anything of that name exists.
-std::FILE* CreateFileExclusively(const std::filesystem::path& path) {
-#ifdef _WIN32
-  // msvcrt.dll, the C runtime that mingw-w64 links by default, predates the "x" mode of fopen;
-  // every Microsoft C runtime knows _O_EXCL, the same promise.
-  const int fd =
-      _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
-  std::FILE* file = _fdopen(fd, "wb");
-  if (file == nullptr) _close(fd);
-  return file;
-#else
-  return OpenFile(path, "wbx");
-#endif
 }
 
 std::string RandomNamePart() {
@@ -132,52 +81,14 @@ void WriteAll(std::FILE* file, std::string_view bytes) {
 // otherwise a crash could leave a renamed but empty file.
 void FlushToDisk(std::FILE* file) {
   errno = 0;
-  if (std::fflush(file) != 0) ThrowLastError();
-#ifdef KAVOS_HAVE_FSYNC
-  if (::fsync(::fileno(file)) != 0) ThrowLastError();
-#elif defined(_WIN32)
-  if (_commit(_fileno(file)) != 0) ThrowLastError();  // FlushFileBuffers
-#endif
-}
-
-// Puts the complete temporary file in target's place in one step, so the target holds either
-// its old content or the new one.
-void MoveIntoPlace(const std::filesystem::path& temporaryPath,
-                   const std::filesystem::path& target) {
-#ifdef _WIN32
-  // MoveFileExW is what std::filesystem::rename calls here too, but that also allows a copy
-  // across volumes, which would not be one step, and reports most failures as a bare EIO.
-  // While another program holds the target open without sharing its deletion (an editor,
-  // a viewer, a virus scanner), Windows refuses the move and the old file stays whole.
-  // Write-through returns only once the move is on disk.
-  if (!MoveFileExW(temporaryPath.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    throw InOutError::FromWindowsError(GetLastError());
-  }
-#else
-  // rename() swaps the directory entry in one step and replaces a symbolic link itself
-  // rather than writing through it.
-  std::error_code error;
-  std::filesystem::rename(temporaryPath, target, error);
-  if (error) throw InOutErrorFrom(error);
-#endif
+  if (std::fflush(file) != 0 || !CommitToDisk(file)) ThrowLastError();
 }
 
 // A rename is durable only once the directory that holds the name is on disk too; until then a
-// power cut can bring back the old entry. Platforms without directory handles (Windows) commit
-// the rename with the file system's own journal and have nothing to flush here.
+// power cut can bring back the old entry.
 void FlushDirectory(const std::filesystem::path& directory) {
-#ifdef KAVOS_HAVE_FSYNC
   errno = 0;
-  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) ThrowLastError();
-  const int result = ::fsync(fd);
-  const int err = errno;
-  ::close(fd);
-  if (result != 0) throw InOutError::FromErrno(err != 0 ? err : EIO);
-#else
-  (void)directory;
-#endif
+  if (!CommitDirectory(directory)) ThrowLastError();
 }
 
 // fclose can report a deferred write error, so its result counts.

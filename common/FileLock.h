@@ -21,8 +21,9 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
  private:
+  // FileLockWindows.cpp and FileLockPosix.cpp: what each system locks through.
 #ifdef _WIN32
-  void* handle_;
+  void* handle_;  // a HANDLE
 #else
   int descriptor_;
 #endif

@@ -1,5 +1,5 @@
 #include "common/FileStamp.h"
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 
 namespace kavos {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 
 namespace kavos {
 

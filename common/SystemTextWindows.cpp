@@ -1,5 +1,5 @@
+#include "common/CodePageWindows.h"
 #include "common/SystemText.h"
-#include "common/WindowsText.h"
 
 namespace kavos {
 

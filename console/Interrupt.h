@@ -1,6 +1,6 @@
 // Stopping the program from outside: SIGINT and SIGTERM on POSIX systems; on Windows Ctrl-C,
 // Ctrl-Break and the end of the console (closed, a logoff, a shutdown), each taken as the
-// signal it stands for (platform/ConsoleEvents.h).
+// signal it stands for (ConsoleEventsWindows.h).
 //
 // While no operation runs, an interrupt ends the program at once: nothing is half done then.
 // While one runs (inside a DeferInterrupts), an interrupt is only noted; the operation stops at

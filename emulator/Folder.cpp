@@ -1,21 +1,12 @@
 #include "emulator/Folder.h"
 
-#ifdef _WIN32
-#include "common/WindowsApi.h"
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "common/CodePage1250Path.h"
 #include "common/PlainFileName.h"
 #include "common/SystemText.h"
+#include "emulator/RegularFile.h"
 #include "link/DeviceText.h"
 #include "link/ListEntry.h"
 
@@ -38,26 +29,6 @@ std::string QuotedLocal(const std::filesystem::path& name) {
   }
   return quoted + "\"";
 }
-
-#ifdef _WIN32
-// Closes a file handle when it goes out of scope.
-struct FileHandle {
-  HANDLE handle;
-  ~FileHandle() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-};
-
-std::string LastErrorText() { return std::system_category().message(GetLastError()); }
-#else
-// Closes a file descriptor when it goes out of scope.
-struct FileDescriptor {
-  int fd;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-#endif
 
 }  // namespace
 
@@ -133,50 +104,10 @@ std::optional<std::string> Folder::CheckName(std::string_view name,
 std::optional<std::string> Folder::Read(std::string_view name, std::string& bytes) const {
   std::filesystem::path path;
   if (auto reason = CheckName(name, path)) return reason;
-#ifdef _WIN32
-  // FILE_FLAG_OPEN_REPARSE_POINT: a link put there since the check is opened as itself, and
-  // refused below, not followed.
-  FileHandle file{CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (file.handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.handle, &info)) {
-    return "Soubor " + Quoted(name) + " nelze číst: " + LastErrorText();
-  }
-  if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
-    return Quoted(name) + " není obyčejný soubor";
-  }
-  bytes.clear();
-  char chunk[64 * 1024];
-  for (;;) {
-    DWORD n = 0;
-    if (!ReadFile(file.handle, chunk, sizeof chunk, &n, nullptr)) {
-      return "Soubor " + Quoted(name) + " nelze číst: " + LastErrorText();
-    }
-    if (n == 0) break;
-    bytes.append(chunk, n);
-  }
-  return std::nullopt;
-#else
-  // O_NOFOLLOW: a link put there since the check is refused, not followed.
-  FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-  struct stat info {};
-  if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
-    return "Soubor " + Quoted(name) + " nelze číst: " + std::strerror(errno);
-  }
-  if (!S_ISREG(info.st_mode)) return Quoted(name) + " není obyčejný soubor";
-  bytes.clear();
-  char chunk[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return "Soubor " + Quoted(name) + " nelze číst: " + std::strerror(errno);
-    }
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  return std::nullopt;
-#endif
+  const std::optional<UnreadFile> unread = ReadRegularFile(path, bytes);
+  if (!unread) return std::nullopt;
+  if (unread->notRegular) return Quoted(name) + " není obyčejný soubor";
+  return "Soubor " + Quoted(name) + " nelze číst: " + unread->systemText;
 }
 
 std::optional<std::string> Folder::Remove(std::string_view name) const {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/Errors.h"
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 #include "records/LogonStart.h"
 
 namespace kavos {

@@ -12,6 +12,8 @@ namespace kavos {
 
 inline constexpr const char* kSettingsFileName = "inici.ini";
 inline constexpr const char* kRegisterFileName = "downloaded.txt";
+// The per-user folder's own name, in the user's configuration folder.
+inline constexpr const char* kPerUserFolderName = "kavos-client";
 
 struct RecordsFolder {
   // Holds the settings file and the register.
@@ -32,7 +34,8 @@ bool CanCreateFilesIn(const std::filesystem::path& folder);
 // The per-user folder: $XDG_CONFIG_HOME/kavos-client when XDG_CONFIG_HOME is an absolute
 // path, else <home>/.config/kavos-client (on Windows: %APPDATA%\kavos-client). Empty when
 // neither gives an absolute path. The arguments are the environment's values (null when
-// unset), passed in so the rule can be tested.
+// unset), passed in so the rule can be tested. Each system's own (RecordsFolderXdg.cpp,
+// RecordsFolderWindows.cpp).
 std::filesystem::path PerUserFolder(const char* xdgConfigHome, const char* home);
 // The same from this process's environment; where HOME is unset, the home folder of the
 // user's account.

@@ -1,7 +1,6 @@
 #include "ui/Text.h"
 
 #include <QFile>
-#include <QTextDocument>
 
 #include "link/DeviceText.h"
 
@@ -19,20 +18,17 @@ QString FromLocal(std::string_view bytes) {
   return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-QString TrayToolTipText(const QString& plain) {
-#ifdef _WIN32
-  return plain;
-#else
-  return Qt::convertFromPlainText(plain, Qt::WhiteSpaceNormal);
-#endif
-}
+namespace {
 
-QString FromPath(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return QString::fromStdWString(path.native());
-#else
-  return FromLocal(path.native());
-#endif
+// A path's native form: UTF-16 on Windows, the file-name encoding's bytes elsewhere. The
+// overload of the system's form is the one a path picks; the other is never called there.
+[[maybe_unused]] QString FromNative(const std::wstring& wide) {
+  return QString::fromStdWString(wide);
 }
+[[maybe_unused]] QString FromNative(const std::string& bytes) { return FromLocal(bytes); }
+
+}  // namespace
+
+QString FromPath(const std::filesystem::path& path) { return FromNative(path.native()); }
 
 }  // namespace kavos

@@ -1,4 +1,5 @@
-// Conversions between the bytes the client keeps and the text the screen shows.
+// Conversions between the bytes the client keeps and the text the screen shows: the text
+// encodings alone.
 //
 // Text from the device is 8-bit, in code page 1250: it stays bytes everywhere
 // and is decoded only at the screen. The settings and the download directory
@@ -16,11 +17,6 @@ QString FromDevice(std::string_view bytes);
 
 std::string ToLocal(const QString& text);
 QString FromLocal(std::string_view bytes);
-
-// `plain` as a notification-area tooltip shows it unchanged: Windows draws tooltips as plain
-// text, while on Linux both the X11 tray's tooltip and a StatusNotifier item's read markup, so
-// there the text is turned into markup that shows it as it is (device names are outside text).
-QString TrayToolTipText(const QString& plain);
 
 // A local path as the system shows it (UTF-16 on Windows, the file-name encoding elsewhere).
 QString FromPath(const std::filesystem::path& path);

@@ -15,7 +15,6 @@
 
 #include "common/ByteFiles.h"
 #include "common/SystemText.h"
-#include "common/WindowsApi.h"
 #include "console/DisplayWidth.h"
 #include "console/Options.h"
 #include "console/ProgressLine.h"
@@ -23,6 +22,10 @@
 #include "support/EmulatorUnderTest.h"
 #include "support/ScreenModel.h"
 #include "support/TempDir.h"
+
+#ifdef _WIN32
+#include "common/SystemApiWindows.h"
+#endif
 
 namespace kavos::test {
 namespace {

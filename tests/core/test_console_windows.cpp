@@ -6,9 +6,9 @@
 #include <csignal>
 #include <string>
 
+#include "console/ConsoleEventsWindows.h"
+#include "console/ConsoleTextWindows.h"
 #include "console/Interrupt.h"
-#include "console/platform/ConsoleEvents.h"
-#include "console/platform/ConsoleText.h"
 
 namespace kavos::console {
 namespace {

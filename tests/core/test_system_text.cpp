@@ -2,8 +2,8 @@
 // Windows gives them in its ANSI code page (1250 on the Czech system of the test run).
 #include <gtest/gtest.h>
 
+#include "common/SystemApiWindows.h"
 #include "common/SystemText.h"
-#include "common/WindowsApi.h"
 
 namespace kavos::test {
 namespace {

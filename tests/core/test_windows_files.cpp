@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 
 #include "common/ByteFiles.h"
 #include "common/Errors.h"

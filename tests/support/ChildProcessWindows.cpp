@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "common/WindowsText.h"
+#include "common/CodePageWindows.h"
 
 namespace kavos::test {
 

@@ -14,7 +14,7 @@
 #include "support/DeviceScripts.h"
 #include "support/EventsUntil.h"
 #include "support/FormFixture.h"
-#include "ui/Text.h"
+#include "ui/TrayToolTipText.h"
 
 namespace kavos::test {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "support/EventsUntil.h"
 #include "support/TempDir.h"
-#include "ui/DesktopNotifier.h"
+#include "ui/DesktopNotifierDbus.h"
 
 namespace kavos::test {
 

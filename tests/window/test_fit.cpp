@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #ifdef _WIN32
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 #endif
 
 #include "support/FormFixture.h"

@@ -15,7 +15,7 @@
 #include "support/FormFixture.h"
 
 #if defined(_WIN32)
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 #elif !defined(__APPLE__)
 #include <X11/Xlib.h>
 #include <poll.h>

@@ -4,7 +4,7 @@
 // Exit code 0 when the event was sent.
 #include <cstdlib>
 
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) return 2;

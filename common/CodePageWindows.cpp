@@ -1,4 +1,4 @@
-#include "common/WindowsText.h"
+#include "common/CodePageWindows.h"
 
 #include <climits>
 

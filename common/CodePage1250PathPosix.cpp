@@ -1,26 +1,8 @@
 #include "common/CodePage1250Path.h"
 
-#ifdef _WIN32
-
-#include "common/WindowsText.h"
-#else
-#include "common/Iconv.h"
-#endif
+#include "common/IconvPosix.h"
 
 namespace kavos {
-
-#ifdef _WIN32
-std::optional<std::filesystem::path> CodePage1250ToPath(std::string_view deviceName) {
-  std::optional<std::wstring> wide = WideFromCodePage(deviceName, kDeviceCodePage);
-  if (!wide) return std::nullopt;
-  return std::filesystem::path(std::move(*wide));
-}
-
-std::optional<std::string> PathToCodePage1250(const std::filesystem::path& fileName) {
-  return CodePageFromWide(fileName.native(), kDeviceCodePage);
-}
-
-#else
 
 std::optional<std::filesystem::path> CodePage1250ToPath(std::string_view deviceName) {
   thread_local Iconv toUtf8("UTF-8", "CP1250");
@@ -36,7 +18,5 @@ std::optional<std::string> PathToCodePage1250(const std::filesystem::path& fileN
   if (toDevice.Convert(name, bytes) != 0) return std::nullopt;
   return bytes;
 }
-
-#endif
 
 }  // namespace kavos

@@ -1,7 +1,8 @@
-// Linux: the desktop's notification service, whether or not a notification area shows the icon.
+// Where the desktop has a session bus (Linux): its notification service, whether or not a
+// notification area shows the icon.
 #include <QDBusConnection>
 
-#include "ui/DesktopNotifier.h"
+#include "ui/DesktopNotifierDbus.h"
 
 namespace kavos {
 

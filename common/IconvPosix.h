@@ -3,7 +3,6 @@
 // code page 1250, the local disk's names in UTF-8; both directions go through this.
 #pragma once
 
-#ifndef _WIN32
 #include <iconv.h>
 
 #include <string>
@@ -29,4 +28,3 @@ class Iconv {
 };
 
 }  // namespace kavos
-#endif

@@ -1,4 +1,4 @@
-#include "ui/DesktopNotifier.h"
+#include "ui/DesktopNotifierDbus.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

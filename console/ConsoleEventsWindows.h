@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 
 namespace kavos::console {
 

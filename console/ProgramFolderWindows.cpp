@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 
 namespace kavos::console {
 

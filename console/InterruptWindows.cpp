@@ -4,9 +4,9 @@
 
 #include <csignal>
 
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
+#include "console/ConsoleEventsWindows.h"
 #include "console/InterruptRule.h"
-#include "console/platform/ConsoleEvents.h"
 
 namespace kavos::console {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/RunningMark.h"
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 #include "console/Commands.h"
 #include "console/LogFile.h"
 #include "console/Options.h"

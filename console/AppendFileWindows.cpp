@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 
 namespace kavos::console {
 

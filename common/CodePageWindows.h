@@ -2,12 +2,11 @@
 // calls of each conversion (one to measure, one to convert) and their failures.
 #pragma once
 
-#ifdef _WIN32
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 
 namespace kavos {
 
@@ -23,4 +22,3 @@ std::optional<std::wstring> WideFromCodePage(std::string_view bytes, UINT codePa
 std::optional<std::string> CodePageFromWide(std::wstring_view wide, UINT codePage);
 
 }  // namespace kavos
-#endif

@@ -1,6 +1,5 @@
-#include "common/Iconv.h"
+#include "common/IconvPosix.h"
 
-#ifndef _WIN32
 #include <cerrno>
 #include <stdexcept>
 
@@ -33,4 +32,3 @@ int Iconv::Convert(std::string_view& in, std::string& out) {
 }
 
 }  // namespace kavos
-#endif

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/WindowsApi.h"
+#include "common/SystemApiWindows.h"
 #include "console/LineBuffer.h"
 
 namespace kavos::console {

@@ -6,8 +6,8 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include "common/WindowsApi.h"
-#include "console/platform/ConsoleText.h"
+#include "common/SystemApiWindows.h"
+#include "console/ConsoleTextWindows.h"
 
 namespace kavos::console {
 namespace {
@@ -36,7 +36,7 @@ int WindowColumns(HANDLE console) {
   return columns > 0 ? columns : kDefaultColumns;
 }
 
-// From here on `stream` writes to `console` as UTF-16 (ConsoleText.h). The buffer lives as
+// From here on `stream` writes to `console` as UTF-16 (ConsoleTextWindows.h). The buffer lives as
 // long as the program: the standard streams are flushed after every static object has ended.
 void WriteAsConsoleText(std::ostream& stream, HANDLE console) {
   stream.flush();

@@ -2,7 +2,6 @@
 // break std::min and std::max) and without the parts of it that nothing here uses.
 #pragma once
 
-#ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -10,4 +9,3 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#endif

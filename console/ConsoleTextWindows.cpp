@@ -1,9 +1,9 @@
-#include "console/platform/ConsoleText.h"
+#include "console/ConsoleTextWindows.h"
 
 #include <algorithm>
 
+#include "common/CodePageWindows.h"
 #include "common/Utf8.h"
-#include "common/WindowsText.h"
 
 namespace kavos::console {
 namespace {

@@ -1,0 +1,20 @@
+#include "common/LocalPath.h"
+
+#include "common/CodePage1250Path.h"
+#include "common/Errors.h"
+
+namespace kavos {
+
+std::filesystem::path LocalFolder(std::string_view folderText) {
+  return std::filesystem::path(folderText);
+}
+
+std::string LocalText(const std::filesystem::path& path) { return path.native(); }
+
+std::filesystem::path LocalFileName(std::string_view deviceName) {
+  std::optional<std::filesystem::path> name = CodePage1250ToPath(deviceName);
+  if (!name) throw InOutError(kInvalidFileName);
+  return *std::move(name);
+}
+
+}  // namespace kavos

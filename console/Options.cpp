@@ -95,7 +95,7 @@ when the device gives its size as 0 (such a file is never stored), else "new".
 Creates no file.
 
   --json    one JSON array of objects {"name", "size", "downloaded", "empty"}
-            instead; a size the entry does not give as digits is null
+            instead; a size the entry does not give in bytes is null
 )"},
     {Command::kGet, std::string(R"(Usage: kavos get [--json] --new
    or: kavos get [--json] --all

@@ -113,12 +113,12 @@ class Session {
     } else if (!MarkNamed()) {
       return kExitFailed;
     }
-    std::unordered_map<std::string, std::string> sizes;
+    std::unordered_map<std::string, std::optional<std::uint64_t>> sizes;
     int files = 0;
     for (int i = 0; i < list_.Count(); ++i) {
       if (!list_.Marked(i)) continue;
       const std::string name = EntryFileName(list_.Text(i));
-      sizes[name] = ReadListEntry(list_.Text(i)).furtherText;
+      sizes[name] = ReadListEntry(list_.Text(i)).size;
       ++files;
     }
     if (files == 0) {

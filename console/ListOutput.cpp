@@ -44,15 +44,14 @@ void PrintPlainList(const std::vector<ListedFile>& files, std::ostream& out) {
 }
 
 void PrintJsonList(const std::vector<ListedFile>& files, std::ostream& out) {
-  out << "[";
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const ListedFile& file = files[i];
-    out << (i == 0 ? "\n  " : ",\n  ") << "{\"name\": " << JsonString(file.name)
-        << ", \"size\": " << (file.size ? std::to_string(*file.size) : "null")
-        << ", \"downloaded\": " << (file.downloaded ? "true" : "false")
-        << ", \"empty\": " << (file.Empty() ? "true" : "false") << "}";
+  Json list = Json::array();
+  for (const ListedFile& file : files) {
+    list.push_back(Json::object({{"name", file.name},
+                                 {"size", ValueOrNull(file.size)},
+                                 {"downloaded", file.downloaded},
+                                 {"empty", file.Empty()}}));
   }
-  out << (files.empty() ? "]\n" : "\n]\n");
+  WriteJson(list, out);
 }
 
 }  // namespace kavos::console

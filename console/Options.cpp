@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "common/Arguments.h"
+#include "link/Protocol.h"
+#include "probe/Probe.h"
 
 namespace kavos::console {
 namespace {
@@ -23,7 +25,8 @@ file instead. Each run there starts with a line that gives its time and its
 command line and ends with one that gives its exit code.
 )";
 
-const char* const kCommandsAndOptionsHelp = R"(
+std::string CommandsAndOptionsHelp() {
+  return R"(
 Commands:
   list                 print the device's files: name, size, downloaded or new
   get --new            download every listed file the register lacks
@@ -37,8 +40,10 @@ Commands:
 
 Options:
   --host ADDRESS       the device's address (default: ip in the settings, else
-                       the device's own default, 192.168.8.222)
-  --port N             the device's port (default: port in the settings, else 8080)
+                       the device's own default, )" +
+         std::string(kDefaultDeviceAddress) + R"()
+  --port N             the device's port (default: port in the settings, else )" +
+         std::to_string(kDefaultDevicePort) + R"()
   --dir FOLDER         where downloaded files go (default: Dir in the settings)
   --settings FILE      the settings file to read (default: the window's inici.ini);
                        it is never written
@@ -54,6 +59,7 @@ Options:
   -h, --help           show this text, or a command's text after the command
   --version            show the version
 )";
+}
 
 std::string LogOptionHelp() {
   return "  --log FILE           where the output goes (default: kavosw.log beside the\n"
@@ -136,7 +142,7 @@ failed.
 Connects to the device, sends the connection test and prints the device's
 answer.
 )"},
-    {Command::kCheck, R"(Usage: kavos check [--json]
+    {Command::kCheck, std::string(R"(Usage: kavos check [--json]
 
 Probes the device and reports where it departs from what the client expects,
 changing nothing on the device and leaving nothing on this computer. Each over
@@ -145,8 +151,10 @@ a connection of its own, it sends: the connection test ("TEST"); the list
 file of at least two packets ("SS_NS", the name, "SS1" after each packet, and
 once "SS0", which asks for the first packet again), stored in a temporary
 folder that is removed at once; "DL_NS" alone, after whose go-ahead it closes
-the connection without naming a file, so nothing is deleted; and "TEST" 7
-times on a connection that acknowledges as most clients do, then 7 times on
+the connection without naming a file, so nothing is deleted; and "TEST" )") +
+                          std::to_string(probe::kSeriesLength) + R"(
+times on a connection that acknowledges as most clients do, then )" +
+                          std::to_string(probe::kSeriesLength) + R"( times on
 one that acknowledges at once.
 
 It prints one line per finding: its verdict (ok; deviation: an answer the
@@ -170,9 +178,10 @@ checked, the device's test text, and the count of deviations and faults.
 Exit codes: 0 every finding ok; 1 a deviation or a fault; 3 the device could
 not be reached (said on standard error, nothing on standard output).
 )"},
-    {Command::kWatch, R"(Usage: kavos watch --every MINUTES
+    {Command::kWatch, std::string(R"(Usage: kavos watch --every MINUTES
 
-Runs "kavos get --new" now and then every MINUTES minutes (1 to 1440), until
+Runs "kavos get --new" now and then every MINUTES minutes (1 to )") +
+                          std::to_string(kLongestInterval) + R"(), until
 SIGINT or SIGTERM (Ctrl-C; on Windows also Ctrl-Break). A failed run is
 reported and the next one goes ahead, so the device may be away for a while.
 Each line starts with the local time; after each run a line says when the next
@@ -213,8 +222,8 @@ std::string GeneralHelp(Face face) {
   const std::string usage = "Usage: " + std::string(ProgramName(face)) +
                             " [options] COMMAND [command options] [NAME...]\n";
   if (face == Face::kConsole)
-    return usage + kConsoleIntro + kCommandsAndOptionsHelp + kExitCodesHelp;
-  return usage + kWindowlessIntro + kCommandsAndOptionsHelp + LogOptionHelp() + kExitCodesHelp;
+    return usage + kConsoleIntro + CommandsAndOptionsHelp() + kExitCodesHelp;
+  return usage + kWindowlessIntro + CommandsAndOptionsHelp() + LogOptionHelp() + kExitCodesHelp;
 }
 
 // A command's help, its usage lines naming the program that reads the command line.
@@ -335,7 +344,10 @@ class Parser {
       options_.traceFile = value;
     } else {
       const auto minutes = WholeNumber(value, 1, kLongestInterval);
-      if (!minutes) return "--every takes minutes from 1 to 1440, not '" + value + "'";
+      if (!minutes) {
+        return "--every takes minutes from 1 to " + std::to_string(kLongestInterval) + ", not '" +
+               value + "'";
+      }
       options_.everyMinutes = *minutes;
     }
     return std::nullopt;

@@ -7,6 +7,8 @@
 
 #include "asio/ip/address.hpp"
 #include "common/Arguments.h"
+#include "emulator/Session.h"
+#include "link/ListEntry.h"
 #include "link/Protocol.h"
 
 namespace kavos::emulator {
@@ -31,8 +33,14 @@ const std::set<std::string, std::less<>> kReplayGoesWith = {"--address", "--port
                                                             "--folder"};
 
 int PacketNumber(const std::string& option, const std::string& text) {
-  // Packet numbers run from 1 up to the last code below the fixed codes.
-  return NumberArgument<int>(option, text, 1, kCodeContinue - 1);
+  return NumberArgument<int>(option, text, 1, kLastPacketNumber);
+}
+
+// "9,996": digits in groups of three, as the help writes its larger numbers.
+std::string Grouped(int number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
 }
 
 }  // namespace
@@ -139,24 +147,31 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string HelpText(std::string_view program) {
-  std::string text = "Usage: " + std::string(program) + " --folder DIR [options]\n";
-  text += "  or:  " + std::string(program) + " [options] -- DIR\n";
-  text += "  or:  " + std::string(program) + " --replay FILE [--address A] [--port N] [-v]\n";
-  text += R"(
+  const std::string name(program);
+  const std::string packetSizes = "1 to " + std::to_string(kReceiveBufferSize) + " (default " +
+                                  std::to_string(kDefaultPacketSize) + ")";
+  const std::string refusal = std::to_string(kCodeError);
+  return "Usage: " + name + " --folder DIR [options]\n" +  //
+         "  or:  " + name + " [options] -- DIR\n" +        //
+         "  or:  " + name + " --replay FILE [--address A] [--port N] [-v]\n" + R"(
 Emulates the KAVOS disk over TCP: the files directly in DIR are the disk's
 files. Serves one connection at a time, and goes on serving after a client
 leaves. Stop it with Ctrl+C.
 
   --folder DIR          the folder to serve (required)
-  --address A           the address to listen on (default 127.0.0.1, this
+  --address A           the address to listen on (default )" +
+         std::string(kDefaultListenAddress) + R"(, this
                         machine only). Any other address, such as 0.0.0.0,
                         serves the folder to the network: anyone who reaches
                         it can read and delete its files.
-  --port N              the port (default 8080); 0 takes any free port. The
+  --port N              the port (default )" +
+         std::to_string(kDefaultDevicePort) + R"(); 0 takes any free port. The
                         port in use is printed at start as a line "port N".
-  --packet-size N       bytes per data packet, 1 to 1032 (default 1024)
+  --packet-size N       bytes per data packet, )" +
+         packetSizes + R"(
   --name-gap MS         a file name is complete after MS milliseconds without
-                        further bytes (default 40)
+                        further bytes (default )" +
+         std::to_string(kDefaultNameGap.count()) + R"()
   --split-writes        write each response's header and its payload apart,
                         with Nagle's algorithm on, as some devices do: the
                         payload waits for the header's acknowledgement (a
@@ -170,17 +185,21 @@ leaves. Stop it with Ctrl+C.
   --version             show the version
   --                    end of the options: the folder follows
 
-Listed are the regular files named "name.ext" (one dot, a 3-character
+Listed are the regular files named "name.ext" (one dot, a )" +
+         std::to_string(kExtensionSize) + R"(-character
 extension); every other file is left out with a warning. A list entry is the
-name followed by the size in bytes in 10 characters. Names go on the wire as
+name followed by the size in bytes in )" +
+         std::to_string(kFurtherTextSize) + R"( characters. Names go on the wire as
 the folder's bytes; the emulator's own texts are in code page 1250. Files of
 any size are served, even over the client's limit of 1,000,000 bytes, up to
-9,996 packets (the highest packet number); a larger file is refused.
+)" + Grouped(kLastPacketNumber) +
+         R"( packets (the highest packet number); a larger file is refused.
 
 Commands are read as the client writes them, without a terminator: a command
 is complete when the bytes received equal a command word. A file name (after
 the go-ahead to "SS_NS" or "DL_NS") is complete after the name gap without
-further bytes. A connection silent for 60 s is closed.
+further bytes. A connection silent for )" +
+         std::to_string(kIdleLimit.count()) + R"( s is closed.
 
 Faults (each fixed packet fault happens once in every download: the first
 sending of that packet carries it, any later one is clean):
@@ -189,12 +208,16 @@ sending of that packet carries it, any later one is clean):
   --silent-packet N       send nothing for packet N; "SS0" gets it
   --malformed-packet N    send only a header with a non-numeric length field
                           instead of packet N
-  --oversized-packet N    send packet N with the length field 1033 and 1033
+  --oversized-packet N    send packet N with the length field )" +
+         std::to_string(kOversizedLength) + " and " + std::to_string(kOversizedLength) + R"(
                           bytes of payload (over the client's buffer)
   --close-after N         close each connection after its N-th response
-  --refuse-download TEXT  answer "SS_NS" with 9999 and TEXT
-  --refuse-delete TEXT    answer "DL_NS" with 9999 and TEXT
-  --refuse-list TEXT      answer "NS_ALL" with 9999 and TEXT
+  --refuse-download TEXT  answer "SS_NS" with )" +
+         refusal + R"( and TEXT
+  --refuse-delete TEXT    answer "DL_NS" with )" +
+         refusal + R"( and TEXT
+  --refuse-list TEXT      answer "NS_ALL" with )" +
+         refusal + R"( and TEXT
   --fault-rate R          with chance R (0 to 1) per response, add a random
                           fault that fits the response: to data packets a
                           duplicate, silence, malformed or oversized header,
@@ -203,7 +226,6 @@ sending of that packet carries it, any later one is clean):
   --seed S                seed of the random faults (default: a random seed,
                           shown in the log), to repeat a run
 )";
-  return text;
 }
 
 std::string VersionText(std::string_view program) {

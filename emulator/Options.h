@@ -14,6 +14,8 @@
 
 namespace kavos::emulator {
 
+// This machine alone: the emulator serves its folder to the network only when told to.
+inline constexpr std::string_view kDefaultListenAddress = "127.0.0.1";
 inline constexpr std::size_t kDefaultPacketSize = 1024;
 // How long a file name may pause before it counts as complete. The client
 // writes a name in one piece, so on a local or wireless link its pieces
@@ -22,7 +24,7 @@ inline constexpr std::chrono::milliseconds kDefaultNameGap{40};
 
 struct Options {
   std::filesystem::path folder;
-  std::string address = "127.0.0.1";
+  std::string address{kDefaultListenAddress};
   // The device's own port, so only the address needs changing in the client's window; 0: any
   // free port, reported at start.
   uint16_t port = kDefaultDevicePort;

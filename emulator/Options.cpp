@@ -1,7 +1,6 @@
 #include "emulator/Options.h"
 
 #include <charconv>
-#include <functional>
 #include <map>
 #include <set>
 
@@ -43,89 +42,94 @@ std::string Grouped(int number) {
   return digits;
 }
 
-}  // namespace
+void SetAddress(Options& o, const std::string& option, const std::string& value) {
+  asio::error_code error;
+  asio::ip::make_address(value, error);
+  if (error) throw OptionsError(option + ": '" + value + "' is not an IP address");
+  o.address = value;
+}
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  CommandLine line;
-  Options& o = line.options;
-  FaultSettings& f = o.faults;
-  bool folderGiven = false;
-  auto setFolder = [&](const std::string& folder) {
-    if (folderGiven) throw OptionsError("more than one folder: '" + folder + "'");
-    o.folder = folder;
-    folderGiven = true;
-  };
-  using Setter = std::function<void(const std::string& option, const std::string& value)>;
-  // Options that take a value.
-  const std::map<std::string, Setter, std::less<>> valued = {
-      {"--folder", [&](auto&, auto& v) { setFolder(v); }},
-      {"--address",
-       [&](auto& option, auto& v) {
-         asio::error_code error;
-         asio::ip::make_address(v, error);
-         if (error) throw OptionsError(option + ": '" + v + "' is not an IP address");
-         o.address = v;
-       }},
-      {"--port",
-       [&](auto& option, auto& v) { o.port = NumberArgument<uint16_t>(option, v, 0, 65535); }},
-      {"--packet-size",
-       [&](auto& option, auto& v) {
-         o.packetSize = NumberArgument<std::size_t>(option, v, 1, kReceiveBufferSize);
-       }},
-      {"--name-gap",
-       [&](auto& option, auto& v) {
-         o.nameGap = std::chrono::milliseconds(NumberArgument<int>(option, v, 1, 10000));
-       }},
-      {"--delay",
-       [&](auto& option, auto& v) {
-         f.delay = std::chrono::milliseconds(NumberArgument<int>(option, v, 0, 600000));
-       }},
-      {"--duplicate-packet",
-       [&](auto& option, auto& v) { f.duplicatePacket = PacketNumber(option, v); }},
-      {"--silent-packet", [&](auto& option, auto& v) { f.silentPacket = PacketNumber(option, v); }},
-      {"--malformed-packet",
-       [&](auto& option, auto& v) { f.malformedPacket = PacketNumber(option, v); }},
-      {"--oversized-packet",
-       [&](auto& option, auto& v) { f.oversizedPacket = PacketNumber(option, v); }},
-      {"--close-after",
-       [&](auto& option, auto& v) { f.closeAfter = NumberArgument<int>(option, v, 1, 1 << 30); }},
-      {"--refuse-download", [&](auto&, auto& v) { f.refuseDownload = v; }},
-      {"--refuse-delete", [&](auto&, auto& v) { f.refuseDelete = v; }},
-      {"--refuse-list", [&](auto&, auto& v) { f.refuseList = v; }},
-      {"--replay", [&](auto&, auto& v) { o.replay = v; }},
-      {"--seed",
-       [&](auto& option, auto& v) { f.seed = NumberArgument<uint32_t>(option, v, 0, UINT32_MAX); }},
-      {"--fault-rate",
-       [&](auto& option, auto& v) { f.faultRate = NumberArgument<double>(option, v, 0.0, 1.0); }},
-  };
+constexpr std::string_view kFolderOption = "--folder";
 
+using Setter = void (*)(Options&, const std::string& option, const std::string& value);
+
+// The options that take a value, each with what it sets; --folder, which may be given once,
+// is the parser's own.
+const std::map<std::string, Setter, std::less<>> kSetters = {
+    {"--address", SetAddress},
+    {"--port", [](Options& o, auto& option,
+                  auto& v) { o.port = NumberArgument<uint16_t>(option, v, 0, 65535); }},
+    {"--packet-size",
+     [](Options& o, auto& option, auto& v) {
+       o.packetSize = NumberArgument<std::size_t>(option, v, 1, kReceiveBufferSize);
+     }},
+    {"--name-gap",
+     [](Options& o, auto& option, auto& v) {
+       o.nameGap = std::chrono::milliseconds(NumberArgument<int>(option, v, 1, 10000));
+     }},
+    {"--delay",
+     [](Options& o, auto& option, auto& v) {
+       o.faults.delay = std::chrono::milliseconds(NumberArgument<int>(option, v, 0, 600000));
+     }},
+    {"--duplicate-packet",
+     [](Options& o, auto& option, auto& v) { o.faults.duplicatePacket = PacketNumber(option, v); }},
+    {"--silent-packet",
+     [](Options& o, auto& option, auto& v) { o.faults.silentPacket = PacketNumber(option, v); }},
+    {"--malformed-packet",
+     [](Options& o, auto& option, auto& v) { o.faults.malformedPacket = PacketNumber(option, v); }},
+    {"--oversized-packet",
+     [](Options& o, auto& option, auto& v) { o.faults.oversizedPacket = PacketNumber(option, v); }},
+    {"--close-after",
+     [](Options& o, auto& option, auto& v) {
+       o.faults.closeAfter = NumberArgument<int>(option, v, 1, 1 << 30);
+     }},
+    {"--refuse-download", [](Options& o, auto&, auto& v) { o.faults.refuseDownload = v; }},
+    {"--refuse-delete", [](Options& o, auto&, auto& v) { o.faults.refuseDelete = v; }},
+    {"--refuse-list", [](Options& o, auto&, auto& v) { o.faults.refuseList = v; }},
+    {"--replay", [](Options& o, auto&, auto& v) { o.replay = v; }},
+    {"--seed", [](Options& o, auto& option,
+                  auto& v) { o.faults.seed = NumberArgument<uint32_t>(option, v, 0, UINT32_MAX); }},
+    {"--fault-rate",
+     [](Options& o, auto& option, auto& v) {
+       o.faults.faultRate = NumberArgument<double>(option, v, 0.0, 1.0);
+     }},
+};
+
+OptionNames Names() {
   OptionNames names{
       .help = {"--help", "-h"}, .flags = {"--verbose", "-v", "--split-writes"}, .valued = {}};
-  for (const auto& option : valued) names.valued.push_back(option.first);
-  std::vector<std::string> afterOptions;  // the words after "--": the folder alone
-  bool optionsEnded = false;
-  std::vector<std::string> shaping;  // options that shape a folder's responses, as given
-  for (const Argument& argument : ReadArguments(arguments, names)) {
+  names.valued.push_back(kFolderOption);
+  for (const auto& [name, setter] : kSetters) names.valued.push_back(name);
+  return names;
+}
+
+// Takes the arguments as the shared reader reads them, in order; the first problem throws.
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  CommandLine Run() {
+    for (const Argument& argument : ReadArguments(arguments_, Names())) Take(argument);
+    if (afterOptions_.size() > 1) {
+      throw OptionsError("unexpected argument '" + afterOptions_[1] + "'");
+    }
+    if (afterOptions_.size() == 1) SetFolder(afterOptions_.front());
+    CheckWhatIsServed();
+    return line_;
+  }
+
+ private:
+  void Take(const Argument& argument) {
     switch (argument.kind) {
-      case Argument::Kind::kHelp: line.help = true; break;
-      case Argument::Kind::kVersion: line.version = true; break;
-      case Argument::Kind::kFlag:
-        if (argument.name == "--split-writes") {
-          o.splitWrites = true;
-          shaping.push_back(argument.name);
-        } else {
-          o.verbose = true;
-        }
-        break;
-      case Argument::Kind::kValued:
-        valued.at(argument.name)(argument.name, argument.value);
-        if (!kReplayGoesWith.contains(argument.name)) shaping.push_back(argument.name);
-        break;
-      case Argument::Kind::kOptionsEnd: optionsEnded = true; break;
+      case Argument::Kind::kHelp: line_.help = true; break;
+      case Argument::Kind::kVersion: line_.version = true; break;
+      case Argument::Kind::kFlag: TakeFlag(argument.name); break;
+      case Argument::Kind::kValued: TakeValue(argument.name, argument.value); break;
+      case Argument::Kind::kOptionsEnd: optionsEnded_ = true; break;
       case Argument::Kind::kWord:
         // Before "--" the emulator takes options alone.
-        if (!optionsEnded) throw OptionsError("unknown option '" + argument.typed + "'");
-        afterOptions.push_back(argument.typed);
+        if (!optionsEnded_) throw OptionsError("unknown option '" + argument.typed + "'");
+        afterOptions_.push_back(argument.typed);
         break;
       case Argument::Kind::kUnknownOption:
       case Argument::Kind::kUnwantedValue:
@@ -133,17 +137,57 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case Argument::Kind::kMissingValue: throw OptionsError(argument.name + " needs a value");
     }
   }
-  if (afterOptions.size() > 1) throw OptionsError("unexpected argument '" + afterOptions[1] + "'");
-  if (afterOptions.size() == 1) setFolder(afterOptions.front());
-  if (!o.replay.empty()) {
-    if (folderGiven) throw OptionsError("--replay serves the trace: no folder goes with it");
-    if (!shaping.empty())
-      throw OptionsError("--replay answers as the trace did: " + shaping.front() +
-                         " does not go with it");
-  } else if (!line.help && !line.version && !folderGiven) {
-    throw OptionsError("--folder DIR or --replay FILE is required");
+
+  void TakeFlag(const std::string& name) {
+    if (name == "--split-writes") {
+      line_.options.splitWrites = true;
+      shaping_.push_back(name);
+    } else {
+      line_.options.verbose = true;
+    }
   }
-  return line;
+
+  void TakeValue(const std::string& name, const std::string& value) {
+    if (name == kFolderOption) {
+      SetFolder(value);
+    } else {
+      kSetters.at(name)(line_.options, name, value);
+    }
+    if (!kReplayGoesWith.contains(name)) shaping_.push_back(name);
+  }
+
+  void SetFolder(const std::string& folder) {
+    if (folderGiven_) throw OptionsError("more than one folder: '" + folder + "'");
+    line_.options.folder = folder;
+    folderGiven_ = true;
+  }
+
+  // A folder or a trace to serve, and with a trace none of the options that shape what a
+  // folder's device sends; with --help or --version nothing needs to be served.
+  void CheckWhatIsServed() const {
+    if (!line_.options.replay.empty()) {
+      if (folderGiven_) throw OptionsError("--replay serves the trace: no folder goes with it");
+      if (!shaping_.empty()) {
+        throw OptionsError("--replay answers as the trace did: " + shaping_.front() +
+                           " does not go with it");
+      }
+    } else if (!line_.help && !line_.version && !folderGiven_) {
+      throw OptionsError("--folder DIR or --replay FILE is required");
+    }
+  }
+
+  const std::vector<std::string>& arguments_;
+  CommandLine line_;
+  bool folderGiven_ = false;
+  bool optionsEnded_ = false;
+  std::vector<std::string> afterOptions_;  // the words after "--": the folder alone
+  std::vector<std::string> shaping_;       // options that shape a folder's responses, as given
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  return Parser(arguments).Run();
 }
 
 std::string HelpText(std::string_view program) {

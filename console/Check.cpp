@@ -121,7 +121,8 @@ int CheckExitCode(const Report& report) {
   return report.Worst() == Verdict::kOk ? kExitDone : kExitFailed;
 }
 
-int RunCheck(const Options& options, const Setup& setup, Terminal& terminal, WireTrace* trace) {
+int RunCheck(const ConsoleOptions& options, const Setup& setup, Terminal& terminal,
+             WireTrace* trace) {
   probe::ProbeSettings settings;
   settings.trace = trace;
   settings.host = setup.host;

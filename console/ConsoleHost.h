@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "console/ConsoleConnection.h"
+#include "console/ConsoleOptions.h"
 #include "console/FileResults.h"
-#include "console/Options.h"
 #include "console/ProgressLine.h"
 #include "console/Terminal.h"
 #include "operations/EngineState.h"

@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "console/Options.h"
+#include "console/ConsoleOptions.h"
 #include "support/ChildProcess.h"
 #include "support/ScriptedDevice.h"
 #include "support/TempDir.h"

@@ -22,7 +22,7 @@ inline constexpr std::size_t kDefaultPacketSize = 1024;
 // follow each other within a few milliseconds.
 inline constexpr std::chrono::milliseconds kDefaultNameGap{40};
 
-struct Options {
+struct EmulatorOptions {
   std::filesystem::path folder;
   std::string address{kDefaultListenAddress};
   // The device's own port, so only the address needs changing in the client's window; 0: any
@@ -46,7 +46,7 @@ class OptionsError : public std::runtime_error {
 };
 
 struct CommandLine {
-  Options options;
+  EmulatorOptions options;
   bool help = false;     // --help: show HelpText and do nothing else
   bool version = false;  // --version: show VersionText and do nothing else
 };

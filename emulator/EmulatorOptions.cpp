@@ -1,4 +1,4 @@
-#include "emulator/Options.h"
+#include "emulator/EmulatorOptions.h"
 
 #include <charconv>
 #include <map>
@@ -42,7 +42,7 @@ std::string Grouped(int number) {
   return digits;
 }
 
-void SetAddress(Options& o, const std::string& option, const std::string& value) {
+void SetAddress(EmulatorOptions& o, const std::string& option, const std::string& value) {
   asio::error_code error;
   asio::ip::make_address(value, error);
   if (error) throw OptionsError(option + ": '" + value + "' is not an IP address");
@@ -51,46 +51,46 @@ void SetAddress(Options& o, const std::string& option, const std::string& value)
 
 constexpr std::string_view kFolderOption = "--folder";
 
-using Setter = void (*)(Options&, const std::string& option, const std::string& value);
+using Setter = void (*)(EmulatorOptions&, const std::string& option, const std::string& value);
 
 // The options that take a value, each with what it sets; --folder, which may be given once,
 // is the parser's own.
 const std::map<std::string, Setter, std::less<>> kSetters = {
     {"--address", SetAddress},
-    {"--port", [](Options& o, auto& option,
+    {"--port", [](auto& o, auto& option,
                   auto& v) { o.port = NumberArgument<uint16_t>(option, v, 0, 65535); }},
     {"--packet-size",
-     [](Options& o, auto& option, auto& v) {
+     [](auto& o, auto& option, auto& v) {
        o.packetSize = NumberArgument<std::size_t>(option, v, 1, kReceiveBufferSize);
      }},
     {"--name-gap",
-     [](Options& o, auto& option, auto& v) {
+     [](auto& o, auto& option, auto& v) {
        o.nameGap = std::chrono::milliseconds(NumberArgument<int>(option, v, 1, 10000));
      }},
     {"--delay",
-     [](Options& o, auto& option, auto& v) {
+     [](auto& o, auto& option, auto& v) {
        o.faults.delay = std::chrono::milliseconds(NumberArgument<int>(option, v, 0, 600000));
      }},
     {"--duplicate-packet",
-     [](Options& o, auto& option, auto& v) { o.faults.duplicatePacket = PacketNumber(option, v); }},
+     [](auto& o, auto& option, auto& v) { o.faults.duplicatePacket = PacketNumber(option, v); }},
     {"--silent-packet",
-     [](Options& o, auto& option, auto& v) { o.faults.silentPacket = PacketNumber(option, v); }},
+     [](auto& o, auto& option, auto& v) { o.faults.silentPacket = PacketNumber(option, v); }},
     {"--malformed-packet",
-     [](Options& o, auto& option, auto& v) { o.faults.malformedPacket = PacketNumber(option, v); }},
+     [](auto& o, auto& option, auto& v) { o.faults.malformedPacket = PacketNumber(option, v); }},
     {"--oversized-packet",
-     [](Options& o, auto& option, auto& v) { o.faults.oversizedPacket = PacketNumber(option, v); }},
+     [](auto& o, auto& option, auto& v) { o.faults.oversizedPacket = PacketNumber(option, v); }},
     {"--close-after",
-     [](Options& o, auto& option, auto& v) {
+     [](auto& o, auto& option, auto& v) {
        o.faults.closeAfter = NumberArgument<int>(option, v, 1, 1 << 30);
      }},
-    {"--refuse-download", [](Options& o, auto&, auto& v) { o.faults.refuseDownload = v; }},
-    {"--refuse-delete", [](Options& o, auto&, auto& v) { o.faults.refuseDelete = v; }},
-    {"--refuse-list", [](Options& o, auto&, auto& v) { o.faults.refuseList = v; }},
-    {"--replay", [](Options& o, auto&, auto& v) { o.replay = v; }},
-    {"--seed", [](Options& o, auto& option,
+    {"--refuse-download", [](auto& o, auto&, auto& v) { o.faults.refuseDownload = v; }},
+    {"--refuse-delete", [](auto& o, auto&, auto& v) { o.faults.refuseDelete = v; }},
+    {"--refuse-list", [](auto& o, auto&, auto& v) { o.faults.refuseList = v; }},
+    {"--replay", [](auto& o, auto&, auto& v) { o.replay = v; }},
+    {"--seed", [](auto& o, auto& option,
                   auto& v) { o.faults.seed = NumberArgument<uint32_t>(option, v, 0, UINT32_MAX); }},
     {"--fault-rate",
-     [](Options& o, auto& option, auto& v) {
+     [](auto& o, auto& option, auto& v) {
        o.faults.faultRate = NumberArgument<double>(option, v, 0.0, 1.0);
      }},
 };

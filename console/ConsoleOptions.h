@@ -28,7 +28,7 @@ enum class Verbosity { kQuiet, kNormal, kVerbose };
 // The program that reads the command line: kavos, or kavosw, its twin without a console
 // window (Windows), which takes --log FILE besides and names itself in its help and errors.
 enum class Face { kConsole, kWindowless };
-struct Options {
+struct ConsoleOptions {
   Command command = Command::kList;
   std::vector<std::string> names;  // as typed: UTF-8 on a terminal
   bool json = false;               // list, get, delete, check
@@ -68,7 +68,7 @@ inline constexpr int kOldLogsKept = 3;
 std::string_view CommandName(Command command);
 
 // Reads the arguments that follow the program name.
-std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
-                                                  Face face = Face::kConsole);
+std::variant<ConsoleOptions, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
+                                                         Face face = Face::kConsole);
 
 }  // namespace kavos::console

@@ -1,4 +1,4 @@
-#include "console/Options.h"
+#include "console/ConsoleOptions.h"
 
 #include <charconv>
 #include <map>
@@ -253,7 +253,7 @@ class Parser {
   Parser(const std::vector<std::string>& arguments, Face face)
       : arguments_(arguments), face_(face) {}
 
-  std::variant<Options, EarlyExit> Run() {
+  std::variant<ConsoleOptions, EarlyExit> Run() {
     for (const Argument& argument : ReadArguments(arguments_, OptionNamesOf(face_))) {
       if (auto problem = Take(argument)) return Usage(*problem);
     }
@@ -355,7 +355,7 @@ class Parser {
 
   // What the chosen command needs and refuses.
   std::optional<std::string> CheckCommand() const {
-    const Options& o = options_;
+    const ConsoleOptions& o = options_;
     const bool anyNames = !o.names.empty();
     if (quiet_ && verbose_) return "--quiet and --verbose cannot be used together";
     if (o.traceData && !o.traceFile) return "--trace-data belongs to --trace FILE";
@@ -390,7 +390,7 @@ class Parser {
 
   const std::vector<std::string>& arguments_;
   const Face face_;
-  Options options_;
+  ConsoleOptions options_;
   bool command_ = false;
   bool help_ = false;
   bool helpWord_ = false;  // help was asked for with the word "help"
@@ -401,8 +401,8 @@ class Parser {
 
 }  // namespace
 
-std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
-                                                  Face face) {
+std::variant<ConsoleOptions, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
+                                                         Face face) {
   return Parser(arguments, face).Run();
 }
 

@@ -64,6 +64,9 @@ inline constexpr int kLongestInterval = 24 * 60;  // watch --every, in minutes
 inline constexpr std::uintmax_t kLogSizeBound = 1024 * 1024;
 inline constexpr int kOldLogsKept = 3;
 
+// The program's name as its help and its errors give it: "kavos" or "kavosw".
+std::string_view ProgramName(Face face);
+
 // The command's word on the command line ("get").
 std::string_view CommandName(Command command);
 

@@ -1,10 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <QString>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include "common/Arguments.h"
 #include "records/LogonStart.h"
 
@@ -95,78 +90,6 @@ std::variant<int, StartOptions> HandleCommandLine(std::string_view program,
     return 0;
   }
   return start;
-}
-
-std::optional<std::string> MissingDisplay(const char* display, const char* waylandDisplay,
-                                          const char* qpaPlatform) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-  auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
-  if (!set(display) && !set(waylandDisplay) && !set(qpaPlatform)) {
-    return "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)";
-  }
-#else
-  (void)display, (void)waylandDisplay, (void)qpaPlatform;
-#endif
-  return std::nullopt;
-}
-
-std::optional<std::string> MissingDisplay() {
-  return MissingDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                        std::getenv("QT_QPA_PLATFORM"));
-}
-
-namespace {
-
-// The guard's state: there is one application object, so at most one guard.
-struct HeldMessage {
-  QtMsgType type;
-  QString category;
-  QString text;
-};
-std::string guardProgram;
-std::vector<HeldMessage> heldMessages;
-QtMessageHandler previousHandler = nullptr;
-
-bool IsPlatformCategory(const char* category) {
-  return category != nullptr && std::strncmp(category, "qt.qpa", 6) == 0;
-}
-
-}  // namespace
-
-PlatformStartGuard::PlatformStartGuard(std::string program) {
-  guardProgram = std::move(program);
-  heldMessages.clear();
-  previousHandler = qInstallMessageHandler(&PlatformStartGuard::Handle);
-}
-
-PlatformStartGuard::~PlatformStartGuard() {
-  qInstallMessageHandler(previousHandler);
-  // Passed on as they came, under their own categories.
-  for (const HeldMessage& held : heldMessages) {
-    const QByteArray category = held.category.toUtf8();
-    QMessageLogContext context(nullptr, 0, nullptr, category.constData());
-    qt_message_output(held.type, context, held.text);
-  }
-  heldMessages.clear();
-}
-
-void PlatformStartGuard::Handle(QtMsgType type, const QMessageLogContext& context,
-                                const QString& message) {
-  if (type == QtFatalMsg) {
-    // The platform's own first message names the cause (a display that cannot
-    // be reached, a plugin that is missing); Qt's closing text does not.
-    QString reason =
-        heldMessages.empty() ? message.section(QLatin1Char('\n'), 0, 0) : heldMessages.front().text;
-    std::fprintf(stderr, "%s: cannot open the window: %s\n", guardProgram.c_str(),
-                 reason.trimmed().toLocal8Bit().constData());
-    std::fflush(stderr);
-    std::_Exit(kExitNoWindow);
-  }
-  if (IsPlatformCategory(context.category)) {
-    heldMessages.push_back({type, QString::fromUtf8(context.category), message});
-    return;
-  }
-  previousHandler(type, context, message);  // Qt hands back its default handler when none was set
 }
 
 }  // namespace kavos

@@ -1,10 +1,7 @@
-// What the client does with its command line, and how it ends when no window
-// can be opened. Both run before the application object exists, so --help and
-// --version answer on a machine without a display, and a missing display ends
-// the program with one line and exit code 1 instead of Qt's abort.
+// What the client does with its command line. It runs before the application object exists,
+// so --help and --version answer on a machine without a display.
 #pragma once
 
-#include <QtGlobal>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -13,11 +10,9 @@
 #include <variant>
 #include <vector>
 
-namespace kavos {
+#include "app/ExitCodes.h"
 
-// Exit codes beside 0.
-inline constexpr int kExitNoWindow = 1;  // no display, or the platform failed to start
-inline constexpr int kExitBadArguments = 2;
+namespace kavos {
 
 // How the window starts.
 struct StartOptions {
@@ -36,30 +31,5 @@ struct StartOptions {
 std::variant<int, StartOptions> HandleCommandLine(std::string_view program,
                                                   const std::vector<std::string>& arguments,
                                                   std::ostream& out, std::ostream& err);
-
-// The reason why no window can be opened, when the environment names no
-// display (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) on a system whose
-// windows need one; nothing otherwise. Environment values are passed in so
-// that the rule can be tested.
-std::optional<std::string> MissingDisplay(const char* display, const char* waylandDisplay,
-                                          const char* qpaPlatform);
-// The same, for this process's environment.
-std::optional<std::string> MissingDisplay();
-
-// Guards the creation of the application object: while it lives, the
-// platform's messages (categories qt.qpa.*) are held back, and a fatal
-// failure to start the platform writes "<program>: cannot open the window:
-// <the platform's first message>" to stderr and ends the process with
-// kExitNoWindow. When the guard ends, held messages are passed on as usual.
-class PlatformStartGuard {
- public:
-  explicit PlatformStartGuard(std::string program);
-  ~PlatformStartGuard();
-  PlatformStartGuard(const PlatformStartGuard&) = delete;
-  PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
-
- private:
-  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
-};
 
 }  // namespace kavos

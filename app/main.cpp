@@ -9,8 +9,11 @@
 
 #include "app/Background.h"
 #include "app/CommandLine.h"
+#include "app/ExitCodes.h"
 #include "app/FontWarmUp.h"
 #include "app/MainWindow.h"
+#include "app/MissingDisplay.h"
+#include "app/PlatformStartGuard.h"
 #include "app/SingleWindow.h"
 #include "common/RunningMark.h"
 #include "link/WireTrace.h"

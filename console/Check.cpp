@@ -1,6 +1,6 @@
 #include "console/Check.h"
 
-#include <cstdio>
+#include <cmath>
 #include <vector>
 
 #include "console/Interrupt.h"
@@ -55,39 +55,22 @@ std::string Summary(const Report& report) {
   return summary;
 }
 
-std::string JsonNumber(const std::optional<uint16_t>& value) {
-  return value ? std::to_string(*value) : "null";
-}
+// To the microsecond, three decimals of a millisecond: finer means nothing over a network.
+Json MillisecondsJson(probe::Milliseconds value) { return std::round(value.count() * 1000) / 1000; }
 
-std::string JsonMilliseconds(probe::Milliseconds value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", value.count());
-  return text;
-}
-
-std::string JsonOrNull(const std::string& text) { return text.empty() ? "null" : JsonString(text); }
-
-std::string JsonFinding(const Finding& finding) {
-  std::string received = "null";
+Json FindingJson(const Finding& finding) {
+  Json received;
   if (finding.received) {
-    received = "{\"header\": " + JsonString(finding.received->header) +
-               ", \"code\": " + JsonNumber(finding.received->code) +
-               ", \"length\": " + JsonNumber(finding.received->length) + "}";
+    received = Json::object({{"header", finding.received->header},
+                             {"code", ValueOrNull(finding.received->code)},
+                             {"length", ValueOrNull(finding.received->length)}});
   }
-  return "{\"step\": " + JsonString(finding.step) +
-         ", \"verdict\": " + JsonString(VerdictWord(finding.verdict)) +
-         ", \"sent\": " + JsonOrNull(finding.sent) + ", \"received\": " + received +
-         ", \"expected\": " + JsonString(finding.expected) +
-         ", \"reason\": " + JsonString(finding.reason) + "}";
-}
-
-// Items, one a line, indented under their key.
-std::string JsonArray(const std::vector<std::string>& items) {
-  if (items.empty()) return "[]";
-  std::string array = "[";
-  for (std::size_t i = 0; i < items.size(); ++i)
-    array += (i == 0 ? "\n    " : ",\n    ") + items[i];
-  return array + "\n  ]";
+  return Json::object({{"step", finding.step},
+                       {"verdict", VerdictWord(finding.verdict)},
+                       {"sent", finding.sent.empty() ? Json() : Json(finding.sent)},
+                       {"received", received},
+                       {"expected", finding.expected},
+                       {"reason", finding.reason}});
 }
 
 }  // namespace
@@ -110,33 +93,36 @@ void PrintCheck(const Report& report, const std::string& device, std::ostream& o
 }
 
 void PrintCheckJson(const Report& report, const std::string& device, std::ostream& out) {
-  std::vector<std::string> findings, notChecked;
-  for (const Finding& finding : report.findings) findings.push_back(JsonFinding(finding));
-  for (const std::string& what : report.notChecked) notChecked.push_back(JsonString(what));
-  std::string times = "null", split = "null";
+  Json findings = Json::array();
+  for (const Finding& finding : report.findings) findings.push_back(FindingJson(finding));
+  Json times, split;
   if (report.times) {
-    times = "{\"count\": " + std::to_string(report.times->count) +
-            ", \"medianMs\": " + JsonMilliseconds(report.times->median) +
-            ", \"percentile95Ms\": " + JsonMilliseconds(report.times->percentile95) + "}";
+    times = Json::object({{"count", report.times->count},
+                          {"medianMs", MillisecondsJson(report.times->median)},
+                          {"percentile95Ms", MillisecondsJson(report.times->percentile95)}});
   }
   if (report.split) {
-    split = "{\"responses\": " + std::to_string(report.split->responses) +
-            ", \"headersAlone\": " + std::to_string(report.split->headersAlone) + ", \"costMs\": " +
-            (report.split->cost ? JsonMilliseconds(*report.split->cost) : "null") + "}";
+    split = Json::object(
+        {{"responses", report.split->responses},
+         {"headersAlone", report.split->headersAlone},
+         {"costMs", report.split->cost ? MillisecondsJson(*report.split->cost) : Json()}});
   }
-  out << "{\n  \"device\": " << JsonString(device)
-      << ",\n  \"verdict\": " << JsonString(VerdictWord(report.Worst()))
-      << ",\n  \"findings\": " << JsonArray(findings) << ",\n  \"responseTimes\": " << times
-      << ",\n  \"split\": " << split
-      << ",\n  \"testText\": " << (report.testText ? JsonString(*report.testText) : "null")
-      << ",\n  \"notChecked\": " << JsonArray(notChecked) << "\n}\n";
+  WriteJson(Json::object({{"device", device},
+                          {"verdict", VerdictWord(report.Worst())},
+                          {"findings", findings},
+                          {"responseTimes", times},
+                          {"split", split},
+                          {"testText", ValueOrNull(report.testText)},
+                          {"notChecked", report.notChecked}}),
+            out);
 }
 
 int CheckExitCode(const Report& report) {
   return report.Worst() == Verdict::kOk ? kExitDone : kExitFailed;
 }
 
-int RunCheck(const Options& options, const Setup& setup, Terminal& terminal, WireTrace* trace) {
+int RunCheck(const ConsoleOptions& options, const Setup& setup, Terminal& terminal,
+             WireTrace* trace) {
   probe::ProbeSettings settings;
   settings.trace = trace;
   settings.host = setup.host;

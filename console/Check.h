@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/Options.h"
+#include "console/ConsoleOptions.h"
 #include "console/Setup.h"
 #include "console/Terminal.h"
 #include "link/WireTrace.h"
@@ -20,7 +20,8 @@ namespace kavos::console {
 // kExitNoConnection when the device cannot be reached (said on terminal.err, nothing on
 // terminal.out), 128 + the signal when stopped.
 // Every exchange goes to `trace` unless it is null.
-int RunCheck(const Options& options, const Setup& setup, Terminal& terminal, WireTrace* trace);
+int RunCheck(const ConsoleOptions& options, const Setup& setup, Terminal& terminal,
+             WireTrace* trace);
 
 // The finding as one line: "ok        list: sent "NS_NEXT"; received "00009998" (code 9998,
 // length 0); expected ...; 2 entries, then the end".

@@ -33,7 +33,7 @@ namespace {
 // register, and the list that reads fill.
 class Session {
  public:
-  Session(const Options& options, const Setup& setup, Terminal& terminal, WireTrace* trace)
+  Session(const ConsoleOptions& options, const Setup& setup, Terminal& terminal, WireTrace* trace)
       : options_(options),
         setup_(setup),
         terminal_(terminal),
@@ -113,12 +113,12 @@ class Session {
     } else if (!MarkNamed()) {
       return kExitFailed;
     }
-    std::unordered_map<std::string, std::string> sizes;
+    std::unordered_map<std::string, std::optional<std::uint64_t>> sizes;
     int files = 0;
     for (int i = 0; i < list_.Count(); ++i) {
       if (!list_.Marked(i)) continue;
       const std::string name = EntryFileName(list_.Text(i));
-      sizes[name] = ReadListEntry(list_.Text(i)).furtherText;
+      sizes[name] = ReadListEntry(list_.Text(i)).size;
       ++files;
     }
     if (files == 0) {
@@ -327,7 +327,7 @@ class Session {
     return options_.verbosity != Verbosity::kQuiet && terminal_.outIsTerminal && !options_.json;
   }
 
-  const Options& options_;
+  const ConsoleOptions& options_;
   const Setup& setup_;
   Terminal& terminal_;
   WireTrace* trace_;  // the engine's and the check's, or null
@@ -340,7 +340,7 @@ class Session {
   Outcome outcome_;  // of the last operation
 };
 
-int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
+int RunCommand(const ConsoleOptions& options, const Setup& setup, Terminal& terminal) {
   std::unique_ptr<WireTrace> trace;
   if (options.traceFile) {
     try {
@@ -369,7 +369,7 @@ int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
 
 }  // namespace
 
-int RunOptions(const Options& options, const std::filesystem::path& programFolder,
+int RunOptions(const ConsoleOptions& options, const std::filesystem::path& programFolder,
                Terminal& terminal) {
   try {
     const Setup setup = ResolveSetup(options, programFolder);

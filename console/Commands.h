@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "console/Options.h"
+#include "console/ConsoleOptions.h"
 #include "console/Terminal.h"
 
 namespace kavos::console {
@@ -15,7 +15,7 @@ namespace kavos::console {
 // Runs `options` with the records found from `programFolder` (the folder of the running
 // executable) and returns the exit code. Every failure ends as a message on `terminal.err`:
 // nothing is thrown.
-int RunOptions(const Options& options, const std::filesystem::path& programFolder,
+int RunOptions(const ConsoleOptions& options, const std::filesystem::path& programFolder,
                Terminal& terminal);
 
 }  // namespace kavos::console

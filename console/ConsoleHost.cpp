@@ -39,7 +39,8 @@ ConsoleHost::~ConsoleHost() {
   EndProgressLine();
 }
 
-void ConsoleHost::PlanDownload(int files, std::unordered_map<std::string, std::string> sizes) {
+void ConsoleHost::PlanDownload(
+    int files, std::unordered_map<std::string, std::optional<std::uint64_t>> sizes) {
   std::lock_guard lock(mutex_);
   plannedFiles_ = files;
   sizes_ = std::move(sizes);
@@ -177,7 +178,7 @@ FileProgress ConsoleHost::Progress(Clock::time_point now) const {
   progress.received = received_;
   progress.packet = packet_;
   if (const auto size = sizes_.find(fileName_); size != sizes_.end()) {
-    progress.sizeText = size->second;
+    progress.size = size->second;
   }
   if (const double seconds = std::chrono::duration<double>(now - fileStart_).count(); seconds > 0) {
     progress.bytesPerSecond = static_cast<double>(received_) / seconds;

@@ -35,8 +35,8 @@
 #include <vector>
 
 #include "console/ConsoleConnection.h"
+#include "console/ConsoleOptions.h"
 #include "console/FileResults.h"
-#include "console/Options.h"
 #include "console/ProgressLine.h"
 #include "console/Terminal.h"
 #include "operations/EngineState.h"
@@ -55,8 +55,9 @@ class ConsoleHost : public OperationHost {
   ConsoleHost(const ConsoleHost&) = delete;
   ConsoleHost& operator=(const ConsoleHost&) = delete;
 
-  // Before a download: how many files it will fetch, and each one's size text by file name.
-  void PlanDownload(int files, std::unordered_map<std::string, std::string> sizes);
+  // Before a download: how many files it will fetch, and by file name each one's size in bytes
+  // as the list gives it (ListEntry::size).
+  void PlanDownload(int files, std::unordered_map<std::string, std::optional<std::uint64_t>> sizes);
 
   // Ends a progress line that stands, so what the program writes next starts a line of its
   // own. Call it before writing to the terminal after an operation.
@@ -116,7 +117,7 @@ class ConsoleHost : public OperationHost {
   bool stopping_ = false;    // the host ends: the thread returns
   bool fileActive_ = false;  // a file's transfer runs and its line may be drawn
   int plannedFiles_ = 0;
-  std::unordered_map<std::string, std::string> sizes_;
+  std::unordered_map<std::string, std::optional<std::uint64_t>> sizes_;
   int fileNumber_ = 0;
   std::string fileName_;  // the device's bytes
   std::uint64_t received_ = 0;

@@ -24,25 +24,21 @@ std::string Utf8Path(const std::filesystem::path& path) {
   return std::string(utf8.begin(), utf8.end());
 }
 
-std::string JsonObject(const FileResult& result, const Target& target) {
-  std::string object = "{\"name\": " + JsonString(ReadableText(result.name)) +
-                       ", \"result\": " + JsonString(ResultWord(result.end));
+Json ResultObject(const FileResult& result, const Target& target) {
+  Json object =
+      Json::object({{"name", ReadableText(result.name)}, {"result", ResultWord(result.end)}});
   switch (result.end) {
     case FileEnd::kStored:
-      object += ", \"path\": " + JsonString(Utf8Path(result.path)) +
-                ", \"bytes\": " + std::to_string(result.bytes);
+      object["path"] = Utf8Path(result.path);
+      object["bytes"] = result.bytes;
       break;
-    case FileEnd::kSkipped: object += ", \"code\": " + std::to_string(result.code); break;
-    case FileEnd::kRefused:
-      object += ", \"message\": " + JsonString(ReadableText(result.cause));
-      break;
-    case FileEnd::kFailed:
-      object += ", \"message\": " + JsonString(CauseInWords(result.cause, target));
-      break;
+    case FileEnd::kSkipped: object["code"] = result.code; break;
+    case FileEnd::kRefused: object["message"] = ReadableText(result.cause); break;
+    case FileEnd::kFailed: object["message"] = CauseInWords(result.cause, target); break;
     case FileEnd::kEmpty:
     case FileEnd::kDeleted: break;
   }
-  return object + "}";
+  return object;
 }
 
 }  // namespace
@@ -55,15 +51,12 @@ std::string DeviceSkippedMessage(const std::string& deviceName, Errand errand) {
 void PrintJsonResults(const std::vector<FileResult>& results,
                       const std::vector<std::string>& unreached, const Target& target,
                       std::ostream& out) {
-  std::vector<std::string> objects;
-  for (const FileResult& result : results) objects.push_back(JsonObject(result, target));
+  Json objects = Json::array();
+  for (const FileResult& result : results) objects.push_back(ResultObject(result, target));
   for (const std::string& name : unreached) {
-    objects.push_back("{\"name\": " + JsonString(ReadableText(name)) +
-                      ", \"result\": \"not attempted\"}");
+    objects.push_back(Json::object({{"name", ReadableText(name)}, {"result", "not attempted"}}));
   }
-  out << "[";
-  for (std::size_t i = 0; i < objects.size(); ++i) out << (i == 0 ? "\n  " : ",\n  ") << objects[i];
-  out << (objects.empty() ? "]\n" : "\n]\n");
+  WriteJson(objects, out);
 }
 
 }  // namespace kavos::console

@@ -1,12 +1,10 @@
 #include "console/ListOutput.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "console/DisplayWidth.h"
 #include "console/Json.h"
 #include "link/DeviceText.h"
-#include "link/EntryFileName.h"
 #include "link/ListEntry.h"
 
 namespace kavos::console {
@@ -22,11 +20,6 @@ std::string PaddedTo(std::size_t columns, const std::string& text, bool right) {
   return right ? blanks + text : text + blanks;
 }
 
-bool IsNumber(const std::string& size) {
-  return !size.empty() && size.size() <= 18 &&
-         std::all_of(size.begin(), size.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
 }  // namespace
 
 std::vector<ListedFile> ListedFiles(const EntryList& list, const DownloadedRegister& downloaded) {
@@ -34,8 +27,8 @@ std::vector<ListedFile> ListedFiles(const EntryList& list, const DownloadedRegis
   for (int i = 0; i < list.Count(); ++i) {
     const std::string& entry = list.Text(i);
     const ListEntry read = ReadListEntry(entry);
-    files.push_back({ReadableText(read.fileName), read.furtherText,
-                     downloaded.IsDownloaded(read.fileName), read.size == 0u});
+    files.push_back({ReadableText(read.fileName), read.furtherText, read.size,
+                     downloaded.IsDownloaded(read.fileName)});
   }
   return files;
 }
@@ -44,22 +37,21 @@ void PrintPlainList(const std::vector<ListedFile>& files, std::ostream& out) {
   std::size_t nameColumns = kNameColumns;
   for (const ListedFile& file : files) nameColumns = std::max(nameColumns, DisplayWidth(file.name));
   for (const ListedFile& file : files) {
-    const char* state = file.downloaded ? "downloaded" : file.empty ? "empty" : "new";
-    out << PaddedTo(nameColumns, file.name, false) << " " << PaddedTo(kSizeColumns, file.size, true)
-        << "  " << state << "\n";
+    const char* state = file.downloaded ? "downloaded" : file.Empty() ? "empty" : "new";
+    out << PaddedTo(nameColumns, file.name, false) << " "
+        << PaddedTo(kSizeColumns, file.sizeText, true) << "  " << state << "\n";
   }
 }
 
 void PrintJsonList(const std::vector<ListedFile>& files, std::ostream& out) {
-  out << "[";
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const ListedFile& file = files[i];
-    out << (i == 0 ? "\n  " : ",\n  ") << "{\"name\": " << JsonString(file.name)
-        << ", \"size\": " << (IsNumber(file.size) ? std::to_string(std::stoull(file.size)) : "null")
-        << ", \"downloaded\": " << (file.downloaded ? "true" : "false")
-        << ", \"empty\": " << (file.empty ? "true" : "false") << "}";
+  Json list = Json::array();
+  for (const ListedFile& file : files) {
+    list.push_back(Json::object({{"name", file.name},
+                                 {"size", ValueOrNull(file.size)},
+                                 {"downloaded", file.downloaded},
+                                 {"empty", file.Empty()}}));
   }
-  out << (files.empty() ? "]\n" : "\n]\n");
+  WriteJson(list, out);
 }
 
 }  // namespace kavos::console

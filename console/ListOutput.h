@@ -1,6 +1,8 @@
 // What `kavos list` prints: one line a file with its columns lined up, or one JSON array.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,10 +13,13 @@
 namespace kavos::console {
 
 struct ListedFile {
-  std::string name;  // UTF-8, as a terminal shows it
-  std::string size;  // as the entry gives it
-  bool downloaded;   // the register holds its name
-  bool empty;        // the entry gives its size as zero: a file never stored
+  std::string name;                   // UTF-8, as a terminal shows it
+  std::string sizeText;               // the entry's text after the name, as it gives it
+  std::optional<std::uint64_t> size;  // the size in bytes that text gives (ListEntry::size)
+  bool downloaded;                    // the register holds its name
+
+  // The entry gives its size as zero: a file never stored.
+  bool Empty() const { return size == 0u; }
 };
 
 std::vector<ListedFile> ListedFiles(const EntryList& list, const DownloadedRegister& downloaded);
@@ -23,7 +28,8 @@ std::vector<ListedFile> ListedFiles(const EntryList& list, const DownloadedRegis
 // as wide as the widest name (at least 12 columns), counted in columns, not bytes.
 void PrintPlainList(const std::vector<ListedFile>& files, std::ostream& out);
 
-// An array of {"name", "size", "downloaded", "empty"}; a size that is not digits is null.
+// An array of {"name", "size", "downloaded", "empty"}; a size the entry gives in no bytes
+// (ListEntry::size) is null.
 void PrintJsonList(const std::vector<ListedFile>& files, std::ostream& out);
 
 }  // namespace kavos::console

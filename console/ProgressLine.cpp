@@ -1,12 +1,12 @@
 #include "console/ProgressLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <vector>
 
 #include "common/Utf8.h"
 #include "console/DisplayWidth.h"
+#include "link/ListEntry.h"
 
 namespace kavos::console {
 namespace {
@@ -78,19 +78,11 @@ std::string Fit(const FileProgress& progress, const std::vector<Fields>& choices
   return std::string(FirstColumns(line, width));
 }
 
-std::optional<std::uint64_t> SizeInBytes(const std::string& sizeText) {
-  std::uint64_t size = 0;
-  const char* end = sizeText.data() + sizeText.size();
-  const auto [stop, error] = std::from_chars(sizeText.data(), end, size);
-  if (sizeText.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return size;
-}
-
 // " 42%" of the size the list gives, when it gives a number other than 0.
 std::optional<std::string> Percentage(const FileProgress& progress) {
-  const std::optional<std::uint64_t> size = SizeInBytes(progress.sizeText);
-  if (!size || *size == 0) return std::nullopt;
-  const std::uint64_t percent = std::min<std::uint64_t>(100, progress.received * 100 / *size);
+  if (!progress.size || *progress.size == 0) return std::nullopt;
+  const std::uint64_t percent =
+      std::min<std::uint64_t>(100, progress.received * 100 / *progress.size);
   char text[8];
   std::snprintf(text, sizeof text, "%3u%%", static_cast<unsigned>(percent));
   return text;
@@ -116,7 +108,7 @@ std::string RateText(double bytesPerSecond) {
 std::string TransferLine(const FileProgress& progress, int columns) {
   const std::optional<std::string> percent = Percentage(progress);
   std::string bytes = std::to_string(progress.received);
-  if (!progress.sizeText.empty()) bytes += "/" + progress.sizeText;
+  if (progress.size) bytes += "/" + std::to_string(*progress.size);
   bytes += " B";
   // The amount received, and its shortest form: a percentage stands for the bytes.
   const Fields amount = percent ? Fields{*percent, bytes} : Fields{bytes};

@@ -22,7 +22,7 @@ struct FileProgress {
   int files = 0;                         // the files the download fetches
   std::string name;                      // UTF-8, as ReadableText gives the device's name
   std::uint64_t received = 0;            // bytes so far
-  std::string sizeText;                  // the size the list gives; empty when it gives none
+  std::optional<std::uint64_t> size;     // the size in bytes the list gives (ListEntry::size)
   std::optional<double> bytesPerSecond;  // none before any time has passed
   std::uint16_t packet = 0;              // the last packet taken
   // Seconds without a response from the device; shown in place of the rate and the packet.

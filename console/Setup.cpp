@@ -57,7 +57,7 @@ std::string Pick(const std::optional<std::string>& given, const SettingsStore& s
   return value == kMissing ? fallback : value;
 }
 
-void ResolveDevice(const Options& options, const SettingsStore& settings, Setup& setup) {
+void ResolveDevice(const ConsoleOptions& options, const SettingsStore& settings, Setup& setup) {
   setup.host =
       Pick(options.host, settings, kKeyAddress, std::string(kDefaultDeviceAddress), setup.hostFrom);
   const auto givenPort =
@@ -100,7 +100,7 @@ void NoteSettingsSource(Setup& setup, const std::filesystem::path& defaultSettin
 
 }  // namespace
 
-Setup ResolveSetup(const Options& options, const std::filesystem::path& programFolder) {
+Setup ResolveSetup(const ConsoleOptions& options, const std::filesystem::path& programFolder) {
   Setup setup;
   setup.storesFiles = StoresFiles(options.command);
   std::filesystem::path defaultSettings;

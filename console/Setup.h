@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/Options.h"
+#include "console/ConsoleOptions.h"
 
 namespace kavos::console {
 
@@ -50,7 +50,7 @@ class SetupError : public std::runtime_error {
 // the folder of the running executable, where the window is installed beside it. Throws
 // SetupError (exit 2) when a settings file given by --settings does not exist or the port
 // it names is not a number.
-Setup ResolveSetup(const Options& options, const std::filesystem::path& programFolder);
+Setup ResolveSetup(const ConsoleOptions& options, const std::filesystem::path& programFolder);
 
 // For a command that stores files, throws SetupError (exit 2) when neither --dir nor the
 // settings name a download folder, or when that folder does not exist or is not a folder.

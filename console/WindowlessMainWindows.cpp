@@ -17,8 +17,8 @@
 #include "common/RunningMark.h"
 #include "common/SystemApiWindows.h"
 #include "console/Commands.h"
+#include "console/ConsoleOptions.h"
 #include "console/LogFile.h"
-#include "console/Options.h"
 #include "console/ProgramFolder.h"
 #include "console/Terminal.h"
 #include "console/TimeStampedLines.h"
@@ -61,8 +61,9 @@ int main(int argc, char* argv[]) {
   const auto parsed = ParseCommandLine(arguments, Face::kWindowless);
   const auto* early = std::get_if<EarlyExit>(&parsed);
   const std::filesystem::path programFolder = ProgramFolder(argc > 0 ? argv[0] : "kavosw");
-  LogFile log(LogPath(early ? early->logFile : std::get<Options>(parsed).logFile, programFolder),
-              kLogSizeBound, kOldLogsKept);
+  LogFile log(
+      LogPath(early ? early->logFile : std::get<ConsoleOptions>(parsed).logFile, programFolder),
+      kLogSizeBound, kOldLogsKept);
   std::ostream out(&log);
   out << Stamp() << CommandLine(arguments) << "\n" << std::flush;
   if (!out) {
@@ -76,7 +77,7 @@ int main(int argc, char* argv[]) {
   } else {
     // What kavos prints to a file: no progress line, one line per stored file, no question.
     Terminal terminal{.out = out, .err = out, .outIsTerminal = false, .inIsTerminal = false};
-    exitCode = RunOptions(std::get<Options>(parsed), programFolder, terminal);
+    exitCode = RunOptions(std::get<ConsoleOptions>(parsed), programFolder, terminal);
   }
   out << Stamp() << "exit code " << exitCode << "\n" << std::flush;
   return exitCode;

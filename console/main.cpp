@@ -4,8 +4,8 @@
 
 #include "common/RunningMark.h"
 #include "console/Commands.h"
+#include "console/ConsoleOptions.h"
 #include "console/Interrupt.h"
-#include "console/Options.h"
 #include "console/ProgramFolder.h"
 #include "console/Terminal.h"
 
@@ -20,6 +20,6 @@ int main(int argc, char* argv[]) {
     return early->exitCode;
   }
   CatchInterrupts(terminal);
-  return RunOptions(std::get<Options>(parsed), ProgramFolder(argc > 0 ? argv[0] : "kavos"),
+  return RunOptions(std::get<ConsoleOptions>(parsed), ProgramFolder(argc > 0 ? argv[0] : "kavos"),
                     terminal);
 }

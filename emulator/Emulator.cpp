@@ -4,7 +4,7 @@
 
 namespace kavos::emulator {
 
-Emulator::Emulator(const Options& options, std::ostream* log)
+Emulator::Emulator(const EmulatorOptions& options, std::ostream* log)
     : log_(log, options.verbose), server_(io_, options, log_) {
   server_.Start();
   thread_ = std::thread([this] { io_.run(); });

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "asio/io_context.hpp"
+#include "emulator/EmulatorOptions.h"
 #include "emulator/Log.h"
-#include "emulator/Options.h"
 #include "emulator/Server.h"
 
 namespace kavos::emulator {
@@ -17,7 +17,7 @@ class Emulator {
  public:
   // Listens before returning (port 0 in `options` picks a free port) and
   // serves from then on. Log lines go to `log` when it is not null.
-  explicit Emulator(const Options& options, std::ostream* log = nullptr);
+  explicit Emulator(const EmulatorOptions& options, std::ostream* log = nullptr);
   ~Emulator();
   Emulator(const Emulator&) = delete;
   Emulator& operator=(const Emulator&) = delete;

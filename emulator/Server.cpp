@@ -6,7 +6,7 @@
 
 namespace kavos::emulator {
 
-Server::Server(asio::io_context& io, const Options& options, Log& log)
+Server::Server(asio::io_context& io, const EmulatorOptions& options, Log& log)
     : io_(io),
       acceptor_(io),
       log_(log),

@@ -9,10 +9,10 @@
 
 #include "asio/io_context.hpp"
 #include "asio/ip/tcp.hpp"
+#include "emulator/EmulatorOptions.h"
 #include "emulator/Faults.h"
 #include "emulator/Folder.h"
 #include "emulator/Log.h"
-#include "emulator/Options.h"
 #include "emulator/Recording.h"
 #include "emulator/ServedConnection.h"
 
@@ -24,7 +24,7 @@ class Server {
   // asio::system_error when the address cannot be used, and RecordingError when the
   // recording to replay cannot be read. Accepting begins
   // with Start().
-  Server(asio::io_context& io, const Options& options, Log& log);
+  Server(asio::io_context& io, const EmulatorOptions& options, Log& log);
   ~Server();
 
   uint16_t Port() const { return port_; }

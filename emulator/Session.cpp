@@ -13,9 +13,6 @@ namespace {
 constexpr std::string_view kCommands[] = {
     kListFirst, kListNext, kDownloadAnnounce, kPacketTaken, kPacketFailed, kDeleteAnnounce, kTest};
 
-// The highest packet number: the codes from 9997 up have meanings of their own.
-constexpr int kLastPacketNumber = kCodeContinue - 1;
-
 // How the bytes received so far stand against the command words.
 struct Match {
   std::string_view word;  // the complete command at the start, if any

@@ -36,6 +36,10 @@ namespace kavos::emulator {
 // closed, so a stuck client cannot hold the emulator for good.
 inline constexpr std::chrono::seconds kIdleLimit{60};
 
+// The highest packet number: the codes from kCodeContinue up have meanings of their own, so a
+// file of more packets is refused.
+inline constexpr int kLastPacketNumber = kCodeContinue - 1;
+
 // What a session shares with the server and with the sessions after it.
 struct SessionContext {
   Folder& folder;

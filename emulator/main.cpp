@@ -6,8 +6,8 @@
 #include "asio/signal_set.hpp"
 #include "common/Arguments.h"
 #include "common/RunningMark.h"
+#include "emulator/EmulatorOptions.h"
 #include "emulator/Log.h"
-#include "emulator/Options.h"
 #include "emulator/Server.h"
 
 using namespace kavos::emulator;
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     std::cout << VersionText(program);
     return 0;
   }
-  const Options& options = line.options;
+  const EmulatorOptions& options = line.options;
   std::error_code folderError;
   if (options.replay.empty() && !std::filesystem::is_directory(options.folder, folderError)) {
     std::cerr << program << ": " << options.folder.string() << " is not a folder\n";

@@ -23,9 +23,12 @@ namespace {
 using Acknowledgement = TcpClient::Acknowledgement;
 
 constexpr const char* kExpectTestAnswer = "a text answer, shown whatever its code";
-constexpr const char* kExpectList = "9997 with one entry per request, then 9998";
-constexpr const char* kExpectGoAhead = "9997, the go-ahead";
-constexpr const char* kExpectTransfer = "packets 1, 2, ... of at most 1032 bytes, then 9998";
+const std::string kExpectList =
+    std::to_string(kCodeContinue) + " with one entry per request, then " + std::to_string(kCodeEnd);
+const std::string kExpectGoAhead = std::to_string(kCodeContinue) + ", the go-ahead";
+const std::string kExpectTransfer = "packets 1, 2, ... of at most " +
+                                    std::to_string(kReceiveBufferSize) + " bytes, then " +
+                                    std::to_string(kCodeEnd);
 constexpr const char* kAskAgainStep = "packet asked again";
 
 // More entries than the client counts; a device that lists on beyond them is cut off there.
@@ -298,8 +301,9 @@ class Prober {
       if (verdict == PacketVerdict::kFailed) {
         Finding finding = About("download", state.request, response, kExpectTransfer);
         finding.verdict = Verdict::kFault;
-        finding.reason = (response.code == kCodeError ? "9999: the device ended the transfer"
-                                                      : assembler.FailureReason()) +
+        finding.reason = (response.code == kCodeError
+                              ? std::to_string(kCodeError) + ": the device ended the transfer"
+                              : assembler.FailureReason()) +
                          "; the client gives " + state.name + " up";
         Add(std::move(finding));
         return;

@@ -13,6 +13,7 @@ set -euo pipefail
 program=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libasio-dev
+  nlohmann-json3-dev  # kavos writes its --json output with it; the console tests read it back
   libfontconfig-dev  # the window reads the font configuration early, beside Qt's start
   fonts-dejavu-core fonts-liberation
   xvfb x11-utils  # the demo's display when there is none, and its check that one answers
@@ -20,7 +21,6 @@ program=(
 tests=(
   "${program[@]}"
   libgtest-dev libgmock-dev
-  nlohmann-json3-dev  # the console tests read its --json output back
   xdotool imagemagick libx11-dev strace
   libxdamage-dev  # the start-up benchmark sees the window drawn on the X server
   dbus-daemon  # a private session bus for the notification tests
@@ -36,7 +36,7 @@ windows=(
   # Qt for Windows from Debian's source package: its tools come from the build machine's Qt.
   dpkg-dev qt6-base-dev-tools perl
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  googletest nlohmann-json3-dev
+  googletest
   librsvg2-bin icoutils  # the icons as PNG sizes and an .ico, from the same SVG files
   nsis zip
   wine64 locales xdotool x11-utils fonts-liberation fonts-wine

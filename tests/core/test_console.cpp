@@ -15,8 +15,8 @@
 
 #include "common/ByteFiles.h"
 #include "common/SystemText.h"
+#include "console/ConsoleOptions.h"
 #include "console/DisplayWidth.h"
-#include "console/Options.h"
 #include "console/ProgressLine.h"
 #include "support/ChildProcess.h"
 #include "support/EmulatorUnderTest.h"
@@ -638,7 +638,7 @@ TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
             std::get<console::EarlyExit>(console::ParseCommandLine({"--help"})).text);
 
   const auto parsed = console::ParseCommandLine({"-q", "get", "--dir=/x", "--", "-A.TXT"});
-  const auto& options = std::get<console::Options>(parsed);
+  const auto& options = std::get<console::ConsoleOptions>(parsed);
   EXPECT_EQ(options.names, std::vector<std::string>{"-A.TXT"});
   EXPECT_EQ(options.dir, "/x");
   EXPECT_EQ(options.verbosity, console::Verbosity::kQuiet);
@@ -653,8 +653,9 @@ TEST(ConsoleCommandLine, TheWindowlessTwinTakesALogFile) {
             std::string::npos);
 
   const auto windowless = console::ParseCommandLine(logged, Face::kWindowless);
-  EXPECT_EQ(std::get<console::Options>(windowless).logFile, std::filesystem::path("run.log"));
-  EXPECT_TRUE(std::get<console::Options>(windowless).newOnly);
+  EXPECT_EQ(std::get<console::ConsoleOptions>(windowless).logFile,
+            std::filesystem::path("run.log"));
+  EXPECT_TRUE(std::get<console::ConsoleOptions>(windowless).newOnly);
 
   // A usage error goes to the log named before it, and points to kavosw's own help.
   const auto wrong = console::ParseCommandLine({"--log=run.log", "get"}, Face::kWindowless);

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/Options.h"
+#include "console/ConsoleOptions.h"
 #include "probe/Probe.h"
 #include "support/ChildProcess.h"
 #include "support/EmulatorUnderTest.h"

@@ -14,9 +14,9 @@ using console::ListedFile;
 
 TEST(ConsoleList, ColumnsLineUpOnTheScreen) {
   const std::vector<ListedFile> files = {
-      {"A.TXT", "5", false, false},
-      {reinterpret_cast<const char*>(u8"žluťoučký kůň.txt"), "123456", true, false},
-      {reinterpret_cast<const char*>(u8"Čtení.dat"), "0", false, true},
+      {"A.TXT", "5", 5, false},
+      {reinterpret_cast<const char*>(u8"žluťoučký kůň.txt"), "123456", 123456, true},
+      {reinterpret_cast<const char*>(u8"Čtení.dat"), "0", 0, false},
   };
   std::ostringstream out;
   console::PrintPlainList(files, out);

@@ -1,14 +1,14 @@
 // kavos names every file's end: against scripted devices that skip a delete or a download
 // (answering the request with a code that is neither go-ahead nor refusal), the skipped file
 // is said, the exit code tells a script that not everything was done, and --json gives one
-// object per file asked for.
+// object per file asked for; list gives the size each entry gives.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 
-#include "console/Options.h"
+#include "console/ConsoleOptions.h"
 #include "support/ChildProcess.h"
 #include "support/ScriptedDevice.h"
 #include "support/TempDir.h"
@@ -203,6 +203,39 @@ TEST_F(ConsoleResults, JsonGivesEachFilesResult) {
     }
     EXPECT_EQ(parsed, c.expected(*this)) << run.out;
   }
+}
+
+// list --json gives the size in bytes that each entry gives, as get and check read it ("12 B",
+// "0 B", digits alone), and null where the entry gives none in bytes; the plain list shows the
+// entry's text as it came.
+TEST_F(ConsoleResults, ListGivesTheSizeInBytesEachEntryGives) {
+  const std::vector<std::string> entries = {"A.TXT      12 B", "B.TXT       0 B", "C.TXT        34",
+                                            "D.TXT     12 kB"};
+  const auto list = [&](const std::vector<std::string>& arguments) {
+    ScriptedDevice device;
+    device.Accept().Expect("NS_ALL");
+    for (const std::string& entry : entries) device.Send(Response(9997, entry)).Expect("NS_NEXT");
+    device.Send(Response(9998));
+    return Kavos(device, arguments);
+  };
+
+  const KavosRun plain = list({"list"});
+  EXPECT_EQ(plain.exitCode, kExitDone) << plain.err;
+  EXPECT_EQ(plain.out,
+            "A.TXT              12 B  new\n"
+            "B.TXT               0 B  empty\n"
+            "C.TXT                34  new\n"
+            "D.TXT             12 kB  new\n");
+
+  const KavosRun asJson = list({"list", "--json"});
+  EXPECT_EQ(asJson.exitCode, kExitDone) << asJson.err;
+  EXPECT_EQ(asJson.out,
+            "[\n"
+            "  {\"name\": \"A.TXT\", \"size\": 12, \"downloaded\": false, \"empty\": false},\n"
+            "  {\"name\": \"B.TXT\", \"size\": 0, \"downloaded\": false, \"empty\": true},\n"
+            "  {\"name\": \"C.TXT\", \"size\": 34, \"downloaded\": false, \"empty\": false},\n"
+            "  {\"name\": \"D.TXT\", \"size\": null, \"downloaded\": false, \"empty\": false}\n"
+            "]\n");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace kavos::test {
 namespace {
 
 namespace fs = std::filesystem;
-using console::Options;
+using console::ConsoleOptions;
 using console::Source;
 using console::Verbosity;
 
@@ -25,13 +25,13 @@ class ConsoleSetup : public ::testing::Test {
     std::ofstream(settings_, std::ios::binary) << text;
   }
 
-  Options WithFiles(Options options) const {
+  ConsoleOptions WithFiles(ConsoleOptions options) const {
     options.settingsFile = settings_;
     options.registerFile = temp_ / "downloaded.txt";
     return options;
   }
 
-  console::Setup Resolve(const Options& options) const {
+  console::Setup Resolve(const ConsoleOptions& options) const {
     return console::ResolveSetup(options, temp_.path());
   }
 
@@ -82,7 +82,7 @@ TEST_F(ConsoleSetup, EachValueSaysWhereItCameFrom) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteSettings(c.settings);
-    Options options;
+    ConsoleOptions options;
     options.host = c.host;
     options.port = c.port;
     const console::Setup setup = Resolve(WithFiles(options));
@@ -118,7 +118,7 @@ TEST_F(ConsoleSetup, WarnsOfSettingsNobodyReads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteSettings(c.settings);
-    Options options;
+    ConsoleOptions options;
     options.host = "127.0.0.1";
     const std::string normal = Report(Resolve(WithFiles(options)), Verbosity::kNormal);
     if (c.warning.empty()) {
@@ -136,7 +136,7 @@ TEST_F(ConsoleSetup, WarnsOfSettingsNobodyReads) {
 TEST_F(ConsoleSetup, MissingSettingsAreNamedWithWhereTheyWereSought) {
   const fs::path program = temp_ / "program";
   fs::create_directories(program);
-  Options options;
+  ConsoleOptions options;
   options.command = console::Command::kGet;
   options.host = "127.0.0.1";
   options.registerFile = temp_ / "downloaded.txt";

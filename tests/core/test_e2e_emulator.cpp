@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "common/Errors.h"
-#include "emulator/Options.h"
+#include "emulator/EmulatorOptions.h"
 #include "link/Protocol.h"
 #include "link/ResponseReader.h"
 #include "link/TcpClient.h"
@@ -447,7 +447,7 @@ TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
                                                                  "4294967295",
                                                                  "--fault-rate",
                                                                  "0.25"});
-  const emulator::Options& o = line.options;
+  const emulator::EmulatorOptions& o = line.options;
   EXPECT_FALSE(line.help);
   EXPECT_EQ(o.folder, "/d");
   EXPECT_EQ(o.address, "127.0.0.1");
@@ -469,7 +469,7 @@ TEST(EmulatorCommandLine, TakesEveryOptionWithItsValue) {
 }
 
 TEST(EmulatorCommandLine, DefaultsServeThisMachineOnTheClientsPort) {
-  const emulator::Options o = emulator::ParseCommandLine({"--folder", "/d"}).options;
+  const emulator::EmulatorOptions o = emulator::ParseCommandLine({"--folder", "/d"}).options;
   EXPECT_EQ(o.address, "127.0.0.1");
   EXPECT_EQ(o.port, 8080);
   EXPECT_EQ(o.packetSize, 1024u);
@@ -507,7 +507,7 @@ TEST(EmulatorCommandLine, RejectsWhatItCannotUse) {
         << testing::PrintToString(arguments);
   }
   EXPECT_TRUE(emulator::ParseCommandLine({"--help"}).help);  // needs no folder
-  const emulator::Options replay =
+  const emulator::EmulatorOptions replay =
       emulator::ParseCommandLine({"--replay", "t.txt", "--port", "0", "-v"}).options;
   EXPECT_EQ(replay.replay, "t.txt");
   EXPECT_EQ(replay.port, 0);

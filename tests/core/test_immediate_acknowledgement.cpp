@@ -42,7 +42,7 @@ bool SystemAcknowledgesAtOnce(uint16_t port) {
 class SplitWrites : public EngineTest {
  protected:
   void Serve() {
-    device_ = std::make_unique<EmulatorUnderTest>(folder_.path(), [](emulator::Options& o) {
+    device_ = std::make_unique<EmulatorUnderTest>(folder_.path(), [](emulator::EmulatorOptions& o) {
       o.splitWrites = true;
       o.packetSize = kPacketSize;
     });

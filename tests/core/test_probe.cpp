@@ -8,7 +8,7 @@
 #include <map>
 
 #include "console/Check.h"
-#include "console/Options.h"
+#include "console/ConsoleOptions.h"
 #include "probe/EntryRules.h"
 #include "probe/Probe.h"
 #include "support/EmulatorUnderTest.h"

@@ -10,13 +10,13 @@ namespace {
 const std::string kLongName = "a-file-whose-name-is-wider-than-the-terminal.txt";  // 48 columns
 
 FileProgress Facts(int number, int files, std::string name, std::uint64_t received,
-                   std::string sizeText, double bytesPerSecond, std::uint16_t packet) {
+                   std::optional<std::uint64_t> size, double bytesPerSecond, std::uint16_t packet) {
   FileProgress facts;
   facts.number = number;
   facts.files = files;
   facts.name = std::move(name);
   facts.received = received;
-  facts.sizeText = std::move(sizeText);
+  facts.size = size;
   facts.bytesPerSecond = bytesPerSecond;
   facts.packet = packet;
   return facts;
@@ -40,14 +40,14 @@ std::string Compose(Line line, const FileProgress& facts, int columns) {
 }
 
 TEST(ConsoleProgressLine, FitsTheWidthDroppingTheLeastImportantFirst) {
-  const FileProgress big = Facts(3, 5, "C.BIN", 420'000, "1000000", 1.26e6, 411);
-  const FileProgress bigLong = Facts(3, 5, kLongName, 420'000, "1000000", 1.26e6, 411);
-  const FileProgress small = Facts(1, 2, "A.TXT", 1024, "5000", 42'000, 1);
-  const FileProgress unsized = Facts(1, 2, "A.TXT", 850, "", 850, 1);
-  const FileProgress tiny = Facts(1, 2, "A.TXT", 5, "5", 123, 1);
-  const FileProgress stored = Facts(3, 5, "C.BIN", 1'000'000, "1000000", 1.26e6, 977);
-  const FileProgress storedLong = Facts(3, 5, kLongName, 1'000'000, "1000000", 1.26e6, 977);
-  const FileProgress empty = Facts(4, 5, kLongName, 0, "0", 0, 0);
+  const FileProgress big = Facts(3, 5, "C.BIN", 420'000, 1'000'000, 1.26e6, 411);
+  const FileProgress bigLong = Facts(3, 5, kLongName, 420'000, 1'000'000, 1.26e6, 411);
+  const FileProgress small = Facts(1, 2, "A.TXT", 1024, 5000, 42'000, 1);
+  const FileProgress unsized = Facts(1, 2, "A.TXT", 850, std::nullopt, 850, 1);
+  const FileProgress tiny = Facts(1, 2, "A.TXT", 5, 5, 123, 1);
+  const FileProgress stored = Facts(3, 5, "C.BIN", 1'000'000, 1'000'000, 1.26e6, 977);
+  const FileProgress storedLong = Facts(3, 5, kLongName, 1'000'000, 1'000'000, 1.26e6, 977);
+  const FileProgress empty = Facts(4, 5, kLongName, 0, 0, 0, 0);
   struct Case {
     Line line;
     FileProgress facts;
@@ -85,7 +85,7 @@ TEST(ConsoleProgressLine, FitsTheWidthDroppingTheLeastImportantFirst) {
 }
 
 TEST(ConsoleProgressLine, NeverReachesTheLastColumn) {
-  const FileProgress facts = Facts(12, 345, kLongName, 420'000, "1000000", 1.26e6, 411);
+  const FileProgress facts = Facts(12, 345, kLongName, 420'000, 1'000'000, 1.26e6, 411);
   for (int columns = 2; columns <= 100; ++columns) {
     for (Line line : {Line::kTransfer, Line::kStored, Line::kSkipped, Line::kDeviceSkipped}) {
       for (const FileProgress& shown : {facts, Waiting(facts, 4)}) {

@@ -75,10 +75,10 @@ TEST_F(TraceReplay, KavosRunsAgainAsRecorded) {
     std::vector<std::string> arguments;
     std::string recordedSign;  // a piece of the trace that shows the case happened
   };
-  using emulator::Options;
+  using emulator::EmulatorOptions;
   const Case cases[] = {
       {"faults kavos gets over",
-       [](Options& o) {
+       [](EmulatorOptions& o) {
          o.faults.malformedPacket = 1;
          o.faults.duplicatePacket = 2;
          o.faults.oversizedPacket = 3;
@@ -86,11 +86,11 @@ TEST_F(TraceReplay, KavosRunsAgainAsRecorded) {
        {"get", "--all"},
        "length 1033"},
       {"a device that closes in a download",
-       [](Options& o) { o.faults.closeAfter = 6; },
+       [](EmulatorOptions& o) { o.faults.closeAfter = 6; },
        {"get", "--all"},
        "read failed: Connection Closed Gracefully."},
       {"a refused list",
-       [](Options& o) { o.faults.refuseList = "Disk zaneprázdněn"; },
+       [](EmulatorOptions& o) { o.faults.refuseList = "Disk zaneprázdněn"; },
        {"list"},
        "code 9999 length 17 \"Disk zaneprázdněn\""},
       {"a delete", nullptr, {"delete", "--yes", "beta.csv"}, "> \"beta.csv\""},
@@ -108,7 +108,7 @@ TEST_F(TraceReplay, KavosRunsAgainAsRecorded) {
     EXPECT_NE(ReadBytes(trace_).find(c.recordedSign), std::string::npos) << ReadBytes(trace_);
     const fs::path again = temp_ / "again.txt";
     traced[1] = again.string();
-    EmulatorUnderTest replay(temp_.path(), [&](Options& o) { o.replay = trace_; });
+    EmulatorUnderTest replay(temp_.path(), [&](EmulatorOptions& o) { o.replay = trace_; });
     const KavosRun replayed = Kavos(replay.Port(), traced);
 
     EXPECT_EQ(replayed.exitCode, original.exitCode);
@@ -125,7 +125,7 @@ TEST_F(TraceReplay, AClientThatDepartsFromTheRecordingIsToldWhere) {
     EmulatorUnderTest device(deviceDir_);
     ASSERT_EQ(Kavos(device.Port(), {"--trace", trace_.string(), "list"}).exitCode, 0);
   }
-  EmulatorUnderTest replay(temp_.path(), [&](emulator::Options& o) { o.replay = trace_; });
+  EmulatorUnderTest replay(temp_.path(), [&](emulator::EmulatorOptions& o) { o.replay = trace_; });
 
   const KavosRun run = Kavos(replay.Port(), {"test"});
 

@@ -18,10 +18,10 @@ namespace kavos::test {
 
 class EmulatorUnderTest {
  public:
-  using Adjust = std::function<void(emulator::Options&)>;
+  using Adjust = std::function<void(emulator::EmulatorOptions&)>;
 
   explicit EmulatorUnderTest(const std::filesystem::path& folder, const Adjust& adjust = nullptr) {
-    emulator::Options options;
+    emulator::EmulatorOptions options;
     options.folder = folder;
     options.port = 0;
     options.verbose = true;

@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Emulator, FaultRound, testing::ValuesIn(kFaultCases),
 class RandomFaultRound : public RoundTest, public testing::WithParamInterface<uint32_t> {};
 
 TEST_P(RandomFaultRound, LeavesConsistentFiles) {
-  EmulatorUnderTest device(deviceDir.path(), [](emulator::Options& o) {
+  EmulatorUnderTest device(deviceDir.path(), [](emulator::EmulatorOptions& o) {
     o.faults.seed = GetParam();
     o.faults.faultRate = 0.1;
   });

@@ -78,14 +78,14 @@ TEST_F(WindowTraceReplay, TheWindowRunsAgainAsRecorded) {
   {
     // A silence (the window asks again after its read time-out), a header it cannot read,
     // a packet over its buffer.
-    EmulatorUnderTest device(deviceDir_, [](emulator::Options& o) {
+    EmulatorUnderTest device(deviceDir_, [](emulator::EmulatorOptions& o) {
       o.faults.silentPacket = 1;
       o.faults.malformedPacket = 2;
       o.faults.oversizedPacket = 3;
     });
     original = Round(device.Port(), trace);
   }
-  EmulatorUnderTest replay(dir.path(), [&](emulator::Options& o) { o.replay = trace; });
+  EmulatorUnderTest replay(dir.path(), [&](emulator::EmulatorOptions& o) { o.replay = trace; });
   const Seen replayed = Round(replay.Port(), again);
 
   EXPECT_EQ(replayed.statuses, original.statuses);

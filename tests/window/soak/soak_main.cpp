@@ -122,7 +122,7 @@ TEST_F(Soak, AutomaticRoundsUnderRandomFaultsKeepEveryFileWhole) {
   int played = 0;
   for (; played < rounds && std::chrono::steady_clock::now() - started < limit; ++played) {
     ChangeDeviceFolder(played);
-    EmulatorUnderTest device(deviceDir.path(), [this](emulator::Options& options) {
+    EmulatorUnderTest device(deviceDir.path(), [this](emulator::EmulatorOptions& options) {
       options.faults = RandomFaults();
       options.verbose = false;
     });

@@ -14,15 +14,17 @@
 
 namespace kavos::emulator {
 
+// This machine alone: the emulator serves its folder to the network only when told to.
+inline constexpr std::string_view kDefaultListenAddress = "127.0.0.1";
 inline constexpr std::size_t kDefaultPacketSize = 1024;
 // How long a file name may pause before it counts as complete. The client
 // writes a name in one piece, so on a local or wireless link its pieces
 // follow each other within a few milliseconds.
 inline constexpr std::chrono::milliseconds kDefaultNameGap{40};
 
-struct Options {
+struct EmulatorOptions {
   std::filesystem::path folder;
-  std::string address = "127.0.0.1";
+  std::string address{kDefaultListenAddress};
   // The device's own port, so only the address needs changing in the client's window; 0: any
   // free port, reported at start.
   uint16_t port = kDefaultDevicePort;
@@ -44,7 +46,7 @@ class OptionsError : public std::runtime_error {
 };
 
 struct CommandLine {
-  Options options;
+  EmulatorOptions options;
   bool help = false;     // --help: show HelpText and do nothing else
   bool version = false;  // --version: show VersionText and do nothing else
 };

@@ -1,15 +1,12 @@
-#include "console/Options.h"
+#include "console/ConsoleHelp.h"
 
-#include <charconv>
 #include <map>
-#include <string_view>
 
-#include "common/Arguments.h"
+#include "link/Protocol.h"
+#include "probe/Probe.h"
 
 namespace kavos::console {
 namespace {
-
-std::string_view ProgramName(Face face) { return face == Face::kConsole ? "kavos" : "kavosw"; }
 
 const char* const kConsoleIntro = R"(
 Reads, downloads and deletes the files of a KAVOS disk from a terminal, a script
@@ -23,7 +20,8 @@ file instead. Each run there starts with a line that gives its time and its
 command line and ends with one that gives its exit code.
 )";
 
-const char* const kCommandsAndOptionsHelp = R"(
+std::string CommandsAndOptionsHelp() {
+  return R"(
 Commands:
   list                 print the device's files: name, size, downloaded or new
   get --new            download every listed file the register lacks
@@ -37,8 +35,10 @@ Commands:
 
 Options:
   --host ADDRESS       the device's address (default: ip in the settings, else
-                       the device's own default, 192.168.8.222)
-  --port N             the device's port (default: port in the settings, else 8080)
+                       the device's own default, )" +
+         std::string(kDefaultDeviceAddress) + R"()
+  --port N             the device's port (default: port in the settings, else )" +
+         std::to_string(kDefaultDevicePort) + R"()
   --dir FOLDER         where downloaded files go (default: Dir in the settings)
   --settings FILE      the settings file to read (default: the window's inici.ini);
                        it is never written
@@ -54,6 +54,7 @@ Options:
   -h, --help           show this text, or a command's text after the command
   --version            show the version
 )";
+}
 
 std::string LogOptionHelp() {
   return "  --log FILE           where the output goes (default: kavosw.log beside the\n"
@@ -95,7 +96,7 @@ when the device gives its size as 0 (such a file is never stored), else "new".
 Creates no file.
 
   --json    one JSON array of objects {"name", "size", "downloaded", "empty"}
-            instead; a size the entry does not give as digits is null
+            instead; a size the entry does not give in bytes is null
 )"},
     {Command::kGet, std::string(R"(Usage: kavos get [--json] --new
    or: kavos get [--json] --all
@@ -136,7 +137,7 @@ failed.
 Connects to the device, sends the connection test and prints the device's
 answer.
 )"},
-    {Command::kCheck, R"(Usage: kavos check [--json]
+    {Command::kCheck, std::string(R"(Usage: kavos check [--json]
 
 Probes the device and reports where it departs from what the client expects,
 changing nothing on the device and leaving nothing on this computer. Each over
@@ -145,8 +146,10 @@ a connection of its own, it sends: the connection test ("TEST"); the list
 file of at least two packets ("SS_NS", the name, "SS1" after each packet, and
 once "SS0", which asks for the first packet again), stored in a temporary
 folder that is removed at once; "DL_NS" alone, after whose go-ahead it closes
-the connection without naming a file, so nothing is deleted; and "TEST" 7
-times on a connection that acknowledges as most clients do, then 7 times on
+the connection without naming a file, so nothing is deleted; and "TEST" )") +
+                          std::to_string(probe::kSeriesLength) + R"(
+times on a connection that acknowledges as most clients do, then )" +
+                          std::to_string(probe::kSeriesLength) + R"( times on
 one that acknowledges at once.
 
 It prints one line per finding: its verdict (ok; deviation: an answer the
@@ -170,9 +173,10 @@ checked, the device's test text, and the count of deviations and faults.
 Exit codes: 0 every finding ok; 1 a deviation or a fault; 3 the device could
 not be reached (said on standard error, nothing on standard output).
 )"},
-    {Command::kWatch, R"(Usage: kavos watch --every MINUTES
+    {Command::kWatch, std::string(R"(Usage: kavos watch --every MINUTES
 
-Runs "kavos get --new" now and then every MINUTES minutes (1 to 1440), until
+Runs "kavos get --new" now and then every MINUTES minutes (1 to )") +
+                          std::to_string(kLongestInterval) + R"(), until
 SIGINT or SIGTERM (Ctrl-C; on Windows also Ctrl-Break). A failed run is
 reported and the next one goes ahead, so the device may be away for a while.
 Each line starts with the local time; after each run a line says when the next
@@ -180,44 +184,16 @@ one starts. Meant for a service.
 )"},
 };
 
-const std::map<Command, std::string_view> kCommandNames = {
-    {Command::kList, "list"}, {Command::kGet, "get"},     {Command::kDelete, "delete"},
-    {Command::kTest, "test"}, {Command::kWatch, "watch"}, {Command::kCheck, "check"},
-};
-
 }  // namespace
-
-std::string_view CommandName(Command command) { return kCommandNames.at(command); }
-
-namespace {
-
-std::optional<Command> CommandNamed(std::string_view word) {
-  for (const auto& [command, name] : kCommandNames) {
-    if (name == word) return command;
-  }
-  return std::nullopt;
-}
-
-OptionNames OptionNamesOf(Face face) {
-  OptionNames names = {
-      .help = {"--help", "-h"},
-      .flags = {"--json", "--new", "--all", "--yes", "-y", "--quiet", "-q", "--verbose", "-v",
-                "--trace-data"},
-      .valued = {"--host", "--port", "--dir", "--settings", "--register", "--every", "--trace"},
-  };
-  if (face == Face::kWindowless) names.valued.push_back("--log");
-  return names;
-}
 
 std::string GeneralHelp(Face face) {
   const std::string usage = "Usage: " + std::string(ProgramName(face)) +
                             " [options] COMMAND [command options] [NAME...]\n";
   if (face == Face::kConsole)
-    return usage + kConsoleIntro + kCommandsAndOptionsHelp + kExitCodesHelp;
-  return usage + kWindowlessIntro + kCommandsAndOptionsHelp + LogOptionHelp() + kExitCodesHelp;
+    return usage + kConsoleIntro + CommandsAndOptionsHelp() + kExitCodesHelp;
+  return usage + kWindowlessIntro + CommandsAndOptionsHelp() + LogOptionHelp() + kExitCodesHelp;
 }
 
-// A command's help, its usage lines naming the program that reads the command line.
 std::string CommandHelp(Command command, Face face) {
   std::string text = kCommandHelp.at(command);
   if (face == Face::kConsole) return text;
@@ -228,170 +204,6 @@ std::string CommandHelp(Command command, Face face) {
     }
   }
   return text;
-}
-
-std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
-}
-
-// Takes the arguments as the shared reader reads them, in order; the first problem ends it.
-class Parser {
- public:
-  Parser(const std::vector<std::string>& arguments, Face face)
-      : arguments_(arguments), face_(face) {}
-
-  std::variant<Options, EarlyExit> Run() {
-    for (const Argument& argument : ReadArguments(arguments_, OptionNamesOf(face_))) {
-      if (auto problem = Take(argument)) return Usage(*problem);
-    }
-    const std::string program(ProgramName(face_));
-    if (version_) {
-      return EarlyExit{program + " " + KAVOS_VERSION + "\n", kExitDone, options_.logFile};
-    }
-    if (help_) {
-      return EarlyExit{command_ ? CommandHelp(options_.command, face_) : GeneralHelp(face_),
-                       kExitDone, options_.logFile};
-    }
-    if (!command_) return Usage("no command given");
-    if (auto problem = CheckCommand()) return Usage(*problem);
-    return options_;
-  }
-
- private:
-  // A usage error; once a command is known, its own help is the one to read.
-  EarlyExit Usage(const std::string& problem) const {
-    const std::string_view command = command_ ? kCommandNames.at(options_.command) : "";
-    return {UsageErrorText(ProgramName(face_), problem, command), kExitUsage, options_.logFile};
-  }
-
- private:
-  std::optional<std::string> Take(const Argument& argument) {
-    switch (argument.kind) {
-      case Argument::Kind::kHelp: help_ = true; break;
-      case Argument::Kind::kVersion: version_ = true; break;
-      case Argument::Kind::kOptionsEnd: break;
-      case Argument::Kind::kWord: return TakeWord(argument.typed);
-      case Argument::Kind::kFlag: TakeFlag(argument.name); break;
-      case Argument::Kind::kValued: return TakeValue(argument.name, argument.value);
-      case Argument::Kind::kUnknownOption: return "unknown option " + argument.name;
-      case Argument::Kind::kMissingValue: return "option " + argument.name + " needs a value";
-      case Argument::Kind::kUnwantedValue: return "option " + argument.name + " takes no value";
-    }
-    return std::nullopt;
-  }
-
-  // The first word is the command; "help" before it asks for the help of the command that
-  // follows, if any, as --help does.
-  std::optional<std::string> TakeWord(const std::string& word) {
-    if (command_) {
-      if (helpWord_) return "help takes one command, not '" + word + "'";
-      options_.names.push_back(word);
-      return std::nullopt;
-    }
-    if (word == "help" && !help_) {
-      help_ = helpWord_ = true;
-      return std::nullopt;
-    }
-    const auto command = CommandNamed(word);
-    if (!command) return "'" + word + "' is not a command";
-    options_.command = *command;
-    command_ = true;
-    return std::nullopt;
-  }
-
-  void TakeFlag(const std::string& name) {
-    if (name == "--json") options_.json = true;
-    if (name == "--new") options_.newOnly = true;
-    if (name == "--all") options_.all = true;
-    if (name == "-y" || name == "--yes") options_.yes = true;
-    if (name == "-q" || name == "--quiet") quiet_ = true;
-    if (name == "-v" || name == "--verbose") verbose_ = true;
-    if (name == "--trace-data") options_.traceData = true;
-    options_.verbosity = verbose_ ? Verbosity::kVerbose
-                         : quiet_ ? Verbosity::kQuiet
-                                  : Verbosity::kNormal;
-  }
-
-  std::optional<std::string> TakeValue(const std::string& name, const std::string& value) {
-    if (value.empty()) return "option " + name + " needs a value";
-    if (name == "--host") {
-      options_.host = value;
-    } else if (name == "--port") {
-      options_.port = WholeNumber(value, 1, 65535);
-      if (!options_.port) return "--port takes a number from 1 to 65535, not '" + value + "'";
-    } else if (name == "--dir") {
-      options_.dir = value;
-    } else if (name == "--settings") {
-      options_.settingsFile = value;
-    } else if (name == "--register") {
-      options_.registerFile = value;
-    } else if (name == "--log") {
-      options_.logFile = value;
-    } else if (name == "--trace") {
-      options_.traceFile = value;
-    } else {
-      const auto minutes = WholeNumber(value, 1, kLongestInterval);
-      if (!minutes) return "--every takes minutes from 1 to 1440, not '" + value + "'";
-      options_.everyMinutes = *minutes;
-    }
-    return std::nullopt;
-  }
-
-  // What the chosen command needs and refuses.
-  std::optional<std::string> CheckCommand() const {
-    const Options& o = options_;
-    const bool anyNames = !o.names.empty();
-    if (quiet_ && verbose_) return "--quiet and --verbose cannot be used together";
-    if (o.traceData && !o.traceFile) return "--trace-data belongs to --trace FILE";
-    if (o.json && o.command != Command::kList && o.command != Command::kGet &&
-        o.command != Command::kDelete && o.command != Command::kCheck) {
-      return "--json belongs to list, get, delete and check";
-    }
-    if ((o.newOnly || o.all) && o.command != Command::kGet) return "--new and --all belong to get";
-    if (o.yes && o.command != Command::kDelete) return "--yes belongs to delete";
-    if (o.everyMinutes != 0 && o.command != Command::kWatch) return "--every belongs to watch";
-    switch (o.command) {
-      case Command::kList:
-      case Command::kTest:
-      case Command::kCheck:
-        if (anyNames) return "'" + o.names.front() + "' is not an option of this command";
-        break;
-      case Command::kGet:
-        if (int(o.newOnly) + int(o.all) + int(anyNames) != 1) {
-          return "get takes exactly one of --new, --all or file names";
-        }
-        break;
-      case Command::kDelete:
-        if (!anyNames) return "delete needs the names of the files to delete";
-        break;
-      case Command::kWatch:
-        if (anyNames) return "watch takes no file names";
-        if (o.everyMinutes == 0) return "watch needs --every MINUTES";
-        break;
-    }
-    return std::nullopt;
-  }
-
-  const std::vector<std::string>& arguments_;
-  const Face face_;
-  Options options_;
-  bool command_ = false;
-  bool help_ = false;
-  bool helpWord_ = false;  // help was asked for with the word "help"
-  bool version_ = false;
-  bool quiet_ = false;
-  bool verbose_ = false;
-};
-
-}  // namespace
-
-std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
-                                                  Face face) {
-  return Parser(arguments, face).Run();
 }
 
 }  // namespace kavos::console

@@ -28,7 +28,7 @@ enum class Verbosity { kQuiet, kNormal, kVerbose };
 // The program that reads the command line: kavos, or kavosw, its twin without a console
 // window (Windows), which takes --log FILE besides and names itself in its help and errors.
 enum class Face { kConsole, kWindowless };
-struct Options {
+struct ConsoleOptions {
   Command command = Command::kList;
   std::vector<std::string> names;  // as typed: UTF-8 on a terminal
   bool json = false;               // list, get, delete, check
@@ -64,11 +64,14 @@ inline constexpr int kLongestInterval = 24 * 60;  // watch --every, in minutes
 inline constexpr std::uintmax_t kLogSizeBound = 1024 * 1024;
 inline constexpr int kOldLogsKept = 3;
 
+// The program's name as its help and its errors give it: "kavos" or "kavosw".
+std::string_view ProgramName(Face face);
+
 // The command's word on the command line ("get").
 std::string_view CommandName(Command command);
 
 // Reads the arguments that follow the program name.
-std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
-                                                  Face face = Face::kConsole);
+std::variant<ConsoleOptions, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
+                                                         Face face = Face::kConsole);
 
 }  // namespace kavos::console

@@ -80,20 +80,20 @@ TEST_F(BackgroundTest, MenuOpensTheWindowSwitchesTheAutomaticDownloadAndQuits) {
                                   "Ukončit"}));
 
   // The tick and the check box are twins, both ways.
-  tray.AutomaticDownload->trigger();
+  tray.Actions().automaticDownload->trigger();
   EXPECT_TRUE(window.CheckBox1->isChecked());
   EXPECT_EQ(window.Panel2->height(), 47);  // CheckBox1Click ran
   EXPECT_TRUE(window.Timer1.Enabled());
   window.CheckBox1->setChecked(false);
-  EXPECT_FALSE(tray.AutomaticDownload->isChecked());
+  EXPECT_FALSE(tray.Actions().automaticDownload->isChecked());
   window.CheckBox1->setChecked(true);
-  EXPECT_TRUE(tray.AutomaticDownload->isChecked());
+  EXPECT_TRUE(tray.Actions().automaticDownload->isChecked());
 
-  tray.OpenWindow->trigger();
+  tray.Actions().openWindow->trigger();
   EXPECT_TRUE(window.isVisible());
 
   QSignalSpy closed(&window, &TForm1::Closed);
-  tray.Quit->trigger();
+  tray.Actions().quit->trigger();
   EXPECT_EQ(closed.count(), 1);
   EXPECT_FALSE(window.isVisible());
   EXPECT_NE(Settings().find("asm=7\r\n"), std::string::npos) << Settings();
@@ -105,14 +105,14 @@ TEST_F(BackgroundTest, StartAtLogonTickReadsAndWritesTheEntry) {
   CreateUnreachable("");
   TrayIcon& tray = CreateBackground().Tray();
   const LogonStart entry(dir / "client_wifi_kavos");
-  EXPECT_FALSE(tray.StartAtLogon->isChecked());
+  EXPECT_FALSE(tray.Actions().startAtLogon->isChecked());
   entry.Register();
   emit tray.Menu().aboutToShow();
-  EXPECT_TRUE(tray.StartAtLogon->isChecked());
-  tray.StartAtLogon->trigger();
-  EXPECT_FALSE(tray.StartAtLogon->isChecked());
+  EXPECT_TRUE(tray.Actions().startAtLogon->isChecked());
+  tray.Actions().startAtLogon->trigger();
+  EXPECT_FALSE(tray.Actions().startAtLogon->isChecked());
   EXPECT_FALSE(entry.Registered());
-  tray.StartAtLogon->trigger();
+  tray.Actions().startAtLogon->trigger();
   EXPECT_TRUE(entry.Registered());
   entry.Unregister();
 }
@@ -151,7 +151,7 @@ TEST_F(BackgroundTest, TrayOnClosingHidesAndAutomaticRunsGoOnUntilQuit) {
   EXPECT_TRUE(tip.endsWith(": staženo souborů: 1")) << tip.toStdString();
 
   window.Edit3->setText("5");
-  background->Tray().Quit->trigger();
+  background->Tray().Actions().quit->trigger();
   EXPECT_EQ(closed.count(), 1);
   EXPECT_NE(Settings().find("asm=5\r\n"), std::string::npos) << Settings();
   EXPECT_NE(Settings().find("as=on\r\n"), std::string::npos) << Settings();

@@ -29,11 +29,11 @@
 namespace kavos::console {
 namespace {
 
-// One program run: the engine over the device connection, the shared state with the
+// One command's run: the engine over the device connection, the shared state with the
 // register, and the list that reads fill.
-class Session {
+class CommandRun {
  public:
-  Session(const Options& options, const Setup& setup, Terminal& terminal, WireTrace* trace)
+  CommandRun(const Options& options, const Setup& setup, Terminal& terminal, WireTrace* trace)
       : options_(options),
         setup_(setup),
         terminal_(terminal),
@@ -353,7 +353,7 @@ int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
     }
   }
   if (options.command != Command::kWatch) {
-    return Session(options, setup, terminal, trace.get()).Run();
+    return CommandRun(options, setup, terminal, trace.get()).Run();
   }
   // A watch runs for hours: each of its lines says when it was written.
   TimeStampedLines outLines(terminal.out.rdbuf()), errLines(terminal.err.rdbuf());
@@ -364,7 +364,7 @@ int RunCommand(const Options& options, const Setup& setup, Terminal& terminal) {
                    terminal.inIsTerminal,
                    terminal.redrawsLine,
                    terminal.columns - kTimeStampColumns};
-  return Session(options, setup, stamped, trace.get()).Run();
+  return CommandRun(options, setup, stamped, trace.get()).Run();
 }
 
 }  // namespace

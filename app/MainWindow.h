@@ -143,7 +143,7 @@ class TForm1 : public QWidget {
 
   // Creation steps and their parts.
   void ReadSettings();
-  void ApplyConnectionTarget();
+  void ApplyDeviceAddress();
   void ShowDownloadDir();
 
   // The interval field's value: its number's low 16 bits.

@@ -107,7 +107,7 @@ class ConsoleHost : public OperationHost {
   int filesStored_ = 0;
   int emptyFilesSkipped_ = 0;
   std::string lastRequest_;
-  Errand errand_ = Errand::kDownload;  // what the running operation does with its files
+  FileAction fileAction_ = FileAction::kDownload;  // what the running operation does with its files
   std::vector<FileResult> results_;
 
   // Everything below is shared with the waiting line's thread, under mutex_.

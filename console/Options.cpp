@@ -9,7 +9,9 @@
 namespace kavos::console {
 namespace {
 
-std::string_view ProgramName(Face face) { return face == Face::kConsole ? "kavos" : "kavosw"; }
+std::string_view ProgramName(Program program) {
+  return program == Program::kConsole ? "kavos" : "kavosw";
+}
 
 const char* const kConsoleIntro = R"(
 Reads, downloads and deletes the files of a KAVOS disk from a terminal, a script
@@ -198,29 +200,29 @@ std::optional<Command> CommandNamed(std::string_view word) {
   return std::nullopt;
 }
 
-OptionNames OptionNamesOf(Face face) {
+OptionNames OptionNamesOf(Program program) {
   OptionNames names = {
       .help = {"--help", "-h"},
       .flags = {"--json", "--new", "--all", "--yes", "-y", "--quiet", "-q", "--verbose", "-v",
                 "--trace-data"},
       .valued = {"--host", "--port", "--dir", "--settings", "--register", "--every", "--trace"},
   };
-  if (face == Face::kWindowless) names.valued.push_back("--log");
+  if (program == Program::kWindowless) names.valued.push_back("--log");
   return names;
 }
 
-std::string GeneralHelp(Face face) {
-  const std::string usage = "Usage: " + std::string(ProgramName(face)) +
+std::string GeneralHelp(Program program) {
+  const std::string usage = "Usage: " + std::string(ProgramName(program)) +
                             " [options] COMMAND [command options] [NAME...]\n";
-  if (face == Face::kConsole)
+  if (program == Program::kConsole)
     return usage + kConsoleIntro + kCommandsAndOptionsHelp + kExitCodesHelp;
   return usage + kWindowlessIntro + kCommandsAndOptionsHelp + LogOptionHelp() + kExitCodesHelp;
 }
 
 // A command's help, its usage lines naming the program that reads the command line.
-std::string CommandHelp(Command command, Face face) {
+std::string CommandHelp(Command command, Program program) {
   std::string text = kCommandHelp.at(command);
-  if (face == Face::kConsole) return text;
+  if (program == Program::kConsole) return text;
   for (const std::string_view lead : {"Usage: kavos ", "   or: kavos "}) {
     for (std::size_t at = text.find(lead); at != std::string::npos; at = text.find(lead, at)) {
       at += lead.size() - 1;
@@ -241,19 +243,19 @@ std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
 // Takes the arguments as the shared reader reads them, in order; the first problem ends it.
 class Parser {
  public:
-  Parser(const std::vector<std::string>& arguments, Face face)
-      : arguments_(arguments), face_(face) {}
+  Parser(const std::vector<std::string>& arguments, Program program)
+      : arguments_(arguments), program_(program) {}
 
   std::variant<Options, EarlyExit> Run() {
-    for (const Argument& argument : ReadArguments(arguments_, OptionNamesOf(face_))) {
+    for (const Argument& argument : ReadArguments(arguments_, OptionNamesOf(program_))) {
       if (auto problem = Take(argument)) return Usage(*problem);
     }
-    const std::string program(ProgramName(face_));
+    const std::string program(ProgramName(program_));
     if (version_) {
       return EarlyExit{program + " " + KAVOS_VERSION + "\n", kExitDone, options_.logFile};
     }
     if (help_) {
-      return EarlyExit{command_ ? CommandHelp(options_.command, face_) : GeneralHelp(face_),
+      return EarlyExit{command_ ? CommandHelp(options_.command, program_) : GeneralHelp(program_),
                        kExitDone, options_.logFile};
     }
     if (!command_) return Usage("no command given");
@@ -265,7 +267,7 @@ class Parser {
   // A usage error; once a command is known, its own help is the one to read.
   EarlyExit Usage(const std::string& problem) const {
     const std::string_view command = command_ ? kCommandNames.at(options_.command) : "";
-    return {UsageErrorText(ProgramName(face_), problem, command), kExitUsage, options_.logFile};
+    return {UsageErrorText(ProgramName(program_), problem, command), kExitUsage, options_.logFile};
   }
 
  private:
@@ -377,7 +379,7 @@ class Parser {
   }
 
   const std::vector<std::string>& arguments_;
-  const Face face_;
+  const Program program_;
   Options options_;
   bool command_ = false;
   bool help_ = false;
@@ -390,8 +392,8 @@ class Parser {
 }  // namespace
 
 std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
-                                                  Face face) {
-  return Parser(arguments, face).Run();
+                                                  Program program) {
+  return Parser(arguments, program).Run();
 }
 
 }  // namespace kavos::console

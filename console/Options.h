@@ -27,7 +27,7 @@ enum class Verbosity { kQuiet, kNormal, kVerbose };
 
 // The program that reads the command line: kavos, or kavosw, its twin without a console
 // window (Windows), which takes --log FILE besides and names itself in its help and errors.
-enum class Face { kConsole, kWindowless };
+enum class Program { kConsole, kWindowless };
 struct Options {
   Command command = Command::kList;
   std::vector<std::string> names;  // as typed: UTF-8 on a terminal
@@ -69,6 +69,6 @@ std::string_view CommandName(Command command);
 
 // Reads the arguments that follow the program name.
 std::variant<Options, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
-                                                  Face face = Face::kConsole);
+                                                  Program program = Program::kConsole);
 
 }  // namespace kavos::console

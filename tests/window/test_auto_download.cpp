@@ -165,7 +165,7 @@ TEST_F(AutoDownloadTest, StalledUntilTheUsersReadSwitchesTheTimerOn) {
   EXPECT_EQ(window.State.MinutesLeft, 65535);
 }
 
-// A read whose connection target cannot be applied ends the tick's work:
+// A read that cannot apply the device's address ends the tick's work:
 // no download, and the timer stays off.
 TEST_F(AutoDownloadTest, BadPortEndsTheTicksWork) {
   TForm1& window = CreateUnreachable("1");

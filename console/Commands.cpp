@@ -25,6 +25,7 @@
 #include "link/TracedConnection.h"
 #include "link/WireTrace.h"
 #include "operations/Engine.h"
+#include "operations/MarkedFileNames.h"
 
 namespace kavos::console {
 namespace {

@@ -83,7 +83,4 @@ class Engine {
   AutomaticDownload& automatic_;
 };
 
-// The file names of the entries marked now.
-std::unordered_set<std::string> MarkedFileNames(const EntryList& list);
-
 }  // namespace kavos

@@ -105,7 +105,6 @@ void ConsoleHost::FileStored(const std::filesystem::path& path, std::size_t byte
 }
 
 void ConsoleHost::EmptyFileSkipped() {
-  ++emptyFilesSkipped_;
   std::lock_guard lock(mutex_);
   fileActive_ = false;
   if (verbosity_ == Verbosity::kQuiet || form_ == OutputForm::kJson) return;

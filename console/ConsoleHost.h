@@ -66,8 +66,6 @@ class ConsoleHost : public OperationHost {
   const std::optional<Status>& LastStatus() const { return lastStatus_; }
   // Files stored since the program started.
   int FilesStored() const { return filesStored_; }
-  // Files that came empty, and so were not stored, since the program started.
-  int EmptyFilesSkipped() const { return emptyFilesSkipped_; }
   // The results of the files that ended since the last call, in order.
   std::vector<FileResult> TakeResults() { return std::exchange(results_, {}); }
 
@@ -105,7 +103,6 @@ class ConsoleHost : public OperationHost {
 
   std::optional<Status> lastStatus_;
   int filesStored_ = 0;
-  int emptyFilesSkipped_ = 0;
   std::string lastRequest_;
   FileAction fileAction_ = FileAction::kDownload;  // what the running operation does with its files
   std::vector<FileResult> results_;

@@ -38,9 +38,12 @@ class TrayIcon : public QObject {
   TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool areaAvailable);
 
   QSystemTrayIcon& Icon() { return icon_; }
-  QMenu& Menu() { return menu_; }
-  const TrayMenuActions& Actions() const { return actions_; }
-  TrayState State() const { return state_; }
+
+  // For tests alone: the menu and its entries, to work them as a user would, and the picture's
+  // state.
+  QMenu& MenuForTests() { return menu_; }
+  const TrayMenuActions& ActionsForTests() const { return actions_; }
+  TrayState StateForTests() const { return state_; }
 
   void RunStarted();
   void RunEnded(const AutomaticRun& run);

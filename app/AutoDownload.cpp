@@ -40,7 +40,7 @@ void TForm1::Timer1Timer() {
   Timer1.SetEnabled(false);
   State.MinutesLeft = IntervalValue();
   // Run exactly as presses of the two buttons. An error that leaves the read
-  // (its connection target could not be applied) ends the tick's work here.
+  // (the device's address could not be applied) ends the tick's work here.
   host_->StartCollectingStoredFiles();
   emit AutomaticRunStarted();
   AutomaticRun run;

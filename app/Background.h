@@ -32,10 +32,12 @@ class Background : public QObject {
   // once when the window stays hidden and the icon is the only way to it.
   void ShowWindow(bool minimized);
 
-  // The icon and its menu, made when first needed.
-  TrayIcon& Tray();
+  // For tests alone: the icon in the notification area, with its menu, made if not yet there.
+  TrayIcon& TrayForTests() { return Tray(); }
 
  private:
+  // The icon and its menu, made when first needed.
+  TrayIcon& Tray();
   void AutomaticRunEnded(const AutomaticRun& run);
 
   TForm1& form_;

@@ -4,6 +4,7 @@
 // so its errors reach the error report); the delete first asks the user.
 #include "app/MainWindow.h"
 #include "app/StatusTexts.h"
+#include "operations/MarkedFileNames.h"
 #include "ui/PacketLabel.h"
 #include "ui/Text.h"
 

@@ -4,7 +4,7 @@
 // which reports through WindowHost; the handlers hand it the window's list and
 // state and add what only the window has (the settings fields, the delete
 // confirmation, the directory chooser). Definitions: MainWindow.cpp (controls,
-// creation, close), DeviceHandlers.cpp, WindowSettings.cpp, Marking.cpp and
+// creation, close), DeviceHandlers.cpp, WindowSettings.cpp, MarkingBox.cpp and
 // AutoDownload.cpp.
 #pragma once
 
@@ -143,7 +143,7 @@ class TForm1 : public QWidget {
 
   // Creation steps and their parts.
   void ReadSettings();
-  void ApplyConnectionTarget();
+  void ApplyDeviceAddress();
   void ShowDownloadDir();
 
   // The interval field's value: its number's low 16 bits.

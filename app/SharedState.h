@@ -1,8 +1,10 @@
 // The state that outlives a handler: the engine's (responses, the file being
-// assembled, the download directory, the register, the countdown) and the
-// settings file's paths. One instance lives for the whole run of the window.
+// assembled, the download directory, the register), the automatic download's
+// countdown and the settings file's paths. One instance lives for the whole run
+// of the window.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "operations/EngineState.h"
@@ -27,6 +29,7 @@ struct SharedState : EngineState {
     FolderWithoutChoice = records.folder / kFolderWithoutChoiceName;
   }
 
+  uint16_t MinutesLeft = 0;  // ticks until the next automatic run (operations/Countdown.h)
   std::filesystem::path IniPath;
   std::filesystem::path IniDefaultsPath;  // read while IniPath does not exist; may be empty
 };

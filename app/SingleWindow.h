@@ -29,8 +29,8 @@ class SingleWindow : public QObject {
   // opened, the claim is returned all the same (the window opens, unguarded).
   static std::unique_ptr<SingleWindow> Claim(const std::filesystem::path& recordsFolder);
 
-  // Whether this process listens for later starts.
-  bool Listening() const { return listener_ != nullptr; }
+  // For tests alone: whether this process listens for later starts.
+  bool ListeningForTests() const { return listener_ != nullptr; }
 
  signals:
   // A later start asked the window to come forward.

@@ -19,26 +19,27 @@ TrayIcon::TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool a
     return [window, action] { window->Held().RunOrHold(action); };
   };
   const QPointer<TrayIcon> self(this);
-  OpenWindow = menu_.addAction(QStringLiteral("Otevřít okno"), &form_,
-                               held([window] { window->ComeForward(); }));
-  menu_.setDefaultAction(OpenWindow);
+  actions_.openWindow = menu_.addAction(QStringLiteral("Otevřít okno"), &form_,
+                                        held([window] { window->ComeForward(); }));
+  menu_.setDefaultAction(actions_.openWindow);
   menu_.addSeparator();
-  AutomaticDownload = menu_.addAction(QStringLiteral("Automatické stahování"));
-  AutomaticDownload->setCheckable(true);
-  AutomaticDownload->setChecked(form_.CheckBox1->isChecked());
+  actions_.automaticDownload = menu_.addAction(QStringLiteral("Automatické stahování"));
+  actions_.automaticDownload->setCheckable(true);
+  actions_.automaticDownload->setChecked(form_.CheckBox1->isChecked());
   // Ticking the box runs CheckBox1Click, as a click on it does.
-  connect(AutomaticDownload, &QAction::triggered, form_.CheckBox1,
+  connect(actions_.automaticDownload, &QAction::triggered, form_.CheckBox1,
           [window, held](bool on) { held([window, on] { window->CheckBox1->setChecked(on); })(); });
-  connect(form_.CheckBox1, &QCheckBox::toggled, AutomaticDownload, &QAction::setChecked);
-  StartAtLogon = menu_.addAction(QStringLiteral("Spouštět po přihlášení"));
-  StartAtLogon->setCheckable(true);
-  connect(StartAtLogon, &QAction::triggered, this, [self, held](bool on) {
+  connect(form_.CheckBox1, &QCheckBox::toggled, actions_.automaticDownload, &QAction::setChecked);
+  actions_.startAtLogon = menu_.addAction(QStringLiteral("Spouštět po přihlášení"));
+  actions_.startAtLogon->setCheckable(true);
+  connect(actions_.startAtLogon, &QAction::triggered, this, [self, held](bool on) {
     held([self, on] {
       if (self) self->SwitchLogonStart(on);
     })();
   });
   menu_.addSeparator();
-  Quit = menu_.addAction(QStringLiteral("Ukončit"), &form_, held([window] { window->Quit(); }));
+  actions_.quit =
+      menu_.addAction(QStringLiteral("Ukončit"), &form_, held([window] { window->Quit(); }));
   // Another program may have changed the entry since: the tick is read whenever it shows.
   connect(&menu_, &QMenu::aboutToShow, this, &TrayIcon::ShowLogonStart);
   ShowLogonStart();
@@ -71,7 +72,7 @@ void TrayIcon::SwitchLogonStart(bool on) {
   ShowLogonStart();
 }
 
-void TrayIcon::ShowLogonStart() { StartAtLogon->setChecked(logonStart_.Registered()); }
+void TrayIcon::ShowLogonStart() { actions_.startAtLogon->setChecked(logonStart_.Registered()); }
 
 void TrayIcon::SetState(TrayState state) {
   state_ = state;

@@ -21,6 +21,14 @@ namespace kavos {
 class Dialogs;
 class TForm1;
 
+// The menu's entries, in their order.
+struct TrayMenuActions {
+  QAction* openWindow = nullptr;
+  QAction* automaticDownload = nullptr;  // checkable: the check box's tick
+  QAction* startAtLogon = nullptr;       // checkable: the logon entry is there
+  QAction* quit = nullptr;
+};
+
 class TrayIcon : public QObject {
   Q_OBJECT
 
@@ -30,13 +38,12 @@ class TrayIcon : public QObject {
   TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool areaAvailable);
 
   QSystemTrayIcon& Icon() { return icon_; }
-  QMenu& Menu() { return menu_; }
-  TrayState State() const { return state_; }
 
-  QAction* OpenWindow;
-  QAction* AutomaticDownload;  // checkable: the check box's tick
-  QAction* StartAtLogon;       // checkable: the logon entry is there
-  QAction* Quit;
+  // For tests alone: the menu and its entries, to work them as a user would, and the picture's
+  // state.
+  QMenu& MenuForTests() { return menu_; }
+  const TrayMenuActions& ActionsForTests() const { return actions_; }
+  TrayState StateForTests() const { return state_; }
 
   void RunStarted();
   void RunEnded(const AutomaticRun& run);
@@ -50,6 +57,7 @@ class TrayIcon : public QObject {
   Dialogs& dialogs_;
   LogonStart logonStart_;
   QMenu menu_;
+  TrayMenuActions actions_;
   QSystemTrayIcon icon_;
   TrayState state_ = TrayState::kIdle;
   bool lastRunFailed_ = false;

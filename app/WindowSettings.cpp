@@ -1,4 +1,4 @@
-// Reading the settings at creation, applying the connection target, choosing
+// Reading the settings at creation, applying the device's address, choosing
 // the download directory, and saving at close.
 #include <QCheckBox>
 #include <QDir>
@@ -37,7 +37,7 @@ void TForm1::ReadSettings() {
   // Ticking the box runs CheckBox1Click, which starts the automatic download.
   if (ReadSetting(*this, kKeyAutoDownload, "off") == "on") CheckBox1->setChecked(true);
   ShowDownloadDir();
-  ApplyConnectionTarget();
+  ApplyDeviceAddress();
 }
 
 void TForm1::ShowDownloadDir() {
@@ -46,7 +46,7 @@ void TForm1::ShowDownloadDir() {
   Label1->adjustSize();
 }
 
-void TForm1::ApplyConnectionTarget() {
+void TForm1::ApplyDeviceAddress() {
   IdTCPClient1.Host = FieldBytes(Edit1);
   IdTCPClient1.Port = FieldInteger(Edit2);
 }

@@ -25,15 +25,17 @@
 #include "link/TracedConnection.h"
 #include "link/WireTrace.h"
 #include "operations/Engine.h"
+#include "operations/MarkedFileNames.h"
 
 namespace kavos::console {
 namespace {
 
-// One program run: the engine over the device connection, the shared state with the
+// One command's run: the engine over the device connection, the shared state with the
 // register, and the list that reads fill.
-class Session {
+class CommandRun {
  public:
-  Session(const ConsoleOptions& options, const Setup& setup, Terminal& terminal, WireTrace* trace)
+  CommandRun(const ConsoleOptions& options, const Setup& setup, Terminal& terminal,
+             WireTrace* trace)
       : options_(options),
         setup_(setup),
         terminal_(terminal),
@@ -353,7 +355,7 @@ int RunCommand(const ConsoleOptions& options, const Setup& setup, Terminal& term
     }
   }
   if (options.command != Command::kWatch) {
-    return Session(options, setup, terminal, trace.get()).Run();
+    return CommandRun(options, setup, terminal, trace.get()).Run();
   }
   // A watch runs for hours: each of its lines says when it was written.
   TimeStampedLines outLines(terminal.out.rdbuf()), errLines(terminal.err.rdbuf());
@@ -364,7 +366,7 @@ int RunCommand(const ConsoleOptions& options, const Setup& setup, Terminal& term
                    terminal.inIsTerminal,
                    terminal.redrawsLine,
                    terminal.columns - kTimeStampColumns};
-  return Session(options, setup, stamped, trace.get()).Run();
+  return CommandRun(options, setup, stamped, trace.get()).Run();
 }
 
 }  // namespace

@@ -186,17 +186,17 @@ one starts. Meant for a service.
 
 }  // namespace
 
-std::string GeneralHelp(Face face) {
-  const std::string usage = "Usage: " + std::string(ProgramName(face)) +
+std::string GeneralHelp(Program program) {
+  const std::string usage = "Usage: " + std::string(ProgramName(program)) +
                             " [options] COMMAND [command options] [NAME...]\n";
-  if (face == Face::kConsole)
+  if (program == Program::kConsole)
     return usage + kConsoleIntro + CommandsAndOptionsHelp() + kExitCodesHelp;
   return usage + kWindowlessIntro + CommandsAndOptionsHelp() + LogOptionHelp() + kExitCodesHelp;
 }
 
-std::string CommandHelp(Command command, Face face) {
+std::string CommandHelp(Command command, Program program) {
   std::string text = kCommandHelp.at(command);
-  if (face == Face::kConsole) return text;
+  if (program == Program::kConsole) return text;
   for (const std::string_view lead : {"Usage: kavos ", "   or: kavos "}) {
     for (std::size_t at = text.find(lead); at != std::string::npos; at = text.find(lead, at)) {
       at += lead.size() - 1;

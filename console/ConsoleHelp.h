@@ -9,9 +9,9 @@
 namespace kavos::console {
 
 // The usage, what the program is for, its commands and options, and its exit codes.
-std::string GeneralHelp(Face face);
+std::string GeneralHelp(Program program);
 
 // A command's help, its usage lines naming the program that reads the command line.
-std::string CommandHelp(Command command, Face face);
+std::string CommandHelp(Command command, Program program);
 
 }  // namespace kavos::console

@@ -68,10 +68,10 @@ void ConsoleHost::ShowStatus(const Status& status) {
     terminal_.err << "\n";
   }
   if (status.kind == StatusKind::kDownloading) {
-    errand_ = Errand::kDownload;
+    fileAction_ = FileAction::kDownload;
     StartFile(status.bytes);
   }
-  if (status.kind == StatusKind::kDeleting) errand_ = Errand::kDelete;
+  if (status.kind == StatusKind::kDeleting) fileAction_ = FileAction::kDelete;
 }
 
 void ConsoleHost::ShowPacket(uint16_t packet) {
@@ -106,7 +106,6 @@ void ConsoleHost::FileStored(const std::filesystem::path& path, std::size_t byte
 }
 
 void ConsoleHost::EmptyFileSkipped() {
-  ++emptyFilesSkipped_;
   std::lock_guard lock(mutex_);
   fileActive_ = false;
   if (verbosity_ == Verbosity::kQuiet || form_ == OutputForm::kJson) return;
@@ -134,13 +133,13 @@ void ConsoleHost::FileEnded(const FileResult& result) {
 // Told whatever the verbosity: a skipped file is what the exit code stands for.
 void ConsoleHost::DeviceSkipped(const std::string& name) {
   fileActive_ = false;
-  if (errand_ == Errand::kDownload && DrawsFileLines()) {
+  if (fileAction_ == FileAction::kDownload && DrawsFileLines()) {
     received_ = 0;
     DrawLastLine(DeviceSkippedLine(Progress(Clock::now()), terminal_.columns));
     return;
   }
   EndProgressLine();
-  terminal_.err << "kavos: " << DeviceSkippedMessage(name, errand_) << "\n" << std::flush;
+  terminal_.err << "kavos: " << DeviceSkippedMessage(name, fileAction_) << "\n" << std::flush;
 }
 
 bool ConsoleHost::ShowsProgress() const {

@@ -67,8 +67,6 @@ class ConsoleHost : public OperationHost {
   const std::optional<Status>& LastStatus() const { return lastStatus_; }
   // Files stored since the program started.
   int FilesStored() const { return filesStored_; }
-  // Files that came empty, and so were not stored, since the program started.
-  int EmptyFilesSkipped() const { return emptyFilesSkipped_; }
   // The results of the files that ended since the last call, in order.
   std::vector<FileResult> TakeResults() { return std::exchange(results_, {}); }
 
@@ -106,9 +104,8 @@ class ConsoleHost : public OperationHost {
 
   std::optional<Status> lastStatus_;
   int filesStored_ = 0;
-  int emptyFilesSkipped_ = 0;
   std::string lastRequest_;
-  Errand errand_ = Errand::kDownload;  // what the running operation does with its files
+  FileAction fileAction_ = FileAction::kDownload;  // what the running operation does with its files
   std::vector<FileResult> results_;
 
   // Everything below is shared with the waiting line's thread, under mutex_.

@@ -22,14 +22,14 @@ std::optional<Command> CommandNamed(std::string_view word) {
   return std::nullopt;
 }
 
-OptionNames OptionNamesOf(Face face) {
+OptionNames OptionNamesOf(Program program) {
   OptionNames names = {
       .help = {"--help", "-h"},
       .flags = {"--json", "--new", "--all", "--yes", "-y", "--quiet", "-q", "--verbose", "-v",
                 "--trace-data"},
       .valued = {"--host", "--port", "--dir", "--settings", "--register", "--every", "--trace"},
   };
-  if (face == Face::kWindowless) names.valued.push_back("--log");
+  if (program == Program::kWindowless) names.valued.push_back("--log");
   return names;
 }
 
@@ -44,19 +44,19 @@ std::optional<int> WholeNumber(std::string_view text, int lowest, int highest) {
 // Takes the arguments as the shared reader reads them, in order; the first problem ends it.
 class Parser {
  public:
-  Parser(const std::vector<std::string>& arguments, Face face)
-      : arguments_(arguments), face_(face) {}
+  Parser(const std::vector<std::string>& arguments, Program program)
+      : arguments_(arguments), program_(program) {}
 
   std::variant<ConsoleOptions, EarlyExit> Run() {
-    for (const Argument& argument : ReadArguments(arguments_, OptionNamesOf(face_))) {
+    for (const Argument& argument : ReadArguments(arguments_, OptionNamesOf(program_))) {
       if (auto problem = Take(argument)) return Usage(*problem);
     }
-    const std::string program(ProgramName(face_));
+    const std::string program(ProgramName(program_));
     if (version_) {
       return EarlyExit{program + " " + KAVOS_VERSION + "\n", kExitDone, options_.logFile};
     }
     if (help_) {
-      return EarlyExit{command_ ? CommandHelp(options_.command, face_) : GeneralHelp(face_),
+      return EarlyExit{command_ ? CommandHelp(options_.command, program_) : GeneralHelp(program_),
                        kExitDone, options_.logFile};
     }
     if (!command_) return Usage("no command given");
@@ -68,7 +68,7 @@ class Parser {
   // A usage error; once a command is known, its own help is the one to read.
   EarlyExit Usage(const std::string& problem) const {
     const std::string_view command = command_ ? kCommandNames.at(options_.command) : "";
-    return {UsageErrorText(ProgramName(face_), problem, command), kExitUsage, options_.logFile};
+    return {UsageErrorText(ProgramName(program_), problem, command), kExitUsage, options_.logFile};
   }
 
  private:
@@ -183,7 +183,7 @@ class Parser {
   }
 
   const std::vector<std::string>& arguments_;
-  const Face face_;
+  const Program program_;
   ConsoleOptions options_;
   bool command_ = false;
   bool help_ = false;
@@ -195,13 +195,15 @@ class Parser {
 
 }  // namespace
 
-std::string_view ProgramName(Face face) { return face == Face::kConsole ? "kavos" : "kavosw"; }
+std::string_view ProgramName(Program program) {
+  return program == Program::kConsole ? "kavos" : "kavosw";
+}
 
 std::string_view CommandName(Command command) { return kCommandNames.at(command); }
 
 std::variant<ConsoleOptions, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
-                                                         Face face) {
-  return Parser(arguments, face).Run();
+                                                         Program program) {
+  return Parser(arguments, program).Run();
 }
 
 }  // namespace kavos::console

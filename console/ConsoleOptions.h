@@ -27,7 +27,7 @@ enum class Verbosity { kQuiet, kNormal, kVerbose };
 
 // The program that reads the command line: kavos, or kavosw, its twin without a console
 // window (Windows), which takes --log FILE besides and names itself in its help and errors.
-enum class Face { kConsole, kWindowless };
+enum class Program { kConsole, kWindowless };
 struct ConsoleOptions {
   Command command = Command::kList;
   std::vector<std::string> names;  // as typed: UTF-8 on a terminal
@@ -65,13 +65,13 @@ inline constexpr std::uintmax_t kLogSizeBound = 1024 * 1024;
 inline constexpr int kOldLogsKept = 3;
 
 // The program's name as its help and its errors give it: "kavos" or "kavosw".
-std::string_view ProgramName(Face face);
+std::string_view ProgramName(Program program);
 
 // The command's word on the command line ("get").
 std::string_view CommandName(Command command);
 
 // Reads the arguments that follow the program name.
 std::variant<ConsoleOptions, EarlyExit> ParseCommandLine(const std::vector<std::string>& arguments,
-                                                         Face face = Face::kConsole);
+                                                         Program program = Program::kConsole);
 
 }  // namespace kavos::console

@@ -37,7 +37,7 @@ std::size_t WholeCharacters(std::string_view bytes) {
   return bytes.size();
 }
 
-bool ConsoleTextBuffer::HandOn(std::string& pending, Moment) {
+bool ConsoleTextBuffer::Write(std::string& pending, WriteAt) {
   const std::size_t whole = WholeCharacters(pending);
   const std::wstring text = ConsoleText(std::string_view(pending).substr(0, whole));
   pending.erase(0, whole);

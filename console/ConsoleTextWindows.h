@@ -31,7 +31,7 @@ class ConsoleTextBuffer final : public LineBuffer {
 
  private:
   // Writes what is pending, up to its last whole character; false when the console refused.
-  bool HandOn(std::string& pending, Moment moment) override;
+  bool Write(std::string& pending, WriteAt when) override;
 
   HANDLE console_;
 };

@@ -43,9 +43,9 @@ Json ResultObject(const FileResult& result, const Target& target) {
 
 }  // namespace
 
-std::string DeviceSkippedMessage(const std::string& deviceName, Errand errand) {
+std::string DeviceSkippedMessage(const std::string& deviceName, FileAction action) {
   return "the device skipped " + ReadableText(deviceName) +
-         (errand == Errand::kDownload ? ": not downloaded" : ": not deleted");
+         (action == FileAction::kDownload ? ": not downloaded" : ": not deleted");
 }
 
 void PrintJsonResults(const std::vector<FileResult>& results,

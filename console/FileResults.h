@@ -12,10 +12,10 @@
 namespace kavos::console {
 
 // What the operation was to do with each file, as a skipped file's line says it was not done.
-enum class Errand { kDownload, kDelete };
+enum class FileAction { kDownload, kDelete };
 
 // "the device skipped NAME: not downloaded" (or "not deleted").
-std::string DeviceSkippedMessage(const std::string& deviceName, Errand errand);
+std::string DeviceSkippedMessage(const std::string& deviceName, FileAction action);
 
 // One array with an object per file asked for: each result in turn, then each name in
 // `unreached` (the device's bytes) as "not attempted". Every object has "name" (UTF-8) and

@@ -35,9 +35,9 @@ LogFile::LogFile(std::filesystem::path path, std::uintmax_t bound, int kept)
 
 LogFile::~LogFile() { sync(); }
 
-bool LogFile::HandOn(std::string& pending, Moment moment) {
+bool LogFile::Write(std::string& pending, WriteAt when) {
   if (!WriteLines(pending)) return false;
-  if (moment == Moment::kLineEnd || pending.empty()) return true;
+  if (when == WriteAt::kLineEnd || pending.empty()) return true;
   const bool written = Append(pending);
   pending.clear();
   return written;

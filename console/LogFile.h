@@ -46,7 +46,7 @@ class LogFile final : public LineBuffer {
 
  private:
   // Writes the whole lines that are pending, and at a flush a line without its end too.
-  bool HandOn(std::string& pending, Moment moment) override;
+  bool Write(std::string& pending, WriteAt when) override;
   // Writes the whole lines of `pending` and removes them; false when the file refused them.
   bool WriteLines(std::string& pending);
   // Rotates when the bytes are due for a fresh log, then appends them; false when they could

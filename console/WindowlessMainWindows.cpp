@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
   using namespace kavos::console;
   kavos::MarkProgramRunning();  // for the installer: while this runs, its files are in use
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const auto parsed = ParseCommandLine(arguments, Face::kWindowless);
+  const auto parsed = ParseCommandLine(arguments, Program::kWindowless);
   const auto* early = std::get_if<EarlyExit>(&parsed);
   const std::filesystem::path programFolder = ProgramFolder(argc > 0 ? argv[0] : "kavosw");
   LogFile log(

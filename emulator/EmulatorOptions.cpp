@@ -6,7 +6,7 @@
 
 #include "asio/ip/address.hpp"
 #include "common/Arguments.h"
-#include "emulator/Session.h"
+#include "emulator/FolderSession.h"
 #include "link/ListEntry.h"
 #include "link/Protocol.h"
 

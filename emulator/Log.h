@@ -14,8 +14,6 @@ class Log {
   // `out` may be null: then nothing is written.
   Log(std::ostream* out, bool verbose) : out_(out), verbose_(verbose) {}
 
-  bool Verbose() const { return verbose_; }
-
   // Something the user should know about: a file left out, a failed accept.
   void Warning(std::string_view line) { Write("warning: ", line); }
   // Start and stop of the server.

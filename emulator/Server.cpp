@@ -1,8 +1,8 @@
 #include "emulator/Server.h"
 
 #include "common/SystemText.h"
+#include "emulator/FolderSession.h"
 #include "emulator/ReplaySession.h"
-#include "emulator/Session.h"
 
 namespace kavos::emulator {
 
@@ -70,9 +70,9 @@ std::shared_ptr<ServedConnection> Server::Serve(asio::ip::tcp::socket socket) {
                                            index < recorded.size() ? &recorded[index] : nullptr,
                                            log_, onEnd);
   }
-  return std::make_shared<Session>(
+  return std::make_shared<FolderSession>(
       std::move(socket), number,
-      SessionContext{*folder_, faults_, log_, packetSize_, nameGap_, splitWrites_}, onEnd);
+      FolderSessionContext{*folder_, faults_, log_, packetSize_, nameGap_, splitWrites_}, onEnd);
 }
 
 void Server::Stop() {

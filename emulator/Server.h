@@ -1,4 +1,4 @@
-// The listener: accepts one connection at a time and hands it to a Session (or, replaying a
+// The listener: accepts one connection at a time and hands it to a FolderSession (or, replaying a
 // recording, to a ReplaySession); when the session ends, the next connection is accepted.
 // Connections that come meanwhile wait in the listen queue.
 #pragma once

@@ -5,14 +5,6 @@
 
 namespace kavos {
 
-std::unordered_set<std::string> MarkedFileNames(const EntryList& list) {
-  std::unordered_set<std::string> names;
-  for (int i = 0; i < list.Count(); ++i) {
-    if (list.Marked(i)) names.insert(EntryFileName(list.Text(i)));
-  }
-  return names;
-}
-
 Outcome Engine::DeleteMarked(const std::unordered_set<std::string>& confirmed) {
   Outcome outcome;
   bool anyStarted = false;

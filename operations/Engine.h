@@ -39,7 +39,7 @@ class Engine {
   // Reads the device's list into the list, from an emptied list; with
   // automatic downloading on, a read that gets to the end of the exchange
   // marks the entries not yet downloaded. The caller has switched the timer
-  // off and applied the connection target. Succeeds when the device ended the
+  // off and applied the device's address. Succeeds when the device ended the
   // list (entriesListed says how long it was).
   Outcome ReadList();
 
@@ -82,8 +82,5 @@ class Engine {
   OperationHost& host_;
   AutomaticDownload& automatic_;
 };
-
-// The file names of the entries marked now.
-std::unordered_set<std::string> MarkedFileNames(const EntryList& list);
 
 }  // namespace kavos

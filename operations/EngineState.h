@@ -1,6 +1,6 @@
 // The state that outlives one operation: what the last response left, the
-// file being assembled, the download directory, the register and the minute
-// countdown. One instance serves every operation of a run of the program.
+// file being assembled, the download directory and the register. One instance
+// serves every operation of a run of the program.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +50,6 @@ struct EngineState : ResponseState {
   // downloads without a folder.
   std::filesystem::path FolderWithoutChoice;
   DownloadedRegister Downloaded;
-  uint16_t MinutesLeft = 0;  // ticks until the next automatic run
 
   // The folder downloads go to now: DownloadDir's, or FolderWithoutChoice while none is chosen.
   // Throws as LocalFolder does (common/LocalPath.h).

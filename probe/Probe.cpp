@@ -221,7 +221,7 @@ class Prober {
   }
 
   // The answer to "SS_NS" or "DL_NS": true for the go-ahead.
-  bool JudgeGoAhead(Finding& finding, const Response& response, const std::string& errand,
+  bool JudgeGoAhead(Finding& finding, const Response& response, const std::string& what,
                     const std::string& whenSkipped) const {
     if (!response.Complete()) {
       Fail(finding, response);
@@ -230,7 +230,7 @@ class Prober {
       return true;
     } else if (response.code == kCodeError) {
       finding.verdict = Verdict::kDeviation;
-      finding.reason = "the device refused " + errand + ": " + ReadableText(response.payload);
+      finding.reason = "the device refused " + what + ": " + ReadableText(response.payload);
     } else {
       finding.verdict = Verdict::kDeviation;
       finding.reason = "code " + CodeText(response) +

@@ -18,9 +18,9 @@ class SwitchTimer : public QObject {
   void SetEnabled(bool on);
   bool Enabled() const { return timer_.isActive(); }
 
-  // How many fresh periods have been started so far; lets a test tell a
+  // For tests alone: how many fresh periods have been started so far, to tell a
   // restart from a switch that changed nothing.
-  int PeriodStarts() const { return periodStarts_; }
+  int PeriodStartsForTests() const { return periodStarts_; }
 
  signals:
   void Tick();

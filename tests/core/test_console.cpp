@@ -646,30 +646,30 @@ TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
 
 // kavosw takes --log FILE besides kavos's command line, and names itself where kavos does.
 TEST(ConsoleCommandLine, TheWindowlessTwinTakesALogFile) {
-  using console::Face;
+  using console::Program;
   const std::vector<std::string> logged = {"--log", "run.log", "get", "--new"};
-  const auto console = console::ParseCommandLine(logged, Face::kConsole);
+  const auto console = console::ParseCommandLine(logged, Program::kConsole);
   EXPECT_NE(std::get<console::EarlyExit>(console).text.find("unknown option --log"),
             std::string::npos);
 
-  const auto windowless = console::ParseCommandLine(logged, Face::kWindowless);
+  const auto windowless = console::ParseCommandLine(logged, Program::kWindowless);
   EXPECT_EQ(std::get<console::ConsoleOptions>(windowless).logFile,
             std::filesystem::path("run.log"));
   EXPECT_TRUE(std::get<console::ConsoleOptions>(windowless).newOnly);
 
   // A usage error goes to the log named before it, and points to kavosw's own help.
-  const auto wrong = console::ParseCommandLine({"--log=run.log", "get"}, Face::kWindowless);
+  const auto wrong = console::ParseCommandLine({"--log=run.log", "get"}, Program::kWindowless);
   const auto& early = std::get<console::EarlyExit>(wrong);
   EXPECT_EQ(early.exitCode, kExitUsage);
   EXPECT_EQ(early.logFile, std::filesystem::path("run.log"));
   EXPECT_EQ(early.text.rfind("kavosw: ", 0), 0u) << early.text;
   EXPECT_NE(early.text.find("Try 'kavosw get --help'."), std::string::npos) << early.text;
 
-  const auto help = console::ParseCommandLine({"get", "--help"}, Face::kWindowless);
+  const auto help = console::ParseCommandLine({"get", "--help"}, Program::kWindowless);
   EXPECT_NE(std::get<console::EarlyExit>(help).text.find(
                 "Usage: kavosw get [--json] --new\n   or: kavosw"),
             std::string::npos);
-  const auto general = console::ParseCommandLine({"--help"}, Face::kWindowless);
+  const auto general = console::ParseCommandLine({"--help"}, Program::kWindowless);
   EXPECT_NE(std::get<console::EarlyExit>(general).text.find("--log FILE"), std::string::npos);
   EXPECT_EQ(std::get<console::EarlyExit>(console::ParseCommandLine({"--help"})).text.find("--log"),
             std::string::npos);

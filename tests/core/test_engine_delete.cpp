@@ -2,6 +2,7 @@
 // way it ends, and the timer, asserted on the wire bytes, the list and what the host was told.
 #include <utility>
 
+#include "operations/MarkedFileNames.h"
 #include "support/EngineFixture.h"
 
 namespace kavos::test {

@@ -42,9 +42,9 @@ class AccessibilityTest : public FormTest {
   }
   void TearDown() override { SetAnnouncementListener({}); }
   static QAccessibleInterface* Of(QObject* object) {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
-    EXPECT_NE(face, nullptr) << object->metaObject()->className();
-    return face;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    EXPECT_NE(accessible, nullptr) << object->metaObject()->className();
+    return accessible;
   }
   static int Count(QAccessible::Event type, QObject* object, int child) {
     return static_cast<int>(
@@ -78,14 +78,14 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameAndRole) {
       {window.Image1, QAccessible::Whitespace, "", ""},
   };
   for (const Expected& expected : table) {
-    QAccessibleInterface* face = Of(expected.control);
-    ASSERT_NE(face, nullptr);
+    QAccessibleInterface* accessible = Of(expected.control);
+    ASSERT_NE(accessible, nullptr);
     const std::string name = expected.name;
-    EXPECT_EQ(face->role(), expected.role) << name;
-    EXPECT_EQ(face->text(QAccessible::Name).toStdString(), name);
-    EXPECT_TRUE(
-        face->text(QAccessible::Description).contains(QString::fromUtf8(expected.description)))
-        << name << ": " << face->text(QAccessible::Description).toStdString();
+    EXPECT_EQ(accessible->role(), expected.role) << name;
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), name);
+    EXPECT_TRUE(accessible->text(QAccessible::Description)
+                    .contains(QString::fromUtf8(expected.description)))
+        << name << ": " << accessible->text(QAccessible::Description).toStdString();
   }
   // The hints stay as they were; the buttons still take no focus.
   EXPECT_EQ(window.SpeedButton1->toolTip(), "Načíst disk KAVOS");

@@ -61,7 +61,7 @@ TEST_F(AutoDownloadTest, RunReadsMarksAndDownloads) {
   WriteBytes(dir / "downloaded.txt", "old.txt\r\n");
   TForm1& window =
       CreateFormFor(device, "asm=1\r\nas=on\r\nDir=" + (dir / "dl").string() + "/\r\n");
-  int periods = window.Timer1.PeriodStarts();
+  int periods = window.Timer1.PeriodStartsForTests();
   Tick();
   EXPECT_EQ(device.Received(),
             "NS_ALLNS_NEXTNS_NEXT"
@@ -70,7 +70,8 @@ TEST_F(AutoDownloadTest, RunReadsMarksAndDownloads) {
   EXPECT_EQ(Register(), "old.txt\r\nnew.txt\r\n");
   EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
   EXPECT_TRUE(window.Timer1.Enabled());
-  EXPECT_EQ(window.Timer1.PeriodStarts(), periods + 2);  // after the read and after the download
+  EXPECT_EQ(window.Timer1.PeriodStartsForTests(),
+            periods + 2);  // after the read and after the download
 }
 
 // kavos, run from a timer on the same records, fetches a file before the window's tick. The
@@ -112,10 +113,10 @@ TEST_F(AutoDownloadTest, NewIntervalRestartsTheCountdownOnly) {
   window.CheckBox1->setChecked(true);
   Tick();
   Tick();
-  int periods = window.Timer1.PeriodStarts();
+  int periods = window.Timer1.PeriodStartsForTests();
   window.Edit3->setText("2");
   EXPECT_EQ(window.State.MinutesLeft, 2);
-  EXPECT_EQ(window.Timer1.PeriodStarts(), periods);
+  EXPECT_EQ(window.Timer1.PeriodStartsForTests(), periods);
   EXPECT_EQ(TicksUntilARun(10), 2);
   EXPECT_EQ(window.StatusText(), "Connection Error_1");  // the run's read
   EXPECT_TRUE(window.Timer1.Enabled()) << "the read switched it on again";
@@ -127,10 +128,10 @@ TEST_F(AutoDownloadTest, TickingAgainStartsAFreshCountdownAndPeriod) {
   TForm1& window = CreateUnreachable("4");
   window.CheckBox1->setChecked(true);
   Tick();
-  int periods = window.Timer1.PeriodStarts();
+  int periods = window.Timer1.PeriodStartsForTests();
   window.CheckBox1->setChecked(false);
   window.CheckBox1->setChecked(true);
-  EXPECT_EQ(window.Timer1.PeriodStarts(), periods + 1);
+  EXPECT_EQ(window.Timer1.PeriodStartsForTests(), periods + 1);
   EXPECT_EQ(TicksUntilARun(10), 4);
 }
 
@@ -165,7 +166,7 @@ TEST_F(AutoDownloadTest, StalledUntilTheUsersReadSwitchesTheTimerOn) {
   EXPECT_EQ(window.State.MinutesLeft, 65535);
 }
 
-// A read whose connection target cannot be applied ends the tick's work:
+// A read that cannot apply the device's address ends the tick's work:
 // no download, and the timer stays off.
 TEST_F(AutoDownloadTest, BadPortEndsTheTicksWork) {
   TForm1& window = CreateUnreachable("1");

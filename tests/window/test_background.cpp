@@ -71,29 +71,29 @@ class BackgroundTest : public FormTest {
 
 TEST_F(BackgroundTest, MenuOpensTheWindowSwitchesTheAutomaticDownloadAndQuits) {
   TForm1& window = CreateUnreachable("asm=7\r\n");
-  TrayIcon& tray = CreateBackground().Tray();
+  TrayIcon& tray = CreateBackground().TrayForTests();
   QStringList entries;
-  for (const QAction* action : tray.Menu().actions()) {
+  for (const QAction* action : tray.MenuForTests().actions()) {
     if (!action->isSeparator()) entries.append(action->text());
   }
   EXPECT_EQ(entries, QStringList({"Otevřít okno", "Automatické stahování", "Spouštět po přihlášení",
                                   "Ukončit"}));
 
   // The tick and the check box are twins, both ways.
-  tray.AutomaticDownload->trigger();
+  tray.ActionsForTests().automaticDownload->trigger();
   EXPECT_TRUE(window.CheckBox1->isChecked());
   EXPECT_EQ(window.Panel2->height(), 47);  // CheckBox1Click ran
   EXPECT_TRUE(window.Timer1.Enabled());
   window.CheckBox1->setChecked(false);
-  EXPECT_FALSE(tray.AutomaticDownload->isChecked());
+  EXPECT_FALSE(tray.ActionsForTests().automaticDownload->isChecked());
   window.CheckBox1->setChecked(true);
-  EXPECT_TRUE(tray.AutomaticDownload->isChecked());
+  EXPECT_TRUE(tray.ActionsForTests().automaticDownload->isChecked());
 
-  tray.OpenWindow->trigger();
+  tray.ActionsForTests().openWindow->trigger();
   EXPECT_TRUE(window.isVisible());
 
   QSignalSpy closed(&window, &TForm1::Closed);
-  tray.Quit->trigger();
+  tray.ActionsForTests().quit->trigger();
   EXPECT_EQ(closed.count(), 1);
   EXPECT_FALSE(window.isVisible());
   EXPECT_NE(Settings().find("asm=7\r\n"), std::string::npos) << Settings();
@@ -103,16 +103,16 @@ TEST_F(BackgroundTest, MenuOpensTheWindowSwitchesTheAutomaticDownloadAndQuits) {
 // The tick shows what the system holds, whoever wrote it, and switches the entry.
 TEST_F(BackgroundTest, StartAtLogonTickReadsAndWritesTheEntry) {
   CreateUnreachable("");
-  TrayIcon& tray = CreateBackground().Tray();
+  TrayIcon& tray = CreateBackground().TrayForTests();
   const LogonStart entry(dir / "client_wifi_kavos");
-  EXPECT_FALSE(tray.StartAtLogon->isChecked());
+  EXPECT_FALSE(tray.ActionsForTests().startAtLogon->isChecked());
   entry.Register();
-  emit tray.Menu().aboutToShow();
-  EXPECT_TRUE(tray.StartAtLogon->isChecked());
-  tray.StartAtLogon->trigger();
-  EXPECT_FALSE(tray.StartAtLogon->isChecked());
+  emit tray.MenuForTests().aboutToShow();
+  EXPECT_TRUE(tray.ActionsForTests().startAtLogon->isChecked());
+  tray.ActionsForTests().startAtLogon->trigger();
+  EXPECT_FALSE(tray.ActionsForTests().startAtLogon->isChecked());
   EXPECT_FALSE(entry.Registered());
-  tray.StartAtLogon->trigger();
+  tray.ActionsForTests().startAtLogon->trigger();
   EXPECT_TRUE(entry.Registered());
   entry.Unregister();
 }
@@ -146,12 +146,12 @@ TEST_F(BackgroundTest, TrayOnClosingHidesAndAutomaticRunsGoOnUntilQuit) {
   EXPECT_EQ(notices[0].title, "Staženy nové soubory: 1");
   EXPECT_EQ(notices[0].body, "new.txt");
   EXPECT_EQ(notices[0].folderToOpen, QString::fromStdString(folder));
-  EXPECT_EQ(background->Tray().State(), TrayState::kIdle);
-  const QString tip = ShownToolTip(background->Tray().Icon().toolTip());
+  EXPECT_EQ(background->TrayForTests().StateForTests(), TrayState::kIdle);
+  const QString tip = ShownToolTip(background->TrayForTests().Icon().toolTip());
   EXPECT_TRUE(tip.endsWith(": staženo souborů: 1")) << tip.toStdString();
 
   window.Edit3->setText("5");
-  background->Tray().Quit->trigger();
+  background->TrayForTests().ActionsForTests().quit->trigger();
   EXPECT_EQ(closed.count(), 1);
   EXPECT_NE(Settings().find("asm=5\r\n"), std::string::npos) << Settings();
   EXPECT_NE(Settings().find("as=on\r\n"), std::string::npos) << Settings();
@@ -231,8 +231,8 @@ TEST_F(BackgroundTest, FailedRunsAreToldOnceAndButtonRunsNever) {
   const QString cause = "spojení odmítnuto, 127.0.0.1:" + QString::number(window.IdTCPClient1.Port);
   EXPECT_EQ(notices[0].body, "Connection Error_1\n" + cause);
   EXPECT_TRUE(notices[0].warning);
-  EXPECT_EQ(background->Tray().State(), TrayState::kFailed);
-  EXPECT_TRUE(background->Tray().Icon().toolTip().contains("Connection Error_1: " + cause));
+  EXPECT_EQ(background->TrayForTests().StateForTests(), TrayState::kFailed);
+  EXPECT_TRUE(background->TrayForTests().Icon().toolTip().contains("Connection Error_1: " + cause));
 
   background.reset();
   notices.clear();
@@ -240,7 +240,7 @@ TEST_F(BackgroundTest, FailedRunsAreToldOnceAndButtonRunsNever) {
   CreateBackground();
   Tick();
   EXPECT_TRUE(notices.empty());
-  EXPECT_EQ(background->Tray().State(), TrayState::kFailed);
+  EXPECT_EQ(background->TrayForTests().StateForTests(), TrayState::kFailed);
 }
 
 // On a real X server with a notification area (scripts/tray_x11.sh starts one and sets
@@ -250,7 +250,7 @@ TEST_F(BackgroundTest, TrayAreaHoldsTheIconAndItsClickBringsTheWindow) {
   ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
   TForm1& window = CreateUnreachable("tray=on\r\n");
   CreateBackground(QSystemTrayIcon::isSystemTrayAvailable()).ShowWindow(true);
-  QSystemTrayIcon& icon = background->Tray().Icon();
+  QSystemTrayIcon& icon = background->TrayForTests().Icon();
   EXPECT_TRUE(icon.isVisible());
   EXPECT_TRUE(EventsUntil([&] { return !icon.geometry().isEmpty(); }));
   EXPECT_FALSE(window.isVisible());

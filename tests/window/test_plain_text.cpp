@@ -16,8 +16,9 @@ namespace {
 constexpr QRgb kImageColour = qRgb(1, 254, 3);  // found in no control of the window
 
 std::string AccessibleName(QObject* object) {
-  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
-  return face != nullptr ? face->text(QAccessible::Name).toStdString() : "(no interface)";
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+  return accessible != nullptr ? accessible->text(QAccessible::Name).toStdString()
+                               : "(no interface)";
 }
 
 // How many pixels of the image's colour `widget` paints: none unless the image was loaded.

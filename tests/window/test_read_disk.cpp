@@ -1,6 +1,6 @@
 // The read button runs the engine's read (its rules: core/test_engine_read.cpp) and the
 // window shows what it reports: the status line, the entries, the list's height as the read
-// fills it; and the window's own part: the connection target, events during the read.
+// fills it; and the window's own part: the device's address, events during the read.
 #include <QComboBox>
 #include <QTimer>
 

@@ -53,8 +53,8 @@ void ProcessFor(int milliseconds) {
 }
 
 QString AccessibleName(QObject* object) {
-  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
-  return face != nullptr ? face->text(QAccessible::Name) : QString();
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+  return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
 }
 
 class RepaintPacingTest : public FormTest {

@@ -18,7 +18,7 @@ TEST(SingleWindow, ASecondClaimAsksTheFirstForwardAndOtherFoldersRunBeside) {
   TempDir other;
   auto first = SingleWindow::Claim(records.path());
   ASSERT_TRUE(first);
-  EXPECT_TRUE(first->Listening());
+  EXPECT_TRUE(first->ListeningForTests());
   QSignalSpy forward(first.get(), &SingleWindow::ComeForward);
 
   EXPECT_EQ(SingleWindow::Claim(records.path()), nullptr);
@@ -26,12 +26,12 @@ TEST(SingleWindow, ASecondClaimAsksTheFirstForwardAndOtherFoldersRunBeside) {
 
   auto beside = SingleWindow::Claim(other.path());
   ASSERT_TRUE(beside);
-  EXPECT_TRUE(beside->Listening());
+  EXPECT_TRUE(beside->ListeningForTests());
 
   first.reset();  // the window has ended: the folder is free again
   auto after = SingleWindow::Claim(records.path());
   ASSERT_TRUE(after);
-  EXPECT_TRUE(after->Listening());
+  EXPECT_TRUE(after->ListeningForTests());
 }
 
 // The program in a folder of its own, where it keeps its records (a portable copy).

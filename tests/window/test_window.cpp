@@ -1,4 +1,4 @@
-// The main window: creation, close, the connection test, the connection target
+// The main window: creation, close, the connection test, the device's address
 // and the choice of the download directory.
 #include <QComboBox>
 #include <QFrame>
@@ -206,8 +206,8 @@ TEST_F(ConnectionTest, BadPortGoesToTheErrorReportWithoutConnecting) {
   EXPECT_EQ(window.StatusText(), "before");
 }
 
-// The fields are saved only when they differ from the connection target.
-TEST_F(ConnectionTest, TargetIsSavedOnlyOnAChange) {
+// The fields are saved only when they differ from the address and port in use.
+TEST_F(ConnectionTest, AddressIsSavedOnlyOnAChange) {
   ScriptedDevice device;
   device.Accept().Expect("TEST").Send(Response(9997, "A")).Close();
   device.Accept().Expect("TEST").Send(Response(9997, "B")).Close();

@@ -1,4 +1,5 @@
-// Marking list entries: all, none, or those whose files are not yet downloaded.
+// The marking box: marks the list's entries, all, none, or those whose files are not yet
+// downloaded.
 #include <QComboBox>
 
 #include "app/MainWindow.h"

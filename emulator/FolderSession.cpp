@@ -1,4 +1,4 @@
-#include "emulator/Session.h"
+#include "emulator/FolderSession.h"
 
 #include "asio/write.hpp"
 #include "common/SystemText.h"
@@ -43,8 +43,8 @@ std::string Describe(uint16_t code, const std::string& payload) {
 
 }  // namespace
 
-Session::Session(asio::ip::tcp::socket socket, int number, SessionContext context,
-                 std::function<void()> onEnd)
+FolderSession::FolderSession(asio::ip::tcp::socket socket, int number, FolderSessionContext context,
+                             std::function<void()> onEnd)
     : socket_(std::move(socket)),
       number_(number),
       context_(context),
@@ -53,7 +53,7 @@ Session::Session(asio::ip::tcp::socket socket, int number, SessionContext contex
       delayTimer_(socket_.get_executor()),
       idleTimer_(socket_.get_executor()) {}
 
-void Session::Start() {
+void FolderSession::Start() {
   asio::error_code error;
   const auto peer = socket_.remote_endpoint(error);
   context_.log.Exchange(
@@ -66,7 +66,7 @@ void Session::Start() {
 
 // ---------------------------------------------------------------- reading
 
-void Session::Read() {
+void FolderSession::Read() {
   socket_.async_read_some(
       asio::buffer(chunk_),
       [self = shared_from_this()](const asio::error_code& error, std::size_t size) {
@@ -74,7 +74,7 @@ void Session::Read() {
       });
 }
 
-void Session::OnRead(const asio::error_code& error, std::size_t size) {
+void FolderSession::OnRead(const asio::error_code& error, std::size_t size) {
   if (phase_ == Phase::kClosed) return;
   if (error) {
     Finish(error == asio::error::eof ? "closed by the client" : "closed: " + SystemText(error));
@@ -93,7 +93,7 @@ void Session::OnRead(const asio::error_code& error, std::size_t size) {
   if (phase_ != Phase::kClosed) Read();
 }
 
-void Session::Continue() {
+void FolderSession::Continue() {
   if (phase_ == Phase::kCommand) {
     RestartIdleTimer();
     TakeCommands();
@@ -104,7 +104,7 @@ void Session::Continue() {
   }
 }
 
-void Session::TakeCommands() {
+void FolderSession::TakeCommands() {
   while (phase_ == Phase::kCommand && !input_.empty()) {
     const Match match = MatchCommand(input_);
     if (match.partial) return;
@@ -121,7 +121,7 @@ void Session::TakeCommands() {
 
 // The deadline is compared with the clock when the timer fires: a restart
 // may have moved it after this wait had already completed.
-void Session::StartQuietTimer() {
+void FolderSession::StartQuietTimer() {
   quietTimer_.expires_after(context_.nameGap);
   quietTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
     if (error || self->phase_ == Phase::kClosed) return;
@@ -130,7 +130,7 @@ void Session::StartQuietTimer() {
   });
 }
 
-void Session::OnQuiet() {
+void FolderSession::OnQuiet() {
   if (phase_ == Phase::kName && !input_.empty()) {
     const std::string name = std::exchange(input_, {});
     HandleName(name);
@@ -146,9 +146,9 @@ void Session::OnQuiet() {
 
 // A sender that writes a name in several pieces holds each piece back (Nagle) until the one
 // before is acknowledged; acknowledging at once lets the pieces follow within the name gap.
-void Session::AcknowledgeNamePieces() { RearmAcknowledgeAtOnce(socket_); }
+void FolderSession::AcknowledgeNamePieces() { RearmAcknowledgeAtOnce(socket_); }
 
-void Session::RestartIdleTimer() {
+void FolderSession::RestartIdleTimer() {
   idleTimer_.expires_after(kIdleLimit);
   idleTimer_.async_wait([self = shared_from_this()](const asio::error_code& error) {
     if (error || self->phase_ == Phase::kClosed || self->phase_ == Phase::kResponding) return;
@@ -159,7 +159,7 @@ void Session::RestartIdleTimer() {
 
 // ---------------------------------------------------------------- commands
 
-void Session::Handle(std::string_view command) {
+void FolderSession::Handle(std::string_view command) {
   command_ = std::string(command);
   if (command == kTest) {
     const std::size_t files = context_.folder.Entries(/*quiet=*/true).size();
@@ -194,7 +194,7 @@ void Session::Handle(std::string_view command) {
   }
 }
 
-void Session::Announce(std::string_view command, Response response, Phase next) {
+void FolderSession::Announce(std::string_view command, Response response, Phase next) {
   Fault fault = PickFault(ResponseKind::kAnnounce);
   std::optional<std::string> refusal = context_.faults.Refusal(command);
   if (!refusal && fault == Fault::kRefuse) {
@@ -215,7 +215,7 @@ void Session::Announce(std::string_view command, Response response, Phase next) 
   }
 }
 
-void Session::SendEntry(Fault fault) {
+void FolderSession::SendEntry(Fault fault) {
   if (nextEntry_ < listing_->size()) {
     Respond({kCodeContinue, (*listing_)[nextEntry_++]}, fault, Phase::kCommand);
   } else {
@@ -223,7 +223,7 @@ void Session::SendEntry(Fault fault) {
   }
 }
 
-void Session::HandleName(const std::string& name) {
+void FolderSession::HandleName(const std::string& name) {
   command_ = "name \"" + ReadableText(name) + "\"";
   if (nameFor_ == NameFor::kDelete) {
     std::optional<std::string> reason = context_.folder.Remove(name);
@@ -255,7 +255,7 @@ void Session::HandleName(const std::string& name) {
   SendCurrentPacket();  // packet 1, or at once the end of an empty file
 }
 
-void Session::SendCurrentPacket() {
+void FolderSession::SendCurrentPacket() {
   Transfer& transfer = *transfer_;
   if (transfer.current > transfer.packets) {
     Respond({kCodeEnd, ""}, PickFault(ResponseKind::kFileEnd), Phase::kCommand);
@@ -279,11 +279,11 @@ void Session::SendCurrentPacket() {
 
 // ---------------------------------------------------------------- responding
 
-Fault Session::PickFault(ResponseKind kind, Fault fixed) {
+Fault FolderSession::PickFault(ResponseKind kind, Fault fixed) {
   return fixed != Fault::kNone ? fixed : context_.faults.Random(kind);
 }
 
-void Session::Respond(Response response, Fault fault, Phase next) {
+void FolderSession::Respond(Response response, Fault fault, Phase next) {
   phase_ = Phase::kResponding;
   pending_ = std::move(response);
   pendingFault_ = fault;
@@ -299,7 +299,7 @@ void Session::Respond(Response response, Fault fault, Phase next) {
   });
 }
 
-void Session::Transmit() {
+void FolderSession::Transmit() {
   const uint16_t length = static_cast<uint16_t>(pending_.payload.size());
   const uint16_t code = pending_.code;
   std::string line =
@@ -334,7 +334,7 @@ void Session::Transmit() {
 
 // Writes outgoing_ from `from` for `size` bytes, then the rest in a write of its own (the
 // payload after the header, with split writes), then goes on.
-void Session::WriteOutgoing(std::size_t from, std::size_t size) {
+void FolderSession::WriteOutgoing(std::size_t from, std::size_t size) {
   asio::async_write(
       socket_, asio::buffer(outgoing_.data() + from, size),
       [self = shared_from_this(), end = from + size](const asio::error_code& error, std::size_t) {
@@ -349,7 +349,7 @@ void Session::WriteOutgoing(std::size_t from, std::size_t size) {
       });
 }
 
-void Session::Sent() {
+void FolderSession::Sent() {
   const int closeAfter = context_.faults.Settings().closeAfter;
   if (closeAfter > 0 && responsesSent_ >= closeAfter) {
     Finish("closed after " + std::to_string(responsesSent_) + " responses (fault)");
@@ -359,7 +359,7 @@ void Session::Sent() {
   Continue();
 }
 
-void Session::Finish(const std::string& why) {
+void FolderSession::Finish(const std::string& why) {
   if (phase_ == Phase::kClosed) return;
   phase_ = Phase::kClosed;
   context_.log.Exchange("#" + std::to_string(number_) + " " + why);

@@ -1,6 +1,6 @@
-// One client connection: reads the client's commands and file names as they
-// arrive and answers each with exactly one response (unless a fault says
-// otherwise).
+// One client connection served from the emulator's folder: reads the client's
+// commands and file names as they arrive and answers each with exactly one
+// response (unless a fault says otherwise).
 //
 // The client writes bare words with no terminator. A command is complete when
 // the bytes received so far equal a command word; no word is the start of
@@ -41,7 +41,7 @@ inline constexpr std::chrono::seconds kIdleLimit{60};
 inline constexpr int kLastPacketNumber = kCodeContinue - 1;
 
 // What a session shares with the server and with the sessions after it.
-struct SessionContext {
+struct FolderSessionContext {
   Folder& folder;
   Faults& faults;
   Log& log;
@@ -50,11 +50,11 @@ struct SessionContext {
   bool splitWrites;                   // each response's header and payload in two writes
 };
 
-class Session : public ServedConnection, public std::enable_shared_from_this<Session> {
+class FolderSession : public ServedConnection, public std::enable_shared_from_this<FolderSession> {
  public:
   // `onEnd` runs once, when the connection has been closed for any reason.
-  Session(asio::ip::tcp::socket socket, int number, SessionContext context,
-          std::function<void()> onEnd);
+  FolderSession(asio::ip::tcp::socket socket, int number, FolderSessionContext context,
+                std::function<void()> onEnd);
 
   void Start() override;
   void Stop() override { Finish("closed: the emulator stops"); }
@@ -108,7 +108,7 @@ class Session : public ServedConnection, public std::enable_shared_from_this<Ses
 
   asio::ip::tcp::socket socket_;
   const int number_;
-  SessionContext context_;
+  FolderSessionContext context_;
   std::function<void()> onEnd_;
   asio::steady_timer quietTimer_;
   asio::steady_timer delayTimer_;

@@ -7,6 +7,10 @@
 
 namespace kavos {
 
+std::string_view EntryText(std::string_view payload) {
+  return payload.substr(0, payload.find('\0'));
+}
+
 std::size_t ExtensionEnd(std::string_view entry) {
   const std::size_t dot = entry.find('.');
   if (dot == std::string_view::npos || entry.size() < dot + 1 + kExtensionSize) {

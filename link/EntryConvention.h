@@ -13,6 +13,10 @@ namespace kavos {
 inline constexpr std::size_t kExtensionSize = 3;
 inline constexpr std::size_t kFurtherTextSize = 10;
 
+// The entry that a list response's payload carries: its bytes up to the first zero byte, since
+// the client's list holds zero-terminated text.
+std::string_view EntryText(std::string_view payload);
+
 // The first way an entry departs from the convention's form, in the order they are checked.
 enum class EntryFormFault {
   kNone,

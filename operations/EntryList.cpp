@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "link/EntryConvention.h"
+
 namespace kavos {
 
 void CheckEntryIndex(int index, int count) {
@@ -11,7 +13,7 @@ void CheckEntryIndex(int index, int count) {
 }
 
 void VectorEntryList::Append(std::string_view text) {
-  entries_.push_back({std::string(text.substr(0, text.find('\0'))), false});
+  entries_.push_back({std::string(EntryText(text)), false});
   if (observer_) observer_->AfterAppend(Count() - 1);
 }
 

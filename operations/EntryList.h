@@ -17,8 +17,8 @@ class EntryList {
 
   virtual int Count() const = 0;
 
-  // Appends an unmarked entry. The list holds zero-terminated text, so a
-  // payload is cut at its first zero byte.
+  // Appends an unmarked entry: the payload's EntryText (link/EntryConvention.h),
+  // since the list holds zero-terminated text.
   virtual void Append(std::string_view text) = 0;
   virtual void Clear() = 0;
 

@@ -21,9 +21,6 @@ std::string EntryExpected() {
          " characters; code page 1250 text; each name once; no empty file";
 }
 
-// The entry as the client's list holds it: up to its first zero byte.
-std::string ListedText(const std::string& payload) { return payload.substr(0, payload.find('\0')); }
-
 std::string Quoted(std::string_view deviceBytes) { return "\"" + ReadableText(deviceBytes) + "\""; }
 
 std::string Hex(unsigned char byte) {
@@ -86,7 +83,7 @@ std::vector<Finding> EntryFindings(const std::vector<std::string>& entries) {
   std::unordered_map<std::string, std::size_t> firstWithName;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& payload = entries[i];
-    const std::string text = ListedText(payload);
+    const std::string text(EntryText(payload));
     auto deviation = [&](const std::string& problem) {
       findings.push_back(EntryDeviation(i, payload, problem));
     };
@@ -125,7 +122,7 @@ std::optional<DownloadChoice> ChooseDownload(const std::vector<std::string>& ent
   };
   std::optional<DownloadChoice> best;
   for (const std::string& payload : entries) {
-    const std::string text = ListedText(payload);
+    const std::string text(EntryText(payload));
     if (text.size() != payload.size() || FormProblem(text) || CodePageProblem(text)) continue;
     DownloadChoice choice{EntryFileName(text), ListedSize(text)};
     const bool better = !best || rank(choice.listedSize) < rank(best->listedSize) ||

@@ -37,7 +37,7 @@ std::string JsonObject(const FileResult& result, const Target& target) {
       object += ", \"message\": " + JsonString(ReadableText(result.cause));
       break;
     case FileEnd::kFailed:
-      object += ", \"message\": " + JsonString(CauseInWords(result.cause, target));
+      object += ", \"message\": " + JsonString(CauseInWords(result.reason, result.cause, target));
       break;
     case FileEnd::kEmpty:
     case FileEnd::kDeleted: break;

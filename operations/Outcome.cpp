@@ -29,6 +29,7 @@ Reason ReasonOf(const std::exception& error) {
       case TcpFailure::kHostNotFound: return Reason::kHostNotFound;
       case TcpFailure::kReadTimedOut: return Reason::kSilent;
       case TcpFailure::kClosedByPeer: return Reason::kClosedByDevice;
+      case TcpFailure::kResetByPeer: return Reason::kResetByDevice;
       case TcpFailure::kNotConnected: return Reason::kClosedMeanwhile;
       case TcpFailure::kAlreadyConnected: return Reason::kBusy;
       case TcpFailure::kOther: return Reason::kUnknown;
@@ -54,7 +55,7 @@ void FailWith(Outcome& outcome, const std::exception& error) {
 
 FileResult FailedFileResult(const Outcome& outcome) {
   const FileEnd end = outcome.failure == Failure::kRefused ? FileEnd::kRefused : FileEnd::kFailed;
-  return {.end = end, .name = outcome.file, .cause = outcome.cause};
+  return {.end = end, .name = outcome.file, .cause = outcome.cause, .reason = outcome.reason};
 }
 
 }  // namespace kavos

@@ -12,6 +12,7 @@
 #include "link/DeviceText.h"
 #include "link/Protocol.h"
 #include "operations/EngineState.h"
+#include "operations/Outcome.h"
 #include "operations/PacketAssembler.h"
 #include "probe/EntryRules.h"
 #include "probe/ProbeConnection.h"
@@ -136,7 +137,7 @@ class Prober {
       return true;
     } catch (const TcpError& error) {
       if (!reached_) {
-        report_.unreachable = error.what();
+        report_.unreachable = Unreachable{error.what(), ReasonOf(error)};
       } else {
         Add(Overall(step, "a connection", Verdict::kFault,
                     std::string("could not connect again: ") + error.what()));

@@ -54,10 +54,13 @@ std::optional<uint16_t> Field(uint16_t (*read)(std::string_view), std::string_vi
   }
 }
 
-ReadFailure FailureOf(std::string_view text) {
-  if (text == kReadTimedOut) return ReadFailure::kSilent;
-  if (text == kClosedByPeer || text == kNotConnected) return ReadFailure::kClosed;
-  return ReadFailure::kBroken;
+ReadFailure FailureOf(TcpFailure kind) {
+  switch (kind) {
+    case TcpFailure::kReadTimedOut: return ReadFailure::kSilent;
+    case TcpFailure::kClosedByPeer:
+    case TcpFailure::kNotConnected: return ReadFailure::kClosed;
+    default: return ReadFailure::kBroken;
+  }
 }
 
 void ReadInto(ByteSource& source, ResponseKind kind, Response& response) {
@@ -107,7 +110,7 @@ Response ProbeConnection::Ask(std::string_view request, ResponseKind kind) {
     response.failure = ReadFailure::kTooLong;
     response.failureText = error.what();
   } catch (const TcpError& error) {
-    response.failure = FailureOf(error.what());
+    response.failure = FailureOf(error.kind());
     response.failureText = error.what();
   } catch (const std::exception& error) {
     response.failure = ReadFailure::kBroken;

@@ -7,6 +7,7 @@
 
 #include "operations/EngineState.h"
 #include "records/RecordsFolder.h"
+#include "records/SettingsStore.h"
 
 namespace kavos {
 
@@ -29,6 +30,10 @@ struct SharedState : EngineState {
 
   std::filesystem::path IniPath;
   std::filesystem::path IniDefaultsPath;  // read while IniPath does not exist; may be empty
+
+  // The settings file, with the defaults file standing in for it while it does not exist:
+  // where every part of the window reads and writes its settings.
+  SettingsStore Settings() const { return SettingsStore(IniPath, IniDefaultsPath); }
 };
 
 }  // namespace kavos

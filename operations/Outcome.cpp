@@ -1,10 +1,10 @@
 #include "operations/Outcome.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 #include "common/Errors.h"
 #include "link/ResponseReader.h"
+#include "operations/EntryList.h"
 #include "records/DownloadedRegister.h"
 
 namespace kavos {
@@ -15,7 +15,7 @@ Failure FailureOf(const std::exception& error) {
   if (dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr) {
     return Failure::kLocal;
   }
-  if (dynamic_cast<const std::out_of_range*>(&error) != nullptr) return Failure::kListChanged;
+  if (dynamic_cast<const ListIndexOutOfBounds*>(&error) != nullptr) return Failure::kListChanged;
   return Failure::kConnection;
 }
 
@@ -44,7 +44,7 @@ Reason ReasonOf(const std::exception& error) {
     if (file->code() == kDiskFull) return Reason::kDiskFull;
     if (file->code() == kFileAccessDenied) return Reason::kAccessDenied;
   }
-  if (dynamic_cast<const std::out_of_range*>(&error) != nullptr) return Reason::kListChanged;
+  if (dynamic_cast<const ListIndexOutOfBounds*>(&error) != nullptr) return Reason::kListChanged;
   return Reason::kUnknown;
 }
 

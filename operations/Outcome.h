@@ -81,9 +81,10 @@ struct Outcome {
 };
 
 // Ends `outcome` with the failure that `error` stands for: a file-system error is kLocal, a
-// look at an entry of an emptied list kListChanged, anything else a failed connection. A
-// cause that a failed read left standing is kept: this failure follows from it (a write to
-// the connection that the read found closed).
+// look at an entry of an emptied list (ListIndexOutOfBounds, and no other out_of_range)
+// kListChanged, anything else a failed connection. A cause that a failed read left standing
+// is kept: this failure follows from it (a write to the connection that the read found
+// closed).
 void FailWith(Outcome& outcome, const std::exception& error);
 
 // The end of the file a failed outcome ended at: refused with the device's text, or failed.

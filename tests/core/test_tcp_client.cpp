@@ -116,7 +116,7 @@ TEST(TcpClient, EachFailureCarriesItsKind) {
   };
 
   EXPECT_EQ(KindThrownBy(read), TcpFailure::kNotConnected);
-  asio::ip::tcp::socket silent = connect();
+  const asio::ip::tcp::socket silent = connect();  // open, and sending nothing
   EXPECT_EQ(KindThrownBy(read), TcpFailure::kReadTimedOut);
   EXPECT_EQ(KindThrownBy([&] { client.Connect(1s); }), TcpFailure::kAlreadyConnected);
   client.Disconnect();
@@ -124,6 +124,7 @@ TEST(TcpClient, EachFailureCarriesItsKind) {
   connect().shutdown(asio::socket_base::shutdown_both);
   EXPECT_EQ(KindThrownBy(read), TcpFailure::kClosedByPeer);
 
+#ifndef _WIN32  // Wine ends an abortive close in order, as if the device had closed
   asio::ip::tcp::socket reset = connect();
   reset.set_option(asio::socket_base::linger(true, 0));
   reset.close();
@@ -134,10 +135,12 @@ TEST(TcpClient, EachFailureCarriesItsKind) {
     EXPECT_EQ(error.kind(), TcpFailure::kResetByPeer);
     EXPECT_STRNE(error.what(), kClosedByPeer);  // the system's words for it
   }
+#endif
 
   const uint16_t unusedPort = UnusedLoopbackPort();
   Aim(client, unusedPort);
-  EXPECT_EQ(KindThrownBy([&] { client.Connect(1s); }), TcpFailure::kRefused);
+  // Windows tries a refused connect again for about a second before it gives up.
+  EXPECT_EQ(KindThrownBy([&] { client.Connect(5s); }), TcpFailure::kRefused);
 }
 
 // Bytes that arrived before a failed read stay for the next read; a read that

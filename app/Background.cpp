@@ -4,17 +4,9 @@
 
 #include "app/MainWindow.h"
 #include "records/Settings.h"
-#include "records/SettingsStore.h"
 #include "ui/AfterFirstPaint.h"
 
 namespace kavos {
-namespace {
-
-std::string ReadSetting(const TForm1& form, std::string_view key, std::string_view fallback) {
-  return SettingsStore(form.State.IniPath, form.State.IniDefaultsPath).Read(key, fallback);
-}
-
-}  // namespace
 
 Background::Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup)
     : form_(form),
@@ -22,8 +14,8 @@ Background::Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup)
       areaAvailable_(setup.areaAvailable),
       executable_(std::move(setup.executable)),
       notifier_(std::move(setup.notifier)),
-      notify_(ReadSetting(form, kKeyNotify, "on") != "off") {
-  form.SetHidesInBackground(areaAvailable_ && ReadSetting(form, kKeyTray, "off") == "on");
+      notify_(form.State.Settings().Read(kKeyNotify, "on") != "off") {
+  form.SetHidesInBackground(areaAvailable_ && form.State.Settings().Read(kKeyTray, "off") == "on");
   connect(&form, &TForm1::AutomaticRunStarted, this, [this] { Tray().RunStarted(); });
   connect(&form, &TForm1::AutomaticRunEnded, this,
           [this](const AutomaticRun& run) { AutomaticRunEnded(run); });

@@ -18,6 +18,7 @@
 #include "app/ListHeight.h"
 #include "app/WindowHost.h"
 #include "link/Protocol.h"
+#include "records/Settings.h"
 #include "ui/BusyCursor.h"
 #include "ui/ButtonShortcut.h"
 #include "ui/DecorativePicture.h"
@@ -208,7 +209,7 @@ void TForm1::BuildPanel2() {
   CheckBox1 = new QCheckBox(QStringLiteral("Automatické stahování"), Panel2);
   CheckBox1->setGeometry(5, 4, 132, 17);
   Label5 = MakeLabel(Panel2, QStringLiteral("Interval kontroly:"), {11, 25});
-  Edit3 = MakeEdit(Panel2, QStringLiteral("60"), {93, 20, 28, 21}, 3);
+  Edit3 = MakeEdit(Panel2, QString::fromLatin1(kDefaultInterval), {93, 20, 28, 21}, 3);
   Label7 = MakeLabel(Panel2, QStringLiteral("minut."), {125, 25});
   for (QWidget* row : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Edit3),
                        static_cast<QWidget*>(Label7)}) {

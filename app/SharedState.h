@@ -9,6 +9,7 @@
 
 #include "operations/EngineState.h"
 #include "records/RecordsFolder.h"
+#include "records/SettingsStore.h"
 
 namespace kavos {
 
@@ -32,6 +33,10 @@ struct SharedState : EngineState {
   uint16_t MinutesLeft = 0;  // ticks until the next automatic run (operations/Countdown.h)
   std::filesystem::path IniPath;
   std::filesystem::path IniDefaultsPath;  // read while IniPath does not exist; may be empty
+
+  // The settings file, with the defaults file standing in for it while it does not exist:
+  // where every part of the window reads and writes its settings.
+  SettingsStore Settings() const { return SettingsStore(IniPath, IniDefaultsPath); }
 };
 
 }  // namespace kavos

@@ -9,33 +9,24 @@
 #include "link/IntegerFromText.h"
 #include "link/Protocol.h"
 #include "records/Settings.h"
-#include "records/SettingsStore.h"
 #include "ui/FieldBytes.h"
 #include "ui/Text.h"
 
 namespace kavos {
 namespace {
 
-std::string ReadSetting(const TForm1& form, std::string_view key, std::string_view fallback) {
-  return SettingsStore(form.State.IniPath, form.State.IniDefaultsPath).Read(key, fallback);
-}
-
-void WriteSetting(const TForm1& form, std::string_view key, std::string_view value) {
-  SettingsStore(form.State.IniPath, form.State.IniDefaultsPath).Write(key, value);
-}
-
 int32_t FieldInteger(const QLineEdit* field) { return IntegerFromText(FieldBytes(field)); }
 
 }  // namespace
 
 void TForm1::ReadSettings() {
-  FillField(Edit1, ReadSetting(*this, kKeyAddress, kDefaultDeviceAddress));
-  FillField(Edit2, ReadSetting(*this, kKeyPort, std::to_string(kDefaultDevicePort)));
-  // Runs Edit3Change only when the stored interval differs from the field's "60".
-  FillField(Edit3, ReadSetting(*this, kKeyInterval, "60"));
-  State.DownloadDir = ReadSetting(*this, kKeyDownloadDir, "");
+  FillField(Edit1, State.Settings().Read(kKeyAddress, kDefaultDeviceAddress));
+  FillField(Edit2, State.Settings().Read(kKeyPort, std::to_string(kDefaultDevicePort)));
+  // Runs Edit3Change only when the stored interval differs from the field's default.
+  FillField(Edit3, State.Settings().Read(kKeyInterval, kDefaultInterval));
+  State.DownloadDir = State.Settings().Read(kKeyDownloadDir, "");
   // Ticking the box runs CheckBox1Click, which starts the automatic download.
-  if (ReadSetting(*this, kKeyAutoDownload, "off") == "on") CheckBox1->setChecked(true);
+  if (State.Settings().Read(kKeyAutoDownload, "off") == "on") CheckBox1->setChecked(true);
   ShowDownloadDir();
   ApplyDeviceAddress();
 }
@@ -56,8 +47,8 @@ void TForm1::TCP_start() {
   // The port text is converted only when the addresses agree; numbers are
   // compared, so a leading zero alone changes nothing.
   if (IdTCPClient1.Host == host && FieldInteger(Edit2) == IdTCPClient1.Port) return;
-  WriteSetting(*this, kKeyAddress, host);
-  WriteSetting(*this, kKeyPort, FieldBytes(Edit2));
+  State.Settings().Write(kKeyAddress, host);
+  State.Settings().Write(kKeyPort, FieldBytes(Edit2));
   IdTCPClient1.Host = host;
   IdTCPClient1.Port = FieldInteger(Edit2);
 }
@@ -72,12 +63,12 @@ void TForm1::SpeedButton5Click() {
   QDir().mkpath(*chosen);
   State.DownloadDir = ToLocal(*chosen) + kDirSeparator;
   ShowDownloadDir();
-  WriteSetting(*this, kKeyDownloadDir, State.DownloadDir);
+  State.Settings().Write(kKeyDownloadDir, State.DownloadDir);
 }
 
 void TForm1::FormClose() {
-  WriteSetting(*this, kKeyInterval, FieldBytes(Edit3));
-  WriteSetting(*this, kKeyAutoDownload, CheckBox1->isChecked() ? "on" : "off");
+  State.Settings().Write(kKeyInterval, FieldBytes(Edit3));
+  State.Settings().Write(kKeyAutoDownload, CheckBox1->isChecked() ? "on" : "off");
 }
 
 }  // namespace kavos

@@ -1,6 +1,6 @@
-// Whole-file reads and crash-safe whole-file replacement for the client's small local files
-// (settings, the register of downloaded names). Contents are raw bytes and file names are
-// passed through untouched: no text mode, no encoding conversion.
+// Whole-file reads and crash-safe whole-file replacement for every file the client writes: each
+// downloaded file, the settings, the register of downloaded names, the logon entry. Contents are
+// raw bytes and file names are passed through untouched: no text mode, no encoding conversion.
 #pragma once
 
 #include <chrono>

@@ -57,7 +57,8 @@ enum class TcpFailure {
   kRefused,           // nothing listens at the address and port
   kConnectTimedOut,   // no answer to the connect in its time
   kReadTimedOut,      // nothing came for the read time-out
-  kClosedByPeer,      // the device closed (or reset) the connection
+  kClosedByPeer,      // the device closed the connection: its end of the stream came
+  kResetByPeer,       // the device reset or aborted the connection: the message says how
   kNotConnected,      // no connection is open
 };
 

@@ -140,7 +140,8 @@ int RunCheck(const ConsoleOptions& options, const Setup& setup, Terminal& termin
   const Target target{setup.host, setup.port, settings.readTimeout};
   if (report.unreachable) {
     terminal.err << "kavos: could not connect to " << DeviceAddress(target) << ": "
-                 << CauseInWords(*report.unreachable, target) << "\n";
+                 << CauseInWords(report.unreachable->reason, report.unreachable->cause, target)
+                 << "\n";
     return kExitNoConnection;
   }
   if (options.json) {

@@ -34,7 +34,9 @@ Json ResultObject(const FileResult& result, const Target& target) {
       break;
     case FileEnd::kSkipped: object["code"] = result.code; break;
     case FileEnd::kRefused: object["message"] = ReadableText(result.cause); break;
-    case FileEnd::kFailed: object["message"] = CauseInWords(result.cause, target); break;
+    case FileEnd::kFailed:
+      object["message"] = CauseInWords(result.reason, result.cause, target);
+      break;
     case FileEnd::kEmpty:
     case FileEnd::kDeleted: break;
   }

@@ -1,7 +1,6 @@
 #include "console/Messages.h"
 
 #include "link/DeviceText.h"
-#include "link/TcpClient.h"
 #include "operations/StatusWords.h"
 
 namespace kavos::console {
@@ -40,15 +39,17 @@ std::string DeviceAddress(const Target& target) {
   return ReadableText(target.host) + ":" + std::to_string(target.port);
 }
 
-std::string CauseInWords(std::string_view cause, const Target& target) {
-  if (cause == kReadTimedOut) {
-    return "the device at " + DeviceAddress(target) + " sent nothing for " +
-           std::to_string(target.readTimeout.count() / 1000) + " s";
+std::string CauseInWords(Reason reason, std::string_view cause, const Target& target) {
+  switch (reason) {
+    case Reason::kSilent:
+      return "the device at " + DeviceAddress(target) + " sent nothing for " +
+             std::to_string(target.readTimeout.count() / 1000) + " s";
+    case Reason::kClosedByDevice:
+      return "the device at " + DeviceAddress(target) + " closed the connection";
+    case Reason::kConnectTimedOut: return "timed out";
+    case Reason::kClosedMeanwhile: return "the connection was closed";
+    default: break;
   }
-  if (cause == kClosedByPeer)
-    return "the device at " + DeviceAddress(target) + " closed the connection";
-  if (cause == kConnectTimedOut) return "timed out";
-  if (cause == kNotConnected) return "the connection was closed";
   if (cause.empty()) return "no answer from the device";
   return std::string(cause);
 }
@@ -62,7 +63,7 @@ std::string FailureMessage(const std::string& what, const Outcome& outcome,
   if (outcome.failure == Failure::kRefused) {
     return "the device refused " + RefusedWhat(outcome) + ": " + ReadableText(outcome.cause);
   }
-  const std::string cause = CauseInWords(outcome.cause, target);
+  const std::string cause = CauseInWords(outcome.reason, outcome.cause, target);
   if (DeviceNotReached(outcome))
     return "could not connect to " + DeviceAddress(target) + ": " + cause;
   return what + " failed: " + cause + StatusInParentheses(lastStatus);

@@ -21,11 +21,11 @@ struct Target {
 // "127.0.0.1:8080": the device's address, as messages name it.
 std::string DeviceAddress(const Target& target);
 
-// The TCP client's texts for a failure turned into words for a person that name the device's
-// address: kReadTimedOut becomes "the device at 127.0.0.1:8080 sent nothing for 5 s", and so
-// on; other texts (the system's, such as "Connection refused", and the records', such as
-// "Disk full") pass unchanged.
-std::string CauseInWords(std::string_view cause, const Target& target);
+// A failure's cause in words for a person that name the device's address, chosen by the
+// cause's kind: Reason::kSilent becomes "the device at 127.0.0.1:8080 sent nothing for 5 s",
+// and so on; a cause of another kind (the system's text, such as "Connection refused", or the
+// records', such as "Disk full") passes unchanged.
+std::string CauseInWords(Reason reason, std::string_view cause, const Target& target);
 
 // One line for a failed operation: `what` failed and why (the device's refusal with its
 // text, the connection's or the disk's reason), with the window's status text in parentheses

@@ -8,6 +8,7 @@
 #include "common/SystemText.h"
 #include "emulator/RegularFile.h"
 #include "link/DeviceText.h"
+#include "link/EntryConvention.h"
 #include "link/ListEntry.h"
 
 namespace kavos::emulator {
@@ -33,10 +34,7 @@ std::string QuotedLocal(const std::filesystem::path& name) {
 }  // namespace
 
 bool FitsEntryForm(std::string_view name) {
-  const std::size_t dot = name.find('.');
-  return IsPlainFileName(name) && dot != std::string_view::npos && dot > 0 &&
-         dot + 1 + kExtensionSize == name.size() &&
-         name.find('.', dot + 1) == std::string_view::npos;
+  return EntryFormFaultOf(name) == EntryFormFault::kNone && ExtensionEnd(name) == name.size();
 }
 
 Folder::Folder(std::filesystem::path dir, Log& log) : dir_(std::move(dir)), log_(log) {}

@@ -21,9 +21,9 @@
 
 namespace kavos::emulator {
 
-// Whether a file name can be listed: "name.ext" with a non-empty name, one dot
-// and a 3-character extension. The client cuts an entry into name and tail at
-// every dot, so a second dot would cut the name itself.
+// Whether a file name can be listed: an entry of the convention (link/EntryConvention.h)
+// that is the name alone, "name.ext" with one dot and a 3-character extension. The client
+// cuts an entry into name and tail at every dot, so a second dot would cut the name itself.
 bool FitsEntryForm(std::string_view name);
 
 class Folder {

@@ -5,6 +5,13 @@
 
 namespace kavos {
 
+// The parts of a response as the response reader (link/ResponseReader.h) reads them.
+enum class ResponsePart {
+  kHeader,            // a header whose fields the client reads: its payload follows
+  kUnreadableHeader,  // a header the client cannot read: the response ends with it
+  kPayload,           // the payload, read or dropped: the response ends with it
+};
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -16,6 +23,12 @@ class ByteSource {
   // Reads n bytes and drops them, or throws. Bytes already stored are used
   // first; a failure leaves what it had not yet dropped for the next read.
   virtual void Skip(std::size_t n);
+
+  // Called by the response reader once the bytes of a part of a response are read (or
+  // dropped): the bytes read since the last call are that part. A source that records
+  // responses (link/TracedConnection.h) cuts them where the client does without knowing how a
+  // response is framed; any other source ignores it.
+  virtual void PartRead(ResponsePart /*part*/) {}
 };
 
 }  // namespace kavos

@@ -1,5 +1,6 @@
 #include "link/ListEntry.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "link/EntryFileName.h"
@@ -53,10 +54,7 @@ std::optional<std::uint64_t> SizeIn(std::string_view text) {
 }  // namespace
 
 std::size_t ShownNameSize(std::string_view entry) {
-  const std::size_t dot = entry.find('.');
-  return dot == std::string_view::npos || dot + 1 + kExtensionSize >= entry.size()
-             ? entry.size()
-             : dot + 1 + kExtensionSize;
+  return std::min(ExtensionEnd(entry), entry.size());
 }
 
 ListEntry ReadListEntry(std::string_view entry) {

@@ -1,6 +1,6 @@
-// What a list entry is. The device sends each entry as a file name with a 3-character
-// extension followed by up to 10 characters of further text, which is no part of the name:
-// the file's size as the device writes it (digits, perhaps with blanks or "B" around them).
+// What a list entry says. The device sends each entry as the entry convention has it
+// (link/EntryConvention.h): a file name, then further text that is no part of the name: the
+// file's size as the device writes it (digits, perhaps with blanks or "B" around them).
 // Every program reads an entry here: the window to show its name and size apart, kavos to
 // print and plan sizes, the emulator to build one.
 #pragma once
@@ -10,10 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace kavos {
+#include "link/EntryConvention.h"
 
-inline constexpr std::size_t kExtensionSize = 3;
-inline constexpr std::size_t kFurtherTextSize = 10;
+namespace kavos {
 
 struct ListEntry {
   // The name the client asks the device for (EntryFileName's rule).

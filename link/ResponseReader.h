@@ -1,4 +1,7 @@
-// Reading the device's responses into the state that the operations share.
+// Reading the device's responses into the state that the operations share. The one place that
+// cuts the byte stream into responses: a header, then as many payload bytes as its length field
+// says; a header the client cannot read ends its response. Each reader tells its source where
+// each part ends (ByteSource::PartRead), so a trace cuts the stream where the reader does.
 #pragma once
 
 #include <array>

@@ -28,7 +28,7 @@ TcpFailure FailureOf(const asio::error_code& error) {
   if (error == asio::error::connection_refused) return TcpFailure::kRefused;
   if (error == asio::error::connection_reset || error == asio::error::broken_pipe ||
       error == asio::error::connection_aborted) {
-    return TcpFailure::kClosedByPeer;
+    return TcpFailure::kResetByPeer;
   }
   return TcpFailure::kOther;
 }

@@ -1,15 +1,13 @@
 #include "link/TracedConnection.h"
 
-#include <algorithm>
-
-#include "link/Protocol.h"
+#include <utility>
 
 namespace kavos {
 
 void TracedConnection::Connect(std::chrono::milliseconds timeout) {
   if (trace_ == nullptr) return client_.Connect(timeout);
   header_.clear();
-  payload_.clear();
+  part_.clear();
   trace_->Connecting(client_.Host, client_.Port);
   try {
     client_.Connect(timeout);
@@ -49,40 +47,27 @@ void TracedConnection::ReadExact(char* dest, std::size_t n) {
     Failed("read", error);
     throw;
   }
-  Take(dest, n);
+  part_.append(dest, n);
 }
 
-void TracedConnection::Take(const char* bytes, std::size_t n) {
-  while (n > 0) {
-    if (header_.size() < kHeaderSize) {
-      const std::size_t part = std::min(n, kHeaderSize - header_.size());
-      header_.append(bytes, part);
-      bytes += part;
-      n -= part;
-      if (header_.size() < kHeaderSize) return;
-      try {
-        payloadLength_ = LengthField(header_);
-        CodeField(header_);
-      } catch (const std::exception&) {
-        // The client stops at such a header: what follows is read as a response of its own.
-        EndResponse("unreadable header");
-        continue;
-      }
-    } else {
-      const std::size_t part = std::min(n, payloadLength_ - payload_.size());
-      payload_.append(bytes, part);
-      bytes += part;
-      n -= part;
-    }
-    if (payload_.size() == payloadLength_) EndResponse("");
+void TracedConnection::PartRead(ResponsePart part) {
+  if (trace_ == nullptr) return;
+  switch (part) {
+    case ResponsePart::kHeader: header_ = std::exchange(part_, {}); break;
+    case ResponsePart::kUnreadableHeader:
+      header_ = std::exchange(part_, {});
+      EndResponse("unreadable header");
+      break;
+    case ResponsePart::kPayload: EndResponse(""); break;
   }
 }
 
 void TracedConnection::EndResponse(std::string_view note) {
+  if (header_.empty()) header_ = std::exchange(part_, {});
   if (header_.empty()) return;
-  trace_->Received(header_, payload_, note);
+  trace_->Received(header_, part_, note);
   header_.clear();
-  payload_.clear();
+  part_.clear();
 }
 
 void TracedConnection::Failed(std::string_view step, const std::exception& error) {

@@ -1,10 +1,10 @@
 // The TCP client with a wire trace: every connect, every word written and every response
 // read goes to the trace as it happens. Without a trace it is the client alone.
 //
-// The trace sees the bytes as the client reads them and cuts them into responses as the client
-// does: a header, then as many payload bytes as its length field says. A header the client
-// cannot read ends its response at once; bytes that a failed read leaves unfinished are
-// written as an incomplete response before the failure.
+// The trace sees the bytes as the client reads them and cuts them into responses where the
+// response reader says each part ends (ByteSource::PartRead): a header it cannot read is a
+// response of its own; bytes that a failed read leaves unfinished are written as an
+// incomplete response before the failure.
 #pragma once
 
 #include <string>
@@ -27,19 +27,17 @@ class TracedConnection : public Connection {
   void Disconnect() override;
   void Write(std::string_view bytes) override;
   void ReadExact(char* dest, std::size_t n) override;
+  void PartRead(ResponsePart part) override;
 
  private:
-  // Adds bytes the client has read to the response being read; writes it out once complete.
-  void Take(const char* bytes, std::size_t n);
-  // Writes out what has been read of an unfinished response, if anything.
+  // Writes out what has been read of the response, if anything, and starts the next.
   void EndResponse(std::string_view note);
   void Failed(std::string_view step, const std::exception& error);
 
   TcpClient& client_;
   WireTrace* trace_ = nullptr;
-  std::string header_;
-  std::string payload_;
-  std::size_t payloadLength_ = 0;  // known once the header is whole and readable
+  std::string header_;  // the response's header, once the reader has read it
+  std::string part_;    // the bytes read since the reader's last part ended
 };
 
 }  // namespace kavos

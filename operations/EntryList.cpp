@@ -1,17 +1,18 @@
 #include "operations/EntryList.h"
 
-#include <stdexcept>
+#include "link/EntryConvention.h"
 
 namespace kavos {
 
+ListIndexOutOfBounds::ListIndexOutOfBounds(int index)
+    : std::out_of_range("List index out of bounds (" + std::to_string(index) + ")") {}
+
 void CheckEntryIndex(int index, int count) {
-  if (index < 0 || index >= count) {
-    throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-  }
+  if (index < 0 || index >= count) throw ListIndexOutOfBounds(index);
 }
 
 void VectorEntryList::Append(std::string_view text) {
-  entries_.push_back({std::string(text.substr(0, text.find('\0'))), false});
+  entries_.push_back({std::string(EntryText(text)), false});
   if (observer_) observer_->AfterAppend(Count() - 1);
 }
 

@@ -5,11 +5,21 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kavos {
+
+// A look at an entry outside the list, in the words the window's error report shows. An
+// operation takes the list's count when it starts, so during one this means that the list
+// changed meanwhile (an operation started at an event point emptied it): the one error that
+// ends an operation as Failure::kListChanged.
+class ListIndexOutOfBounds : public std::out_of_range {
+ public:
+  explicit ListIndexOutOfBounds(int index);
+};
 
 class EntryList {
  public:
@@ -17,13 +27,13 @@ class EntryList {
 
   virtual int Count() const = 0;
 
-  // Appends an unmarked entry. The list holds zero-terminated text, so a
-  // payload is cut at its first zero byte.
+  // Appends an unmarked entry: the payload's EntryText (link/EntryConvention.h),
+  // since the list holds zero-terminated text.
   virtual void Append(std::string_view text) = 0;
   virtual void Clear() = 0;
 
-  // Each throws std::out_of_range for an index outside the list: a look at an
-  // entry of a list that was emptied meanwhile must fail.
+  // Each throws ListIndexOutOfBounds for an index outside the list: a look at
+  // an entry of a list that was emptied meanwhile must fail.
   virtual const std::string& Text(int index) const = 0;
   virtual bool Marked(int index) const = 0;
 
@@ -31,8 +41,7 @@ class EntryList {
   virtual void MarkEach(const std::function<bool(const std::string&)>& markFor) = 0;
 };
 
-// Throws std::out_of_range, in the words the window's error report shows,
-// unless 0 <= index < count.
+// Throws ListIndexOutOfBounds unless 0 <= index < count.
 void CheckEntryIndex(int index, int count);
 
 // Told of each change of a VectorEntryList once it is made, so that a view of
@@ -63,7 +72,7 @@ class VectorEntryList : public EntryList {
   // list repaints once.
   void MarkEach(const std::function<bool(const std::string&)>& markFor) override;
 
-  // Throws std::out_of_range as Text does.
+  // Throws ListIndexOutOfBounds as Text does.
   void SetMarked(int index, bool marked);
   int MarkedCount() const;
 

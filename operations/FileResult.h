@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "operations/Reason.h"
+
 namespace kavos {
 
 enum class FileEnd {
@@ -24,9 +26,10 @@ struct FileResult {
   // kRefused: the device's own text, in its bytes; kFailed: why, in words (UTF-8, English)
   // such as the TCP client's text or the system's message.
   std::string cause{};
-  std::uint16_t code = 0;        // kSkipped: the code the device answered with
-  std::filesystem::path path{};  // kStored: where the file lies
-  std::uint64_t bytes = 0;       // kStored: its size
+  Reason reason = Reason::kUnknown;  // kRefused and kFailed: the cause's kind
+  std::uint16_t code = 0;            // kSkipped: the code the device answered with
+  std::filesystem::path path{};      // kStored: where the file lies
+  std::uint64_t bytes = 0;           // kStored: its size
 };
 
 }  // namespace kavos

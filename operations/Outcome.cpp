@@ -1,10 +1,10 @@
 #include "operations/Outcome.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 #include "common/Errors.h"
 #include "link/ResponseReader.h"
+#include "operations/EntryList.h"
 #include "records/DownloadedRegister.h"
 
 namespace kavos {
@@ -15,7 +15,7 @@ Failure FailureOf(const std::exception& error) {
   if (dynamic_cast<const std::filesystem::filesystem_error*>(&error) != nullptr) {
     return Failure::kLocal;
   }
-  if (dynamic_cast<const std::out_of_range*>(&error) != nullptr) return Failure::kListChanged;
+  if (dynamic_cast<const ListIndexOutOfBounds*>(&error) != nullptr) return Failure::kListChanged;
   return Failure::kConnection;
 }
 
@@ -29,6 +29,7 @@ Reason ReasonOf(const std::exception& error) {
       case TcpFailure::kHostNotFound: return Reason::kHostNotFound;
       case TcpFailure::kReadTimedOut: return Reason::kSilent;
       case TcpFailure::kClosedByPeer: return Reason::kClosedByDevice;
+      case TcpFailure::kResetByPeer: return Reason::kResetByDevice;
       case TcpFailure::kNotConnected: return Reason::kClosedMeanwhile;
       case TcpFailure::kAlreadyConnected: return Reason::kBusy;
       case TcpFailure::kOther: return Reason::kUnknown;
@@ -43,7 +44,7 @@ Reason ReasonOf(const std::exception& error) {
     if (file->code() == kDiskFull) return Reason::kDiskFull;
     if (file->code() == kFileAccessDenied) return Reason::kAccessDenied;
   }
-  if (dynamic_cast<const std::out_of_range*>(&error) != nullptr) return Reason::kListChanged;
+  if (dynamic_cast<const ListIndexOutOfBounds*>(&error) != nullptr) return Reason::kListChanged;
   return Reason::kUnknown;
 }
 
@@ -54,7 +55,7 @@ void FailWith(Outcome& outcome, const std::exception& error) {
 
 FileResult FailedFileResult(const Outcome& outcome) {
   const FileEnd end = outcome.failure == Failure::kRefused ? FileEnd::kRefused : FileEnd::kFailed;
-  return {.end = end, .name = outcome.file, .cause = outcome.cause};
+  return {.end = end, .name = outcome.file, .cause = outcome.cause, .reason = outcome.reason};
 }
 
 }  // namespace kavos

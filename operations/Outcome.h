@@ -10,6 +10,7 @@
 #include <string>
 
 #include "operations/FileResult.h"
+#include "operations/Reason.h"
 
 namespace kavos {
 
@@ -21,26 +22,6 @@ enum class Failure {
   kProtocol,     // the device answered outside the rules: an unexpected code or packet
   kLocal,        // the file system failed, or a name has no form on this disk
   kListChanged,  // the list was emptied meanwhile (a read ran at a point where events run)
-};
-
-// Why a failure happened, in the kinds a person can act on; the window words each one
-// (StatusWords.h's ReasonWords).
-enum class Reason {
-  kUnknown,            // none of the kinds below: `cause` says it as it came
-  kRefusedConnection,  // nothing listens at the address and port
-  kConnectTimedOut,    // no answer to the connect: a wrong address, the device off or away
-  kHostNotFound,       // the device's name does not resolve
-  kSilent,             // the device sent nothing for the read time-out
-  kClosedByDevice,     // the device closed the connection
-  kClosedMeanwhile,    // another operation, started meanwhile, closed the connection
-  kBusy,               // another operation held the connection
-  kDeviceText,         // the device refused: `cause` is its own text
-  kUnexpectedAnswer,   // the device answered outside the rules
-  kListChanged,        // the list was emptied meanwhile
-  kNoSuchFolder,       // the download folder does not exist
-  kRegister,           // the register of downloaded names could not be written
-  kDiskFull,
-  kAccessDenied,
 };
 
 // The reason that `error` stands for.
@@ -100,9 +81,10 @@ struct Outcome {
 };
 
 // Ends `outcome` with the failure that `error` stands for: a file-system error is kLocal, a
-// look at an entry of an emptied list kListChanged, anything else a failed connection. A
-// cause that a failed read left standing is kept: this failure follows from it (a write to
-// the connection that the read found closed).
+// look at an entry of an emptied list (ListIndexOutOfBounds, and no other out_of_range)
+// kListChanged, anything else a failed connection. A cause that a failed read left standing
+// is kept: this failure follows from it (a write to the connection that the read found
+// closed).
 void FailWith(Outcome& outcome, const std::exception& error);
 
 // The end of the file a failed outcome ended at: refused with the device's text, or failed.

@@ -14,7 +14,8 @@ std::string ReasonWords(const Outcome& outcome, const FailurePlace& place,
       return "zařízení nic neposlalo " +
              std::to_string(std::chrono::ceil<std::chrono::seconds>(place.readTimeout).count()) +
              " s" + atDevice;
-    case Reason::kClosedByDevice: return "zařízení ukončilo spojení" + atDevice;
+    case Reason::kClosedByDevice:
+    case Reason::kResetByDevice: return "zařízení ukončilo spojení" + atDevice;
     case Reason::kClosedMeanwhile: return "spojení mezitím ukončila jiná operace" + atDevice;
     case Reason::kBusy: return "právě probíhá jiná operace";
     case Reason::kDeviceText: return "zařízení odmítlo: " + fromDevice(outcome.cause) + atDevice;

@@ -11,7 +11,7 @@ namespace kavos {
 
 enum class StatusKind {
   kReading,          // a read of the list has started
-  kReadDone,         // the list ended; `count` entries were added
+  kReadDone,         // the list ended; `entries` entries were added
   kReadFailed,       // a response of the listing did not arrive
   kDeviceText,       // the device's own text: its refusal, or its answer to the test
   kDownloading,      // the file `bytes` is being downloaded

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "common/PlainFileName.h"
 #include "link/DeviceText.h"
+#include "link/EntryConvention.h"
 #include "link/EntryFileName.h"
 #include "link/ListEntry.h"
 #include "link/Protocol.h"
@@ -14,11 +14,12 @@
 namespace kavos::probe {
 namespace {
 
-constexpr std::size_t kExtensionSize = 3;
-constexpr std::size_t kMostAfterExtension = 10;
-
-// The entry as the client's list holds it: up to its first zero byte.
-std::string ListedText(const std::string& payload) { return payload.substr(0, payload.find('\0')); }
+// What the findings on entries say the client expects.
+std::string EntryExpected() {
+  return "a name with a " + std::to_string(kExtensionSize) + "-character extension, then at most " +
+         std::to_string(kFurtherTextSize) +
+         " characters; code page 1250 text; each name once; no empty file";
+}
 
 std::string Quoted(std::string_view deviceBytes) { return "\"" + ReadableText(deviceBytes) + "\""; }
 
@@ -30,27 +31,25 @@ std::string Hex(unsigned char byte) {
 
 // How the entry's shape departs from "name.ext" and at most 10 characters; none when it keeps it.
 std::optional<std::string> FormProblem(const std::string& text) {
-  if (text.empty()) return "an empty entry: no file name";
-  const std::size_t dot = text.find('.');
-  if (dot == std::string::npos) {
-    return "no '.' and extension: the client takes the whole entry as the file name";
-  }
-  if (dot == 0) return "no name before the '.'";
-  const std::size_t nameEnd = dot + 1 + kExtensionSize;
-  if (text.size() < nameEnd) return "fewer than 3 characters after the '.'";
   const std::string name = EntryFileName(text);
-  if (text.size() - nameEnd > kMostAfterExtension) {
-    return std::to_string(text.size() - nameEnd) +
-           " characters after the extension, more than 10: the client takes " + Quoted(name) +
-           " as the file name";
-  }
-  if (name.find('.', dot + 1) != std::string::npos) {
-    return "a second '.' in the name or its extension: the client takes " + Quoted(name) +
-           " as the file name";
-  }
-  if (!IsPlainFileName(name)) {
-    return "the file name " + Quoted(name) +
-           " holds '/', '\\' or ':': the client refuses to store it";
+  switch (EntryFormFaultOf(text)) {
+    case EntryFormFault::kNone: return std::nullopt;
+    case EntryFormFault::kEmpty: return "an empty entry: no file name";
+    case EntryFormFault::kNoExtension:
+      return "no '.' and extension: the client takes the whole entry as the file name";
+    case EntryFormFault::kNoName: return "no name before the '.'";
+    case EntryFormFault::kShortExtension:
+      return "fewer than " + std::to_string(kExtensionSize) + " characters after the '.'";
+    case EntryFormFault::kLongFurtherText:
+      return std::to_string(text.size() - ExtensionEnd(text)) +
+             " characters after the extension, more than " + std::to_string(kFurtherTextSize) +
+             ": the client takes " + Quoted(name) + " as the file name";
+    case EntryFormFault::kSecondDot:
+      return "a second '.' in the name or its extension: the client takes " + Quoted(name) +
+             " as the file name";
+    case EntryFormFault::kNotPlainFileName:
+      return "the file name " + Quoted(name) +
+             " holds '/', '\\' or ':': the client refuses to store it";
   }
   return std::nullopt;
 }
@@ -73,7 +72,7 @@ std::optional<std::uint64_t> ListedSize(const std::string& text) {
 }
 
 Finding EntryDeviation(std::size_t index, const std::string& payload, const std::string& problem) {
-  return Overall("entry " + std::to_string(index + 1), kEntryExpected, Verdict::kDeviation,
+  return Overall("entry " + std::to_string(index + 1), EntryExpected(), Verdict::kDeviation,
                  Quoted(payload) + ": " + problem);
 }
 
@@ -84,7 +83,7 @@ std::vector<Finding> EntryFindings(const std::vector<std::string>& entries) {
   std::unordered_map<std::string, std::size_t> firstWithName;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& payload = entries[i];
-    const std::string text = ListedText(payload);
+    const std::string text(EntryText(payload));
     auto deviation = [&](const std::string& problem) {
       findings.push_back(EntryDeviation(i, payload, problem));
     };
@@ -108,7 +107,7 @@ std::vector<Finding> EntryFindings(const std::vector<std::string>& entries) {
     const std::string count =
         std::to_string(entries.size()) + (entries.size() == 1 ? " entry" : " entries");
     findings.push_back(
-        Overall("entries", kEntryExpected, Verdict::kOk,
+        Overall("entries", EntryExpected(), Verdict::kOk,
                 entries.empty() ? "the list is empty" : count + ", each as expected"));
   }
   return findings;
@@ -123,7 +122,7 @@ std::optional<DownloadChoice> ChooseDownload(const std::vector<std::string>& ent
   };
   std::optional<DownloadChoice> best;
   for (const std::string& payload : entries) {
-    const std::string text = ListedText(payload);
+    const std::string text(EntryText(payload));
     if (text.size() != payload.size() || FormProblem(text) || CodePageProblem(text)) continue;
     DownloadChoice choice{EntryFileName(text), ListedSize(text)};
     const bool better = !best || rank(choice.listedSize) < rank(best->listedSize) ||

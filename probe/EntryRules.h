@@ -1,4 +1,4 @@
-// The list's entries against what the client assumes of them (link/EntryFileName.h): a file
+// The list's entries against what the client assumes of them (link/EntryConvention.h): a file
 // name with a 3-character extension, then at most 10 characters (the size); text in code page
 // 1250; each name once; and, since the client never stores an empty file, no file listed as
 // 0 bytes. Pure: the entries in, findings out.
@@ -12,11 +12,6 @@
 #include "probe/Report.h"
 
 namespace kavos::probe {
-
-// What the findings on entries say the client expects.
-inline constexpr const char* kEntryExpected =
-    "a name with a 3-character extension, then at most 10 characters; code page 1250 text; "
-    "each name once; no empty file";
 
 // One deviation per way an entry departs from the convention, named "entry N" (from 1) with
 // the entry's text in its reason; one finding "entries", ok, when none does. `entries` are the

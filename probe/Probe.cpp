@@ -12,6 +12,7 @@
 #include "link/DeviceText.h"
 #include "link/Protocol.h"
 #include "operations/EngineState.h"
+#include "operations/Outcome.h"
 #include "operations/PacketAssembler.h"
 #include "probe/EntryRules.h"
 #include "probe/ProbeConnection.h"
@@ -31,8 +32,6 @@ const std::string kExpectTransfer = "packets 1, 2, ... of at most " +
                                     std::to_string(kCodeEnd);
 constexpr const char* kAskAgainStep = "packet asked again";
 
-// More entries than the client counts; a device that lists on beyond them is cut off there.
-constexpr std::size_t kMostEntries = 65535;
 // A transfer that has not ended after this many responses (every packet number twice) never
 // will: a device that sends one packet again and again is cut off there.
 constexpr int kMostTransferResponses = 2 * kCodeContinue;
@@ -139,7 +138,7 @@ class Prober {
       return true;
     } catch (const TcpError& error) {
       if (!reached_) {
-        report_.unreachable = error.what();
+        report_.unreachable = Unreachable{error.what(), ReasonOf(error)};
       } else {
         Add(Overall(step, "a connection", Verdict::kFault,
                     std::string("could not connect again: ") + error.what()));
@@ -192,7 +191,7 @@ class Prober {
     std::string_view sent = kListFirst;
     Response response = Ask(sent, ResponseKind::kText);
     while (response.Complete() && response.code == kCodeContinue &&
-           entries_.size() < kMostEntries) {
+           entries_.size() < settings_.mostEntries) {
       entries_.push_back(response.payload);
       sent = kListNext;
       response = Ask(sent, ResponseKind::kText);
@@ -207,8 +206,8 @@ class Prober {
       listEnded_ = true;
       finding.reason = entries + ", then the end";
     } else if (response.code == kCodeContinue) {
-      finding.verdict = Verdict::kDeviation;
-      finding.reason = entries + " and more, beyond the client's count; not read further";
+      finding.reason = entries + " and more";
+      NotChecked("the list beyond its first " + entries + ": the probe reads no further");
     } else if (response.code == kCodeError) {
       finding.verdict = Verdict::kDeviation;
       finding.reason = "the device refused the list: " + ReadableText(response.payload);

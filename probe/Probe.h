@@ -31,6 +31,11 @@ namespace kavos::probe {
 
 inline constexpr int kSeriesLength = 7;
 
+// How many entries the probe reads at most. The client reads a list of any length; the probe
+// stops here so that a device that lists on without end cannot hold it, and leaves the rest of
+// the list unchecked.
+inline constexpr std::size_t kMostEntries = 65535;
+
 struct ProbeSettings {
   std::string host;  // as the settings give it
   int port = 0;
@@ -43,6 +48,8 @@ struct ProbeSettings {
   std::function<bool()> stopRequested;
   // Where every exchange goes (link/WireTrace.h); null for nowhere. It outlives the probe.
   WireTrace* trace = nullptr;
+  // kMostEntries; a test sets fewer, to see a list cut off without listing 65,535 files.
+  std::size_t mostEntries = kMostEntries;
 };
 
 // Runs the probe. When the first connection cannot be opened, the report says why

@@ -1,6 +1,5 @@
 #include "probe/ProbeConnection.h"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -13,10 +12,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The connection as the response reader reads it, keeping the header's bytes as they pass and
-// how many received bytes stood behind them at that moment. It reads through the traced
-// connection, so the trace sees every byte, and asks the TCP client beneath how many bytes it
-// holds.
+// The connection as the response reader reads it, keeping the header's bytes, once the reader
+// has read them, and how many received bytes stood behind them at that moment. It reads through
+// the traced connection, so the trace sees every byte, and asks the TCP client beneath how many
+// bytes it holds.
 class RecordingSource : public ByteSource {
  public:
   RecordingSource(Connection& connection, const TcpClient& client, Response& response)
@@ -24,11 +23,15 @@ class RecordingSource : public ByteSource {
 
   void ReadExact(char* dest, std::size_t n) override {
     connection_.ReadExact(dest, n);
-    std::string& header = response_.header;
-    if (header.size() >= kHeaderSize) return;
-    const std::size_t take = std::min(n, kHeaderSize - header.size());
-    header.append(dest, take);
-    if (header.size() == kHeaderSize) behindHeader_ = client_.Buffered() + (n - take);
+    if (!headerRead_) header_.append(dest, n);
+  }
+
+  void PartRead(ResponsePart part) override {
+    connection_.PartRead(part);
+    if (part == ResponsePart::kPayload || headerRead_) return;
+    headerRead_ = true;
+    response_.header = std::move(header_);
+    behindHeader_ = client_.Buffered();
   }
 
   std::size_t BehindHeader() const { return behindHeader_; }
@@ -37,6 +40,8 @@ class RecordingSource : public ByteSource {
   Connection& connection_;
   const TcpClient& client_;
   Response& response_;
+  std::string header_;  // the bytes read before the reader's header ended
+  bool headerRead_ = false;
   std::size_t behindHeader_ = 0;
 };
 
@@ -49,10 +54,13 @@ std::optional<uint16_t> Field(uint16_t (*read)(std::string_view), std::string_vi
   }
 }
 
-ReadFailure FailureOf(std::string_view text) {
-  if (text == kReadTimedOut) return ReadFailure::kSilent;
-  if (text == kClosedByPeer || text == kNotConnected) return ReadFailure::kClosed;
-  return ReadFailure::kBroken;
+ReadFailure FailureOf(TcpFailure kind) {
+  switch (kind) {
+    case TcpFailure::kReadTimedOut: return ReadFailure::kSilent;
+    case TcpFailure::kClosedByPeer:
+    case TcpFailure::kNotConnected: return ReadFailure::kClosed;
+    default: return ReadFailure::kBroken;
+  }
 }
 
 void ReadInto(ByteSource& source, ResponseKind kind, Response& response) {
@@ -102,7 +110,7 @@ Response ProbeConnection::Ask(std::string_view request, ResponseKind kind) {
     response.failure = ReadFailure::kTooLong;
     response.failureText = error.what();
   } catch (const TcpError& error) {
-    response.failure = FailureOf(error.what());
+    response.failure = FailureOf(error.kind());
     response.failureText = error.what();
   } catch (const std::exception& error) {
     response.failure = ReadFailure::kBroken;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "operations/Reason.h"
+
 namespace kavos::probe {
 
 using Milliseconds = std::chrono::duration<double, std::milli>;
@@ -66,9 +68,14 @@ struct SplitMeasure {
   std::optional<Milliseconds> cost;
 };
 
+struct Unreachable {
+  std::string cause;                 // the connection's own text
+  Reason reason = Reason::kUnknown;  // its kind
+};
+
 struct Report {
-  // Why the device could not be reached (the connection's own text); nothing else was checked.
-  std::optional<std::string> unreachable;
+  // Why the device could not be reached; nothing else was checked.
+  std::optional<Unreachable> unreachable;
   bool stopped = false;  // the caller asked the probe to stop; the report is partial
   std::vector<Finding> findings;
   std::vector<std::string> notChecked;  // what could not be checked, and why

@@ -9,6 +9,8 @@ inline constexpr std::string_view kSettingsSection = "KAVOS";
 inline constexpr std::string_view kKeyAddress = "ip";
 inline constexpr std::string_view kKeyPort = "port";
 inline constexpr std::string_view kKeyInterval = "asm";
+// The automatic download's interval, in minutes, while the settings give none.
+inline constexpr std::string_view kDefaultInterval = "60";
 inline constexpr std::string_view kKeyDownloadDir = "Dir";
 inline constexpr std::string_view kKeyAutoDownload = "as";
 // "on": closing or minimizing the window hides it in the notification area. Absent: "off".

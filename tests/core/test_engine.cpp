@@ -108,6 +108,52 @@ TEST_F(EngineOperations, OperationStartedAtAnEventPointEndsTheRunningOne) {
   EXPECT_EQ(Register(), "");
 }
 
+// A list emptied at an event point of a download ends it as the list changed, at the next look
+// at an entry; what was stored before stays stored.
+TEST_F(EngineOperations, AListEmptiedMeanwhileEndsTheDownloadAsChanged) {
+  ScriptedDevice device;
+  device.Accept().Expect("SS_NS").Send(Response(9997)).Expect("a.bin").Send(Response(1, "x"));
+  device.Expect("SS1").Send(Response(9998)).Expect("SS1");
+  PointAt(device);
+  Fill({"a.bin", "b.bin"}, {0, 1});
+  host.atEventPoint = [&] { list.Clear(); };
+
+  const Outcome outcome = engine.DownloadMarked();
+
+  EXPECT_EQ(outcome.failure, Failure::kListChanged);
+  EXPECT_EQ(outcome.reason, Reason::kListChanged);
+  EXPECT_EQ(outcome.cause, "List index out of bounds (1)");
+  EXPECT_EQ(outcome.filesStored, 1u);
+  EXPECT_EQ(File("a.bin"), "x");
+  device.Received();
+}
+
+// Only a look beyond the list is the list changed: an out_of_range from anywhere else is not.
+TEST(OutcomeOfAnError, OnlyALookBeyondTheListIsTheListChanged) {
+  struct Case {
+    std::function<void()> fail;
+    Failure failure;
+    Reason reason;
+  };
+  const Case cases[] = {
+      {[] { VectorEntryList().Text(0); }, Failure::kListChanged, Reason::kListChanged},
+      {[] { (void)std::string("ab").substr(3); }, Failure::kConnection, Reason::kUnknown},
+      {[] { (void)std::vector<int>().at(0); }, Failure::kConnection, Reason::kUnknown},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome;
+    try {
+      c.fail();
+      ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+      FailWith(outcome, error);
+      EXPECT_EQ(outcome.failure, c.failure) << error.what();
+      EXPECT_EQ(outcome.reason, c.reason) << error.what();
+      EXPECT_EQ(outcome.cause, error.what());
+    }
+  }
+}
+
 // A download's outcome names its failure: the kind, the exchange it ended in, the file and
 // the cause (the device's own text for a refusal in any exchange).
 TEST_F(EngineOperations, DownloadOutcomeNamesTheFailure) {

@@ -69,7 +69,8 @@ class ProbeTest : public testing::Test {
 
   // Probes an emulator of the device's folder, set as `adjust` says, and checks that the probe
   // left the folder and the temporary folder as they were.
-  Report Probe(const EmulatorUnderTest::Adjust& adjust = nullptr) {
+  Report Probe(const EmulatorUnderTest::Adjust& adjust = nullptr,
+               std::size_t mostEntries = probe::kMostEntries) {
     const auto before = FolderContents(device_.path());
     EmulatorUnderTest emulator(device_.path(), adjust);
     probe::ProbeSettings settings;
@@ -77,6 +78,7 @@ class ProbeTest : public testing::Test {
     settings.port = emulator.Port();
     settings.readTimeout = kReadTimeout;
     settings.temporaryParent = temporary_.path();
+    settings.mostEntries = mostEntries;
     const Report report = probe::RunProbe(settings);
     EXPECT_EQ(FolderContents(device_.path()), before) << "the device's folder changed";
     EXPECT_TRUE(fs::is_empty(temporary_.path())) << "the download was left behind";
@@ -163,6 +165,24 @@ TEST_F(ProbeTest, EachFaultOfTheDeviceHasItsFinding) {
     EXPECT_TRUE(found) << Describe(report);
     EXPECT_EQ(console::CheckExitCode(report), console::kExitFailed);
   }
+}
+
+// A list longer than the probe reads is no fault of the device (the client reads any length):
+// the probe says where it stopped and that the rest went unchecked, and judges what it read.
+TEST_F(ProbeTest, AListLongerThanTheProbeReadsIsLeftUncheckedPastItsBound) {
+  WriteBytes(device_ / "C.TXT", "more");
+
+  const Report report = Probe(nullptr, /*mostEntries=*/2);
+
+  const Finding* list = FindingOf(report, "list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->verdict, Verdict::kOk);
+  EXPECT_EQ(list->reason, "2 entries and more");
+  EXPECT_EQ(
+      report.notChecked,
+      std::vector<std::string>{"the list beyond its first 2 entries: the probe reads no further"});
+  EXPECT_EQ(report.Worst(), Verdict::kOk) << Describe(report);
+  EXPECT_EQ(FindingOf(report, "entries")->reason, "2 entries, each as expected");
 }
 
 TEST_F(ProbeTest, AClosedPortIsUnreachable) {

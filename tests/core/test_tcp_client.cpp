@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "asio/ip/tcp.hpp"
 #include "common/Errors.h"
 #include "link/TcpClient.h"
 #include "support/ReadString.h"
@@ -80,6 +83,64 @@ TEST(TcpClient, ConnectTimesOutAgainstAFullBacklog) {
 TEST(TcpClient, WriteWithoutConnectionFails) {
   TcpClient client;
   EXPECT_THROW(client.Write("x"), TcpError);
+}
+
+// The kind of the TcpError that `step` throws; kOther, with a failure, when it throws none.
+TcpFailure KindThrownBy(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const TcpError& error) {
+    return error.kind();
+  }
+  ADD_FAILURE() << "no TcpError";
+  return TcpFailure::kOther;
+}
+
+// Each failure carries its kind, so a program words it by the kind rather than by its text: a
+// device that ends the stream and one that resets the connection are told apart, though both
+// closed it, and only the first has the client's own text.
+TEST(TcpClient, EachFailureCarriesItsKind) {
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor(io, {asio::ip::address_v4::loopback(), 0});
+  TcpClient client;
+  Aim(client, acceptor.local_endpoint().port());
+  client.ReadTimeout = 50ms;
+  char byte = 0;
+  auto read = [&] { client.ReadExact(&byte, 1); };
+  // Connects (the system accepts into the backlog) and hands over the device's end.
+  auto connect = [&] {
+    client.Connect(1s);
+    asio::ip::tcp::socket peer(io);
+    acceptor.accept(peer);
+    return peer;
+  };
+
+  EXPECT_EQ(KindThrownBy(read), TcpFailure::kNotConnected);
+  const asio::ip::tcp::socket silent = connect();  // open, and sending nothing
+  EXPECT_EQ(KindThrownBy(read), TcpFailure::kReadTimedOut);
+  EXPECT_EQ(KindThrownBy([&] { client.Connect(1s); }), TcpFailure::kAlreadyConnected);
+  client.Disconnect();
+
+  connect().shutdown(asio::socket_base::shutdown_both);
+  EXPECT_EQ(KindThrownBy(read), TcpFailure::kClosedByPeer);
+
+#ifndef _WIN32  // Wine ends an abortive close in order, as if the device had closed
+  asio::ip::tcp::socket reset = connect();
+  reset.set_option(asio::socket_base::linger(true, 0));
+  reset.close();
+  try {
+    read();
+    ADD_FAILURE() << "read";
+  } catch (const TcpError& error) {
+    EXPECT_EQ(error.kind(), TcpFailure::kResetByPeer);
+    EXPECT_STRNE(error.what(), kClosedByPeer);  // the system's words for it
+  }
+#endif
+
+  const uint16_t unusedPort = UnusedLoopbackPort();
+  Aim(client, unusedPort);
+  // Windows tries a refused connect again for about a second before it gives up.
+  EXPECT_EQ(KindThrownBy([&] { client.Connect(5s); }), TcpFailure::kRefused);
 }
 
 // Bytes that arrived before a failed read stay for the next read; a read that

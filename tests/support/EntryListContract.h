@@ -63,12 +63,12 @@ TYPED_TEST_P(EntryListContract, AnIndexOutsideTheListThrowsAlsoAfterClear) {
   list.Append("A.TXT");
   list.MarkEach([](const std::string&) { return true; });
   for (int index : {-1, 1}) {
-    EXPECT_THROW(list.Text(index), std::out_of_range) << index;
-    EXPECT_THROW(list.Marked(index), std::out_of_range) << index;
+    EXPECT_THROW(list.Text(index), ListIndexOutOfBounds) << index;
+    EXPECT_THROW(list.Marked(index), ListIndexOutOfBounds) << index;
   }
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
-  EXPECT_THROW(list.Text(0), std::out_of_range) << "an entry of a list emptied meanwhile";
+  EXPECT_THROW(list.Text(0), ListIndexOutOfBounds) << "an entry of a list emptied meanwhile";
   list.Append("B.JPG");
   EXPECT_EQ(list.Text(0), "B.JPG");
   EXPECT_FALSE(list.Marked(0)) << "no mark outlives Clear";

@@ -12,7 +12,10 @@ namespace {
 // screen), and goes once the work is done.
 class FirstPaintWatch : public QObject {
  public:
-  explicit FirstPaintWatch(std::function<void()> work) : work_(std::move(work)) {}
+  // Owned by the application, so a watch whose window never paints (one that starts minimized)
+  // goes with it.
+  explicit FirstPaintWatch(std::function<void()> work)
+      : QObject(QCoreApplication::instance()), work_(std::move(work)) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!painted_ && event->type() == QEvent::Paint && watched->isWidgetType() &&

@@ -105,7 +105,10 @@ void NameControls(TForm1& form) {
 }  // namespace
 
 TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* parent)
-    : QWidget(parent), Timer1(std::chrono::minutes(1)), State(baseDir), dialogs_(dialogs) {
+    : TForm1(dialogs, ChooseRecordsFolder(baseDir, PerUserFolder()), parent) {}
+
+TForm1::TForm1(Dialogs& dialogs, const RecordsFolder& records, QWidget* parent)
+    : QWidget(parent), Timer1(std::chrono::minutes(1)), State(records), dialogs_(dialogs) {
   BuildControls();
   host_ = std::make_unique<WindowHost>(*this, *packetLabel_);
   engine_ = std::make_unique<Engine>(traced_, State, CheckListBox1->Entries(), *host_, *host_);

@@ -48,6 +48,8 @@ class TForm1 : public QWidget {
   // test's own in tests: inici.ini and downloaded.txt live there when it can
   // be written, else per user (records/RecordsFolder.h). Creation runs FormCreate.
   TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* parent = nullptr);
+  // With the records folder already chosen (the program's start chooses it to claim it).
+  TForm1(Dialogs& dialogs, const RecordsFolder& records, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Controls, in the order the window declares them.

@@ -17,9 +17,8 @@ namespace kavos {
 inline constexpr const char8_t* kFolderWithoutChoiceName = u8"Stažené";
 
 struct SharedState : EngineState {
-  // The records go beside the program when its folder can be written, else per user.
-  explicit SharedState(const std::filesystem::path& baseDir)
-      : SharedState(ChooseRecordsFolder(baseDir, PerUserFolder())) {}
+  // The records folder: beside the program when its folder can be written, else per user
+  // (ChooseRecordsFolder).
   explicit SharedState(const RecordsFolder& records)
       : EngineState(records.RegisterFile()),
         IniPath(records.SettingsFile()),

@@ -43,8 +43,9 @@ int main(int argc, char* argv[]) {
   guard.reset();
   // One window per records folder: a second start brings the first one forward and ends.
   const std::filesystem::path programFolder = kavos::ToLocal(QApplication::applicationDirPath());
-  const auto window = kavos::SingleWindow::Claim(
-      kavos::ChooseRecordsFolder(programFolder, kavos::PerUserFolder()).folder);
+  const kavos::RecordsFolder records =
+      kavos::ChooseRecordsFolder(programFolder, kavos::PerUserFolder());
+  const auto window = kavos::SingleWindow::Claim(records.folder);
   if (!window) return 0;
   kavos::MarkProgramRunning();
 
@@ -72,7 +73,7 @@ int main(int argc, char* argv[]) {
     }
   }
   fonts.Wait();  // the window measures its texts as it is made
-  kavos::TForm1 form(dialogs, programFolder);
+  kavos::TForm1 form(dialogs, records);
   form.SetWireTrace(trace.get());
   dialogs.SetParent(&form);
   // Hidden in the notification area the window is no longer the last one open: the program

@@ -1,9 +1,21 @@
 #include "ui/Fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace kavos {
 namespace {
+
+// The first of `families` that is installed, alone, or all of them when none is: a font that
+// names only a family that is there makes Qt look up no substitutes for those that are not
+// (a third of the time the window's first fonts took).
+QStringList FirstInstalledFamily(const QStringList& families) {
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& family : families) {
+    if (installed.contains(family, Qt::CaseInsensitive)) return {family};
+  }
+  return families;
+}
 
 QFont FirstInstalled(const QStringList& families, int pixelSize) {
   QFont font;
@@ -16,15 +28,17 @@ QFont FirstInstalled(const QStringList& families, int pixelSize) {
 }  // namespace
 
 QFont WindowFont(int pixelSize) {
-  return FirstInstalled({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                         QStringLiteral("Arimo"), QStringLiteral("Arial")},
-                        pixelSize);
+  static const QStringList families =
+      FirstInstalledFamily({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                            QStringLiteral("Arimo"), QStringLiteral("Arial")});
+  return FirstInstalled(families, pixelSize);
 }
 
 QFont NarrowFont(int pixelSize) {
-  return FirstInstalled({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
-                         QStringLiteral("DejaVu Sans Condensed")},
-                        pixelSize);
+  static const QStringList families = FirstInstalledFamily(
+      {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
+       QStringLiteral("DejaVu Sans Condensed")});
+  return FirstInstalled(families, pixelSize);
 }
 
 }  // namespace kavos

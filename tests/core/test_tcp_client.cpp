@@ -15,13 +15,27 @@ using namespace std::chrono_literals;
 using test::FullBacklogListener;
 using test::ReadString;
 using test::ScriptedDevice;
+using test::ScriptedTime;
 using test::UnusedLoopbackPort;
 
+// Points the client at `port` of 127.0.0.1, with the programs' read time-out; a silent scripted
+// device costs no real wait, as the client waits by the devices' time.
 void Aim(TcpClient& client, uint16_t port) {
   client.Host = "127.0.0.1";
   client.Port = port;
-  client.ReadTimeout = 400ms;
+  client.SetClock(ScriptedTime::Instance());
 }
+
+// A clock whose time passes only when the client waits, a whole stretch at once.
+class LeapingClock : public WaitClock {
+ public:
+  Clock::time_point Now() override { return Clock::time_point() + passed; }
+  void RunFor(asio::io_context& io, Clock::duration span) override {
+    io.poll();
+    passed += span;
+  }
+  Clock::duration passed{};
+};
 
 TEST(TcpClient, LocalhostInAnyCaseIsLoopback) {
   for (const char* host : {"localhost", "LOCALHOST", "LocalHost"}) {
@@ -65,10 +79,12 @@ TEST(TcpClient, RefusedConnectLeavesNoConnection) {
   EXPECT_FALSE(client.Connected());
 }
 
+// In real time: whether a connect to a full queue is refused or left hanging is the system's.
 TEST(TcpClient, ConnectTimesOutAgainstAFullBacklog) {
   FullBacklogListener listener;
   TcpClient client;
   Aim(client, listener.Port());
+  client.SetClock(SteadyWaitClock());
   auto started = std::chrono::steady_clock::now();
   try {
     client.Connect(200ms);
@@ -165,9 +181,34 @@ TEST(TcpClient, StoreOfUnreadBytesSurvivesFailuresUntilTheNextConnect) {
   client.Disconnect();
 }
 
+// The read time-out is the client's clock's: an hour of silence passes without the real hour.
+TEST(TcpClient, WaitsAreTimedByItsClock) {
+  ScriptedDevice device;
+  device.Accept().Hold().Send("ab");
+  device.Start();
+  TcpClient client;
+  client.Host = "127.0.0.1";
+  client.Port = device.Port();
+  client.ReadTimeout = std::chrono::hours(1);
+  LeapingClock clock;
+  client.SetClock(clock);
+  client.Connect(1s);
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    ReadString(client, 2);
+    ADD_FAILURE() << "read";
+  } catch (const TcpError& error) {
+    EXPECT_STREQ(error.what(), "Read timed out.");
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+  EXPECT_GE(clock.passed, std::chrono::hours(1));
+  device.Release();
+  client.Disconnect();
+}
+
 // Each wait that brings data starts a fresh time-out, so a slow but steady
 // device is read whole: the pieces take half as long again as one time-out,
-// each gap well within it.
+// each gap well within it (in the devices' time: the test does not wait them out).
 TEST(TcpClient, EachWaitHasItsOwnTimeOut) {
   ScriptedDevice device;
   device.Accept().SendInPieces("012345678901", 2, 300ms);
@@ -189,12 +230,14 @@ class CountingHost : public WaitingHost {
 
 // A waiting host takes turns all through a silent read and a connect to a full backlog, and
 // the time-outs still end them as before; the read that follows the silence takes its bytes.
+// In real time: the host's turns are real stretches of kWaitTurn.
 TEST(TcpClient, WaitingHostTakesTurnsAllThroughEachWait) {
   ScriptedDevice device;
   device.Accept().Hold().Send("ab");
   device.Start();
   TcpClient client;
   Aim(client, device.Port());
+  client.SetClock(SteadyWaitClock());
   client.ReadTimeout = 300ms;
   CountingHost host;
   client.SetWaitingHost(&host);
@@ -211,7 +254,7 @@ TEST(TcpClient, WaitingHostTakesTurnsAllThroughEachWait) {
   client.Disconnect();
 
   FullBacklogListener listener;
-  Aim(client, listener.Port());
+  client.Port = listener.Port();
   host.turns = 0;
   try {
     client.Connect(200ms);

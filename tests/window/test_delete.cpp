@@ -82,20 +82,19 @@ TEST_F(DeleteTest, EmptyListDoesNothing) {
   EXPECT_EQ(window.StatusText(), "as before");
 }
 
-// Codes other than go-ahead and refusal skip the file; the delete still ends
-// as a success and reads the list anew.
-TEST_F(DeleteTest, SkippedFilesStillEndInSuccess) {
+// A delete whose files were all skipped (its rules: core/test_engine_delete.cpp) has dealt
+// with them too: the window reads the list anew and shows it.
+TEST_F(DeleteTest, SkippedFilesStillHaveTheListReadAnew) {
   ScriptedDevice device;
-  device.Accept().Expect("DL_NS").Send(Response(9998)).Expect("DL_NS").Send(Response(17));
-  ScriptRead(device, {"a.txt", "b.txt"});
-  CreateDeleter(device);
+  device.Accept().Expect("DL_NS").Send(Response(17)).Expect("DL_NS").Send(Response(9998));
+  ScriptRead(device, {"c.txt"});
+  TForm1& window = CreateDeleter(device);
   AddEntries({"a.txt", "b.txt"});
   Mark({0, 1});
   ClickDelete();
-  EXPECT_EQ(device.Received(),
-            "DL_NSDL_NS"
-            "NS_ALLNS_NEXTNS_NEXT");
-  EXPECT_EQ(Entries().size(), 2u);
+  EXPECT_TRUE(device.Received().ends_with("NS_ALLNS_NEXT"));
+  EXPECT_EQ(window.StatusText(), "Disk KAVOS načten OK, 1 souborů.");
+  EXPECT_EQ(Entries(), std::vector<std::string>({"c.txt"}));
 }
 
 // While the confirmation is open, an automatic download may read the list anew

@@ -26,6 +26,17 @@ void Aim(TcpClient& client, uint16_t port) {
   client.SetClock(ScriptedTime::Instance());
 }
 
+// The kind of the TcpError that `step` throws; kOther, with a failure, when it throws none.
+TcpFailure KindThrownBy(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const TcpError& error) {
+    return error.kind();
+  }
+  ADD_FAILURE() << "no TcpError";
+  return TcpFailure::kOther;
+}
+
 // A clock whose time passes only when the client waits, a whole stretch at once.
 class LeapingClock : public WaitClock {
  public:
@@ -86,12 +97,8 @@ TEST(TcpClient, ConnectTimesOutAgainstAFullBacklog) {
   Aim(client, listener.Port());
   client.SetClock(SteadyWaitClock());
   auto started = std::chrono::steady_clock::now();
-  try {
-    client.Connect(200ms);
-    ADD_FAILURE() << "connected";
-  } catch (const TcpError& error) {
-    EXPECT_STREQ(error.what(), "Connect timed out.");  // not refused, on every platform
-  }
+  // Not refused, on every platform.
+  EXPECT_EQ(KindThrownBy([&] { client.Connect(200ms); }), TcpFailure::kConnectTimedOut);
   EXPECT_FALSE(client.Connected());
   EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms);
 }
@@ -99,17 +106,6 @@ TEST(TcpClient, ConnectTimesOutAgainstAFullBacklog) {
 TEST(TcpClient, WriteWithoutConnectionFails) {
   TcpClient client;
   EXPECT_THROW(client.Write("x"), TcpError);
-}
-
-// The kind of the TcpError that `step` throws; kOther, with a failure, when it throws none.
-TcpFailure KindThrownBy(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const TcpError& error) {
-    return error.kind();
-  }
-  ADD_FAILURE() << "no TcpError";
-  return TcpFailure::kOther;
 }
 
 // Each failure carries its kind, so a program words it by the kind rather than by its text: a
@@ -187,19 +183,13 @@ TEST(TcpClient, WaitsAreTimedByItsClock) {
   device.Accept().Hold().Send("ab");
   device.Start();
   TcpClient client;
-  client.Host = "127.0.0.1";
-  client.Port = device.Port();
-  client.ReadTimeout = std::chrono::hours(1);
+  Aim(client, device.Port());
   LeapingClock clock;
   client.SetClock(clock);
+  client.ReadTimeout = std::chrono::hours(1);
   client.Connect(1s);
   const auto started = std::chrono::steady_clock::now();
-  try {
-    ReadString(client, 2);
-    ADD_FAILURE() << "read";
-  } catch (const TcpError& error) {
-    EXPECT_STREQ(error.what(), "Read timed out.");
-  }
+  EXPECT_EQ(KindThrownBy([&] { ReadString(client, 2); }), TcpFailure::kReadTimedOut);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
   EXPECT_GE(clock.passed, std::chrono::hours(1));
   device.Release();
@@ -242,12 +232,7 @@ TEST(TcpClient, WaitingHostTakesTurnsAllThroughEachWait) {
   CountingHost host;
   client.SetWaitingHost(&host);
   client.Connect(1s);
-  try {
-    ReadString(client, 2);
-    ADD_FAILURE() << "read";
-  } catch (const TcpError& error) {
-    EXPECT_STREQ(error.what(), "Read timed out.");
-  }
+  EXPECT_EQ(KindThrownBy([&] { ReadString(client, 2); }), TcpFailure::kReadTimedOut);
   EXPECT_GE(host.turns, 5);  // about one each kWaitTurn of the 300 ms
   device.Release();
   EXPECT_EQ(ReadString(client, 2), "ab");
@@ -256,12 +241,7 @@ TEST(TcpClient, WaitingHostTakesTurnsAllThroughEachWait) {
   FullBacklogListener listener;
   client.Port = listener.Port();
   host.turns = 0;
-  try {
-    client.Connect(200ms);
-    ADD_FAILURE() << "connected";
-  } catch (const TcpError& error) {
-    EXPECT_STREQ(error.what(), "Connect timed out.");
-  }
+  EXPECT_EQ(KindThrownBy([&] { client.Connect(200ms); }), TcpFailure::kConnectTimedOut);
   EXPECT_GE(host.turns, 3);
   EXPECT_FALSE(client.Connected());
 }

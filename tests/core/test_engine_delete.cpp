@@ -3,15 +3,11 @@
 #include <functional>
 
 #include "operations/MarkedFileNames.h"
+#include "support/DeviceScripts.h"
 #include "support/EngineFixture.h"
 
 namespace kavos::test {
 namespace {
-
-// A device that deletes `name` when asked.
-void ScriptDeletion(ScriptedDevice& device, const std::string& name) {
-  device.Expect("DL_NS").Send(Response(9997)).Expect(name).Send(Response(9998));
-}
 
 class EngineDelete : public EngineTest {
  protected:

@@ -1,6 +1,7 @@
 // The delete button asks the user, hands the engine the files marked when asked (its rules:
 // core/test_engine_delete.cpp), shows what it reports and reads the list anew after a delete
 // that dealt with files.
+#include "support/DeviceScripts.h"
 #include "support/FormFixture.h"
 
 namespace kavos::test {
@@ -11,10 +12,6 @@ class DeleteTest : public FormTest {
   TForm1& CreateDeleter(ScriptedDevice& device) {
     device.Start();
     return CreateFormFor(device);
-  }
-  // A device that deletes `name` when asked.
-  static void ScriptDeletion(ScriptedDevice& device, const std::string& name) {
-    device.Expect("DL_NS").Send(Response(9997)).Expect(name).Send(Response(9998));
   }
   // The read that follows a complete delete: the device lists `entries`.
   static void ScriptRead(ScriptedDevice& device, const std::vector<std::string>& entries) {

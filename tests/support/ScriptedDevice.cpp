@@ -148,9 +148,7 @@ ScriptedDevice& ScriptedDevice::SendInPieces(const std::string& bytes, std::size
 
 ScriptedDevice& ScriptedDevice::Pause(std::chrono::milliseconds pause) {
   steps_.push_back([this, pause] {
-    doing_ = Doing::kPausing;
-    ScriptedTime::Instance().Pause(pause);
-    doing_ = Doing::kSpeaking;
+    ScriptedTime::Instance().Pause(pause, silent_);
     return true;
   });
   return *this;
@@ -158,10 +156,7 @@ ScriptedDevice& ScriptedDevice::Pause(std::chrono::milliseconds pause) {
 
 ScriptedDevice& ScriptedDevice::SilentUntilTimeOut() {
   steps_.push_back([this] {
-    doing_ = Doing::kSilentUntilTimeOut;
-    const bool timedOut = ScriptedTime::Instance().SilentUntilMovedOn(kStepLimit, stopping_);
-    doing_ = Doing::kSpeaking;
-    return timedOut;
+    return ScriptedTime::Instance().SilentUntilMovedOn(kStepLimit, stopping_, silent_);
   });
   return *this;
 }
@@ -170,7 +165,7 @@ ScriptedDevice& ScriptedDevice::Hold() {
   steps_.push_back([this] {
     std::unique_lock lock(mutex_);
     holding_ = true;
-    if (!releaseGiven_) doing_ = Doing::kNothing;
+    if (!releaseGiven_) silent_ = true;
     const bool released =
         released_.wait_for(lock, kStepLimit, [this] { return releaseGiven_ || stopping_; });
     holding_ = false;
@@ -185,7 +180,7 @@ void ScriptedDevice::Release() {
   {
     std::lock_guard lock(mutex_);
     releaseGiven_ = true;
-    if (holding_) doing_ = Doing::kSpeaking;
+    if (holding_) silent_ = false;
   }
   released_.notify_all();
 }
@@ -199,14 +194,14 @@ ScriptedDevice& ScriptedDevice::Close() {
 }
 
 void ScriptedDevice::Start() {
-  doing_ = Doing::kSpeaking;
+  silent_ = false;
   thread_ = std::thread([this] { Run(); });
 }
 
 void ScriptedDevice::Run() {
   const bool completed =
       std::all_of(steps_.begin(), steps_.end(), [](auto& step) { return step(); });
-  doing_ = Doing::kNothing;
+  silent_ = true;
   if (!completed) return;
   completed_ = true;
   // Record what the client writes after the script, until it closes.

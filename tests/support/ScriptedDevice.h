@@ -77,12 +77,10 @@ class ScriptedDevice {
   // holding, through its script, pausing, or silent until a time-out. A device that expects
   // bytes is not silent: the client's bytes may be on their way (held back by the client's own
   // system until an acknowledgement comes). Asked by ScriptedTime, from the client's thread.
-  bool Silent() const { return doing_ != Doing::kSpeaking; }
+  bool Silent() const { return silent_; }
 
  private:
   struct Sockets;  // the listener and the current connection
-  // What the device is doing, as the devices' time sees it.
-  enum class Doing { kNothing, kSpeaking, kPausing, kSilentUntilTimeOut };
 
   void Run();
   // Waits, in short slices, until `done` or the step's limit or the device's end.
@@ -106,7 +104,9 @@ class ScriptedDevice {
   std::condition_variable released_;
   bool releaseGiven_ = false;  // under mutex_
   bool holding_ = false;       // under mutex_
-  std::atomic<Doing> doing_{Doing::kNothing};
+  // Set by the test's thread, or under the devices' time's lock, whenever the device is to speak
+  // again, so that a client's wait never finds it silent then.
+  std::atomic<bool> silent_{true};
 };
 
 // A listener on 127.0.0.1 whose backlog is full, so a connect to it neither

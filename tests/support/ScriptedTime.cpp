@@ -27,9 +27,10 @@ WaitClock::Clock::time_point ScriptedTime::Now() {
 // Whatever a device sent before it fell silent is with the client by then (on loopback the
 // bytes are in the client's socket when the device's write returns), so the poll finds it.
 void ScriptedTime::RunFor(asio::io_context& io, Clock::duration span) {
-  if (EveryDeviceSilent()) {
+  std::uint64_t resumedBefore = 0;
+  if (EveryDeviceSilent(resumedBefore)) {
     io.poll();
-    if (!io.stopped()) MoveOn();
+    if (!io.stopped()) MoveOn(resumedBefore);
     return;
   }
   io.run_for(std::min<Clock::duration>(span, kLook));
@@ -45,23 +46,29 @@ void ScriptedTime::Remove(ScriptedDevice& device) {
   std::erase(devices_, &device);
 }
 
-void ScriptedTime::Pause(Clock::duration span) {
+void ScriptedTime::Pause(Clock::duration span, std::atomic<bool>& silent) {
   std::unique_lock lock(mutex_);
   const Clock::time_point end = NowLocked() + span;
   const auto pause = pauseEnds_.insert(end);
+  silent = true;
   while (NowLocked() < end) {
     timeMoved_.wait_for(lock, std::min<Clock::duration>(end - NowLocked(), kLook));
   }
+  silent = false;
+  ++resumed_;
   pauseEnds_.erase(pause);
 }
 
 bool ScriptedTime::SilentUntilMovedOn(std::chrono::milliseconds limit,
-                                      const std::atomic<bool>& stop) {
+                                      const std::atomic<bool>& stop, std::atomic<bool>& silent) {
   std::unique_lock lock(mutex_);
   const std::uint64_t from = movesOn_;
   const auto silence = silencesFrom_.insert(from);
+  silent = true;
   const Clock::time_point giveUp = Clock::now() + limit;
   while (movesOn_ == from && !stop && Clock::now() < giveUp) timeMoved_.wait_for(lock, kLook);
+  silent = false;
+  ++resumed_;
   silencesFrom_.erase(silence);
   return movesOn_ != from;
 }
@@ -69,8 +76,9 @@ bool ScriptedTime::SilentUntilMovedOn(std::chrono::milliseconds limit,
 // A pause or a silence that has ended counts as speech: its device is about to go on. A silent
 // device speaks again only when time passes or the test releases it, and the test's thread is
 // the one waiting here.
-bool ScriptedTime::EveryDeviceSilent() {
+bool ScriptedTime::EveryDeviceSilent(std::uint64_t& resumed) {
   std::lock_guard lock(mutex_);
+  resumed = resumed_;
   if (devices_.empty()) return false;
   if (!pauseEnds_.empty() && *pauseEnds_.begin() <= NowLocked()) return false;
   if (!silencesFrom_.empty() && *silencesFrom_.begin() < movesOn_) return false;
@@ -78,9 +86,12 @@ bool ScriptedTime::EveryDeviceSilent() {
                      [](const ScriptedDevice* device) { return device->Silent(); });
 }
 
-void ScriptedTime::MoveOn() {
+// Not when a device went on meanwhile (its pause ended in real time): what it sent may have
+// come after the poll.
+void ScriptedTime::MoveOn(std::uint64_t resumedBefore) {
   {
     std::lock_guard lock(mutex_);
+    if (resumed_ != resumedBefore) return;
     const Clock::time_point now = NowLocked();
     const Clock::time_point to =
         pauseEnds_.empty() ? now + kBeyondEveryTimeOut : *pauseEnds_.begin();

@@ -34,18 +34,20 @@ class ScriptedTime final : public WaitClock {
   void Add(ScriptedDevice& device);
   void Remove(ScriptedDevice& device);
   // Returns once `span` of this time has passed: in real time, or sooner when a client's wait
-  // moves the time on. The caller counts as silent meanwhile.
-  void Pause(Clock::duration span);
+  // moves the time on. Meanwhile the device's `silent` holds; it is cleared under the lock
+  // before the pause's end is let go, so no wait finds the device silent as it goes on.
+  void Pause(Clock::duration span, std::atomic<bool>& silent);
   // Returns once a client's wait has moved the time on past its time-out (true), or when
-  // `limit` of real time has passed or `stop` holds (false). The caller counts as silent
-  // meanwhile.
-  bool SilentUntilMovedOn(std::chrono::milliseconds limit, const std::atomic<bool>& stop);
+  // `limit` of real time has passed or `stop` holds (false); `silent` as for Pause.
+  bool SilentUntilMovedOn(std::chrono::milliseconds limit, const std::atomic<bool>& stop,
+                          std::atomic<bool>& silent);
 
  private:
   Clock::time_point NowLocked() const { return Clock::now() + movedOn_; }
-  bool EveryDeviceSilent();
+  // Also tells how often devices went on from a pause or a silence so far.
+  bool EveryDeviceSilent(std::uint64_t& resumed);
   // To the end of the earliest pause, or past every time-out when none is under way.
-  void MoveOn();
+  void MoveOn(std::uint64_t resumedBefore);
 
   std::mutex mutex_;
   std::condition_variable timeMoved_;
@@ -53,8 +55,9 @@ class ScriptedTime final : public WaitClock {
   std::vector<ScriptedDevice*> devices_;
   std::multiset<Clock::time_point> pauseEnds_;
   std::uint64_t movesOn_ = 0;  // how often the time moved on past the time-outs
-  std::multiset<std::uint64_t>
-      silencesFrom_;  // each silence until a time-out: movesOn_ at its start
+  // Each silence until a time-out, by movesOn_ at its start.
+  std::multiset<std::uint64_t> silencesFrom_;
+  std::uint64_t resumed_ = 0;  // how often a device went on from a pause or a silence
 };
 
 }  // namespace kavos::test

@@ -9,6 +9,8 @@ namespace {
 
 // How long a wait runs for real while a device still speaks, before it looks again.
 constexpr std::chrono::milliseconds kLook{5};
+// How long a wait runs for real once every device is silent, before it moves the time on.
+constexpr std::chrono::milliseconds kLastLook{2};
 // Further than any time-out a test sets: where the time moves when no pause is under way.
 constexpr std::chrono::hours kBeyondEveryTimeOut{1};
 
@@ -25,11 +27,12 @@ WaitClock::Clock::time_point ScriptedTime::Now() {
 }
 
 // Whatever a device sent before it fell silent is with the client by then (on loopback the
-// bytes are in the client's socket when the device's write returns), so the poll finds it.
+// bytes are in the client's socket when the device's write returns); the last look gives a
+// system that delivers them later a margin.
 void ScriptedTime::RunFor(asio::io_context& io, Clock::duration span) {
   std::uint64_t resumedBefore = 0;
   if (EveryDeviceSilent(resumedBefore)) {
-    io.poll();
+    io.run_for(kLastLook);
     if (!io.stopped()) MoveOn(resumedBefore);
     return;
   }

@@ -66,24 +66,25 @@ asio::ip::tcp::endpoint TcpClient::Resolve() {
 // Runs the io_context until the pending operation completes, or until `timeout` passes: the
 // operation is then cancelled and false returned. The socket stays open either way, so a
 // timed-out read can be retried. With a waiting host the run is cut into turns of kWaitTurn,
-// and the host is called between them.
+// and the host is called between them. The deadline and each stretch are the clock's
+// (WaitClock.h): by the steady clock, unless a test gave another.
 bool TcpClient::Run(std::optional<std::chrono::milliseconds> timeout) {
-  using Clock = std::chrono::steady_clock;
+  using Clock = WaitClock::Clock;
   io_.restart();
   if (!timeout && waitingHost_ == nullptr) {
     io_.run();
     return true;
   }
   const std::optional<Clock::time_point> deadline =
-      timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
+      timeout ? std::optional(clock_->Now() + *timeout) : std::nullopt;
   for (;;) {
     Clock::duration turn = kWaitTurn;
     if (deadline) {
-      const Clock::duration left = *deadline - Clock::now();
+      const Clock::duration left = *deadline - clock_->Now();
       if (left <= Clock::duration::zero()) break;
       if (waitingHost_ == nullptr || left < turn) turn = left;
     }
-    io_.run_for(turn);
+    clock_->RunFor(io_, turn);
     if (io_.stopped()) return true;
     if (waitingHost_ != nullptr) waitingHost_->WhileWaiting();
   }

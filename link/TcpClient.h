@@ -18,6 +18,7 @@
 #include "asio/io_context.hpp"
 #include "asio/ip/tcp.hpp"
 #include "link/Connection.h"
+#include "link/WaitClock.h"
 #include "link/WaitingHost.h"
 
 namespace kavos {
@@ -54,6 +55,10 @@ class TcpClient : public Connection {
   // Whom the client hands control to while it waits (resolving, connecting, reading); null, as
   // at creation, for nobody: each wait then blocks the thread whole. The host outlives its use.
   void SetWaitingHost(WaitingHost* host) { waitingHost_ = host; }
+
+  // The clock that times each wait: the steady clock, as at creation, unless a test sets one of
+  // its own. Called from the waiting thread only; the clock outlives its use.
+  void SetClock(WaitClock& clock) { clock_ = &clock; }
 
   // Called with true when a connection opens and with false when it closes,
   // whoever closes it (a Disconnect, or a read that meets the peer's close),
@@ -102,6 +107,7 @@ class TcpClient : public Connection {
   std::size_t storeEnd_ = 0;
   bool announcedOpen_ = false;  // OnOpenChanged(true) was called for this connection
   WaitingHost* waitingHost_ = nullptr;
+  WaitClock* clock_ = &SteadyWaitClock();
   Acknowledgement acknowledgement_ = Acknowledgement::kAtOnce;
   bool acknowledgingAtOnce_ = false;  // asked for at the connect, and taken by the system
   bool receivedSinceWrite_ = false;   // bytes came in since the client last wrote

@@ -1,6 +1,10 @@
 // Whole operations through the engine alone, with no window and no
 // QApplication, against a scripted device on 127.0.0.1: the wire bytes, the
 // files, the register and what the host was told.
+#include <functional>
+#include <utility>
+
+#include "operations/MarkedFileNames.h"
 #include "support/EngineFixture.h"
 
 namespace kavos::test {
@@ -81,31 +85,90 @@ TEST_F(EngineOperations, DownloadsStoresAndRegistersEachMarkedFile) {
   EXPECT_FALSE(client.Connected());
 }
 
-// An operation started at an event point finds the connection open, fails at
-// its connect and closes it; the interrupted download then fails at its next write.
+// An operation started at an event point of a running one (a click or a tick the window lets
+// run there) finds the connection open, fails at its connect and closes the connection; the
+// running one then fails at its next send. What the inner one did to the list and the timer
+// stays; nothing is stored.
 TEST_F(EngineOperations, OperationStartedAtAnEventPointEndsTheRunningOne) {
-  ScriptedDevice device;
-  device.Accept().Expect("SS_NS").Send(Response(9997));
-  PointAt(device);
-  list.Append("a.bin");
-  list.SetMarked(0, true);
-  bool inner = false;
-  host.atEventPoint = [&] {
-    if (std::exchange(inner, true)) return;
-    engine.TestConnection();
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedDevice&)> script;  // after the accept
+    std::function<Outcome(Engine&, const EntryList&)> outer;
+    std::function<void(Engine&, RecordingHost&)> inner;
+    std::string wire;
+    ConnectionErrorPlace innerPlace;
+    ConnectionErrorPlace outerPlace;
+    std::vector<std::string> entriesAfter;
+    int readsStarted;
+    bool automatic;  // the timer runs again after the inner read only then
   };
+  const Case cases[] = {
+      {"a test inside a download",
+       [](ScriptedDevice& d) { d.Expect("SS_NS").Send(Response(9997)); },
+       [](Engine& e, const EntryList&) { return e.DownloadMarked(); },
+       [](Engine& e, RecordingHost&) { e.TestConnection(); },
+       "SS_NS",
+       ConnectionErrorPlace::kTestingError,
+       ConnectionErrorPlace::kDownloadingError,
+       {"a.txt"},
+       0,
+       false},
+      // The inner read empties the list and tells anew that a read starts.
+      {"a read inside a read",
+       [](ScriptedDevice& d) {
+         d.Expect("NS_ALL").Send(Response(9997, "b.txt") + Response(9997, "c.txt"));
+       },
+       [](Engine& e, const EntryList&) { return e.ReadList(); },
+       [](Engine& e, RecordingHost&) { e.ReadList(); },
+       "NS_ALL",
+       ConnectionErrorPlace::kReadingError,
+       ConnectionErrorPlace::kReadingError,
+       {"b.txt"},
+       2,
+       false},
+      // A tick that ends the countdown: a read, then a download of the emptied list.
+      {"a tick's read and download inside a delete",
+       [](ScriptedDevice& d) { d.Expect("DL_NS").Send(Response(9997)); },
+       [](Engine& e, const EntryList& list) { return e.DeleteMarked(MarkedFileNames(list)); },
+       [](Engine& e, RecordingHost& h) {
+         h.SwitchTimer(false);  // as the tick does before its read
+         e.ReadList();
+         e.DownloadMarked();
+       },
+       "DL_NS",
+       ConnectionErrorPlace::kReadingError,
+       ConnectionErrorPlace::kDeletingError,
+       {},
+       1,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host = RecordingHost();
+    ScriptedDevice device;
+    c.script(device.Accept());
+    PointAt(device);
+    host.automatic = c.automatic;
+    host.timerOn = c.automatic;  // as a tick leaves it during an automatic run
+    Fill({"a.txt"}, {0});
+    bool inner = false;
+    host.atEventPoint = [&] {
+      if (!std::exchange(inner, true)) c.inner(engine, host);
+    };
 
-  engine.DownloadMarked();
+    c.outer(engine, list);
 
-  EXPECT_EQ(device.Received(), "SS_NS");
-  ASSERT_GE(host.statuses.size(), 2u);
-  const Status& test = host.statuses[host.statuses.size() - 2];
-  EXPECT_EQ(test.kind, StatusKind::kConnectionError);
-  EXPECT_EQ(test.place, ConnectionErrorPlace::kTestingError);
-  EXPECT_EQ(host.Last().kind, StatusKind::kConnectionError);
-  EXPECT_EQ(host.Last().place, ConnectionErrorPlace::kDownloadingError);
-  EXPECT_FALSE(std::filesystem::exists(dir / "dl" / "a.bin"));
-  EXPECT_EQ(Register(), "");
+    EXPECT_EQ(device.Received(), c.wire);
+    ASSERT_GE(host.statuses.size(), 2u);
+    EXPECT_EQ(Shown(host.statuses[host.statuses.size() - 2]), ConnectionError(c.innerPlace));
+    EXPECT_EQ(Shown(host.Last()), ConnectionError(c.outerPlace));
+    EXPECT_FALSE(client.Connected());
+    EXPECT_EQ(Entries(), c.entriesAfter);
+    EXPECT_EQ(host.readsStarted, c.readsStarted);
+    EXPECT_EQ(host.timerOn, c.automatic);
+    EXPECT_FALSE(std::filesystem::exists(dir / "dl" / "a.txt"));
+    EXPECT_EQ(Register(), "");
+  }
 }
 
 // A list emptied at an event point of a download ends it as the list changed, at the next look
@@ -211,8 +274,7 @@ TEST_F(EngineOperations, DownloadOutcomeNamesTheFailure) {
   }
 }
 
-// Reads, deletes and the test end with their own outcomes; a connect that fails is a
-// connection failure before any exchange.
+// Reads, deletes and the test end with their own outcomes.
 TEST_F(EngineOperations, EveryOperationReturnsItsOutcome) {
   {
     ScriptedDevice device;
@@ -243,11 +305,57 @@ TEST_F(EngineOperations, EveryOperationReturnsItsOutcome) {
     EXPECT_TRUE(test.ok());
     EXPECT_EQ(test.answer, "KAVOS 1");
   }
-  client.Port = UnusedLoopbackPort();
-  const Outcome unreachable = engine.TestConnection();
-  EXPECT_EQ(unreachable.failure, Failure::kConnection);
-  EXPECT_EQ(unreachable.step, Step::kConnect);
-  EXPECT_FALSE(unreachable.cause.empty());
+}
+
+// A device that cannot be reached ends each operation before any exchange, in the operation's
+// own connection error. Only a read empties the list; the timer runs again after a read or a
+// download when automatic downloading is on, and stays off after a delete or the test.
+TEST_F(EngineOperations, AnUnreachableDeviceEndsEachOperationInItsConnectionError) {
+  struct Case {
+    const char* operation;
+    std::function<Outcome(Engine&, const EntryList&)> run;
+    ConnectionErrorPlace place;
+    std::vector<std::string> entriesAfter;
+    bool timerOn;
+  };
+  const Case cases[] = {
+      {"read",
+       [](Engine& e, const EntryList&) { return e.ReadList(); },
+       ConnectionErrorPlace::kReadingError,
+       {},
+       true},
+      {"download",
+       [](Engine& e, const EntryList&) { return e.DownloadMarked(); },
+       ConnectionErrorPlace::kDownloadingError,
+       {"a.txt"},
+       true},
+      {"delete",
+       [](Engine& e, const EntryList& list) { return e.DeleteMarked(MarkedFileNames(list)); },
+       ConnectionErrorPlace::kDeletingError,
+       {"a.txt"},
+       false},
+      {"connection test",
+       [](Engine& e, const EntryList&) { return e.TestConnection(); },
+       ConnectionErrorPlace::kTestingError,
+       {"a.txt"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    PointAtUnusedPort();
+    Fill({"a.txt"}, {0});
+    host.automatic = true;
+    host.timerOn = false;
+
+    const Outcome outcome = c.run(engine, list);
+
+    EXPECT_EQ(Shown(host.Last()), ConnectionError(c.place));
+    EXPECT_EQ(outcome.failure, Failure::kConnection);
+    EXPECT_EQ(outcome.step, Step::kConnect);
+    EXPECT_FALSE(outcome.cause.empty());
+    EXPECT_EQ(Entries(), c.entriesAfter);
+    EXPECT_EQ(host.timerOn, c.timerOn);
+  }
 }
 
 TEST_F(EngineOperations, StaleTemporaryFilesAreRemovedAndFreshOnesKept) {

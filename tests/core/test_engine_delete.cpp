@@ -1,17 +1,13 @@
 // Deleting the marked entries' files through the engine alone: which files it names, each
 // way it ends, and the timer, asserted on the wire bytes, the list and what the host was told.
-#include <utility>
+#include <functional>
 
 #include "operations/MarkedFileNames.h"
+#include "support/DeviceScripts.h"
 #include "support/EngineFixture.h"
 
 namespace kavos::test {
 namespace {
-
-// A device that deletes `name` when asked.
-void ScriptDeletion(ScriptedDevice& device, const std::string& name) {
-  device.Expect("DL_NS").Send(Response(9997)).Expect(name).Send(Response(9998));
-}
 
 class EngineDelete : public EngineTest {
  protected:
@@ -143,18 +139,6 @@ TEST_F(EngineDelete, EveryFailureFollowsItsRules) {
   }
 }
 
-TEST_F(EngineDelete, UnreachableDeviceEndsInConnectionError3) {
-  PointAtUnusedPort();
-  host.automatic = true;
-  host.timerOn = false;
-  Fill({"a.txt"});
-
-  engine.DeleteMarked(MarkedFileNames(list));
-
-  EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kDeletingError));
-  EXPECT_FALSE(host.timerOn);
-}
-
 // Codes other than go-ahead and refusal skip the file; the delete still ends
 // as a success that dealt with files, so the list is to be read anew.
 TEST_F(EngineDelete, SkippedFilesStillEndInSuccess) {
@@ -169,32 +153,6 @@ TEST_F(EngineDelete, SkippedFilesStillEndInSuccess) {
   EXPECT_TRUE(outcome.ok());
   EXPECT_EQ(outcome.filesSkipped, 2u);
   EXPECT_EQ(Shown(host.Last()), ShownStatus{StatusKind::kAllDeleted});
-}
-
-// A tick that ends the countdown during the delete's exchange runs a read and a download
-// there: the read fails at its connect, empties the list, closes the connection and switches
-// the timer on again; the delete then fails at its next send.
-TEST_F(EngineDelete, TickDuringTheExchange) {
-  ScriptedDevice device;
-  device.Accept().Expect("DL_NS").Send(Response(9997));
-  PointAt(device);
-  host.automatic = true;
-  host.timerOn = true;
-  Fill({"a.txt"}, {0});
-  bool ticked = false;
-  host.atEventPoint = [&] {
-    if (std::exchange(ticked, true)) return;
-    host.SwitchTimer(false);  // as the tick does before its read
-    engine.ReadList();
-    engine.DownloadMarked();
-  };
-
-  engine.DeleteMarked(MarkedFileNames(list));
-
-  EXPECT_EQ(device.Received(), "DL_NS");
-  EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kDeletingError));
-  EXPECT_TRUE(Entries().empty());
-  EXPECT_TRUE(host.timerOn);
 }
 
 }  // namespace

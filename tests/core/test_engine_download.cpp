@@ -137,8 +137,9 @@ TEST_F(EngineDownload, ReadBudgetBelongsToTheFile) {
 TEST_F(EngineDownload, SilentPacketIsAskedForAgain) {
   ScriptedDevice device;
   device.Accept();
-  ScriptFile(device, "a.txt", {{"", ""}});
-  device.Expect("SS0").Send(Response(1, "late")).Expect("SS1").Send(Response(9998));
+  ScriptFile(device, "a.txt", {});
+  device.SilentUntilTimeOut().Expect("SS0").Send(Response(1, "late"));
+  device.Expect("SS1").Send(Response(9998));
   PointAt(device);
   Fill({"a.txt"}, {0});
 
@@ -362,7 +363,7 @@ TEST_F(EngineDownload, UnwritableRegisterStopsTheRunAfterTheFile) {
 
 // Names that could leave the folder are refused before anything is written.
 TEST_F(EngineDownload, NamesThatAreNotPlainAreRefused) {
-  for (const std::string& name : {"../x.txt"s, "sub/x.txt"s, "c:x.txt"s, "a\\b.txt"s, ".."s}) {
+  for (const std::string& name : {"../x"s, "sub/x.txt"s, "c:x.txt"s, "a\\b.txt"s, ".."s}) {
     SCOPED_TRACE(name);
     NextRow();
     ScriptedDevice device;
@@ -375,7 +376,7 @@ TEST_F(EngineDownload, NamesThatAreNotPlainAreRefused) {
 
     EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kDownloadingError));
     EXPECT_TRUE(FolderContent().empty());
-    EXPECT_FALSE(std::filesystem::exists(dir / "x.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x"));
     EXPECT_EQ(Register(), "");
     device.Received();
   }

@@ -105,40 +105,5 @@ TEST_F(EngineRead, EveryEndingFollowsItsRules) {
   }
 }
 
-TEST_F(EngineRead, UnreachableDeviceEndsInConnectionError1) {
-  PointAtUnusedPort();
-  Fill({"old.txt"});
-  host.automatic = true;
-
-  engine.ReadList();
-
-  EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kReadingError));
-  EXPECT_TRUE(Entries().empty());
-  EXPECT_TRUE(host.timerOn);
-}
-
-// A read started at an event point of a running one empties the list, tells the host anew
-// that a read starts, and fails at its connect, closing the connection; the outer read then
-// fails at its next send with the emptied list.
-TEST_F(EngineRead, ReadStartedInsideARead) {
-  ScriptedDevice device;
-  device.Accept().Expect("NS_ALL").Send(Response(9997, "a.txt") + Response(9997, "b.txt"));
-  PointAt(device);
-  Fill({"old.txt"});
-  bool inner = false;
-  host.atEventPoint = [&] {
-    if (std::exchange(inner, true)) return;
-    engine.ReadList();
-  };
-
-  engine.ReadList();
-
-  EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kReadingError));
-  EXPECT_EQ(Entries(), std::vector<std::string>({"a.txt"}));
-  EXPECT_EQ(host.readsStarted, 2);
-  EXPECT_EQ(device.Received(), "NS_ALL");
-  EXPECT_FALSE(client.Connected());
-}
-
 }  // namespace
 }  // namespace kavos::test

@@ -43,13 +43,14 @@ TEST_F(ReceiveTest, TextResponsesArriveWholeHoweverTheyAreCut) {
     std::vector<Received> receives;
   };
   const Case cases[] = {
+      // The pauses are in the devices' time: each piece is read before the next comes.
       {"byte by byte",
-       [](ScriptedDevice& d) { d.SendInPieces(Response(9997, "ahoj.txt"), 1, 5ms); },
+       [](ScriptedDevice& d) { d.SendInPieces(Response(9997, "ahoj.txt"), 1, 1s); },
        {{true, 9997, "ahoj.txt"}}},
-      // Pauses shorter than the time-out are waited out.
+      // Pauses shorter than the time-out are waited out, though together they outlast it.
       {"across pauses",
        [](ScriptedDevice& d) {
-         d.Send("0004").Pause(100ms).Send("9998").Pause(100ms).Send("ab").Pause(100ms).Send("cd");
+         d.Send("0004").Pause(2s).Send("9998").Pause(2s).Send("ab").Pause(2s).Send("cd");
        },
        {{true, 9998, "abcd"}}},
       {"a header alone", [](ScriptedDevice& d) { d.Send("00009997"); }, {{true, 9997, ""}}},

@@ -15,13 +15,38 @@ using namespace std::chrono_literals;
 using test::FullBacklogListener;
 using test::ReadString;
 using test::ScriptedDevice;
+using test::ScriptedTime;
 using test::UnusedLoopbackPort;
 
+// Points the client at `port` of 127.0.0.1, with the programs' read time-out; a silent scripted
+// device costs no real wait, as the client waits by the devices' time.
 void Aim(TcpClient& client, uint16_t port) {
   client.Host = "127.0.0.1";
   client.Port = port;
-  client.ReadTimeout = 400ms;
+  client.SetClock(ScriptedTime::Instance());
 }
+
+// The kind of the TcpError that `step` throws; kOther, with a failure, when it throws none.
+TcpFailure KindThrownBy(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const TcpError& error) {
+    return error.kind();
+  }
+  ADD_FAILURE() << "no TcpError";
+  return TcpFailure::kOther;
+}
+
+// A clock whose time passes only when the client waits, a whole stretch at once.
+class LeapingClock : public WaitClock {
+ public:
+  Clock::time_point Now() override { return Clock::time_point() + passed; }
+  void RunFor(asio::io_context& io, Clock::duration span) override {
+    io.poll();
+    passed += span;
+  }
+  Clock::duration passed{};
+};
 
 TEST(TcpClient, LocalhostInAnyCaseIsLoopback) {
   for (const char* host : {"localhost", "LOCALHOST", "LocalHost"}) {
@@ -65,17 +90,15 @@ TEST(TcpClient, RefusedConnectLeavesNoConnection) {
   EXPECT_FALSE(client.Connected());
 }
 
+// In real time: whether a connect to a full queue is refused or left hanging is the system's.
 TEST(TcpClient, ConnectTimesOutAgainstAFullBacklog) {
   FullBacklogListener listener;
   TcpClient client;
   Aim(client, listener.Port());
+  client.SetClock(SteadyWaitClock());
   auto started = std::chrono::steady_clock::now();
-  try {
-    client.Connect(200ms);
-    ADD_FAILURE() << "connected";
-  } catch (const TcpError& error) {
-    EXPECT_STREQ(error.what(), "Connect timed out.");  // not refused, on every platform
-  }
+  // Not refused, on every platform.
+  EXPECT_EQ(KindThrownBy([&] { client.Connect(200ms); }), TcpFailure::kConnectTimedOut);
   EXPECT_FALSE(client.Connected());
   EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms);
 }
@@ -83,17 +106,6 @@ TEST(TcpClient, ConnectTimesOutAgainstAFullBacklog) {
 TEST(TcpClient, WriteWithoutConnectionFails) {
   TcpClient client;
   EXPECT_THROW(client.Write("x"), TcpError);
-}
-
-// The kind of the TcpError that `step` throws; kOther, with a failure, when it throws none.
-TcpFailure KindThrownBy(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const TcpError& error) {
-    return error.kind();
-  }
-  ADD_FAILURE() << "no TcpError";
-  return TcpFailure::kOther;
 }
 
 // Each failure carries its kind, so a program words it by the kind rather than by its text: a
@@ -165,9 +177,28 @@ TEST(TcpClient, StoreOfUnreadBytesSurvivesFailuresUntilTheNextConnect) {
   client.Disconnect();
 }
 
+// The read time-out is the client's clock's: an hour of silence passes without the real hour.
+TEST(TcpClient, WaitsAreTimedByItsClock) {
+  ScriptedDevice device;
+  device.Accept().Hold().Send("ab");
+  device.Start();
+  TcpClient client;
+  Aim(client, device.Port());
+  LeapingClock clock;
+  client.SetClock(clock);
+  client.ReadTimeout = std::chrono::hours(1);
+  client.Connect(1s);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(KindThrownBy([&] { ReadString(client, 2); }), TcpFailure::kReadTimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+  EXPECT_GE(clock.passed, std::chrono::hours(1));
+  device.Release();
+  client.Disconnect();
+}
+
 // Each wait that brings data starts a fresh time-out, so a slow but steady
 // device is read whole: the pieces take half as long again as one time-out,
-// each gap well within it.
+// each gap well within it (in the devices' time: the test does not wait them out).
 TEST(TcpClient, EachWaitHasItsOwnTimeOut) {
   ScriptedDevice device;
   device.Accept().SendInPieces("012345678901", 2, 300ms);
@@ -189,36 +220,28 @@ class CountingHost : public WaitingHost {
 
 // A waiting host takes turns all through a silent read and a connect to a full backlog, and
 // the time-outs still end them as before; the read that follows the silence takes its bytes.
+// In real time: the host's turns are real stretches of kWaitTurn.
 TEST(TcpClient, WaitingHostTakesTurnsAllThroughEachWait) {
   ScriptedDevice device;
   device.Accept().Hold().Send("ab");
   device.Start();
   TcpClient client;
   Aim(client, device.Port());
+  client.SetClock(SteadyWaitClock());
   client.ReadTimeout = 300ms;
   CountingHost host;
   client.SetWaitingHost(&host);
   client.Connect(1s);
-  try {
-    ReadString(client, 2);
-    ADD_FAILURE() << "read";
-  } catch (const TcpError& error) {
-    EXPECT_STREQ(error.what(), "Read timed out.");
-  }
+  EXPECT_EQ(KindThrownBy([&] { ReadString(client, 2); }), TcpFailure::kReadTimedOut);
   EXPECT_GE(host.turns, 5);  // about one each kWaitTurn of the 300 ms
   device.Release();
   EXPECT_EQ(ReadString(client, 2), "ab");
   client.Disconnect();
 
   FullBacklogListener listener;
-  Aim(client, listener.Port());
+  client.Port = listener.Port();
   host.turns = 0;
-  try {
-    client.Connect(200ms);
-    ADD_FAILURE() << "connected";
-  } catch (const TcpError& error) {
-    EXPECT_STREQ(error.what(), "Connect timed out.");
-  }
+  EXPECT_EQ(KindThrownBy([&] { client.Connect(200ms); }), TcpFailure::kConnectTimedOut);
   EXPECT_GE(host.turns, 3);
   EXPECT_FALSE(client.Connected());
 }

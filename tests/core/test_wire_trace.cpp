@@ -59,13 +59,14 @@ TEST(WireTrace, RecordsAnExchangeAsTheClientReadItAndReadsBackIntoTheSameBytes) 
   ScriptedDevice device;
   device.Accept().Expect("NS_ALL").Send(Response(9997, "a.txt \xE8"));
   device.Expect("SS1").Send(Response(1, packet)).Send(unreadable);
-  device.Expect("SS0").Expect("SS1").Send(Response(2, "abc").substr(0, 10)).Close();
+  device.Expect("SS0").SilentUntilTimeOut();
+  device.Expect("SS1").Send(Response(2, "abc").substr(0, 10)).Close();
   device.Start();
 
   TcpClient client;
   client.Host = "127.0.0.1";
   client.Port = device.Port();
-  client.ReadTimeout = 300ms;
+  client.SetClock(test::ScriptedTime::Instance());  // the silence costs no real wait
   std::ostringstream out;
   WireTrace trace(out, /*wholeData=*/false);
   TracedConnection traced(client);

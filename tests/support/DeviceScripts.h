@@ -19,6 +19,11 @@ inline void ScriptListing(ScriptedDevice& device, int count, const std::string& 
   device.Send(ending);
 }
 
+// A device that deletes `name` when asked.
+inline void ScriptDeletion(ScriptedDevice& device, const std::string& name) {
+  device.Expect("DL_NS").Send(Response(9997)).Expect(name).Send(Response(9998));
+}
+
 // The device's side of one granted download: the name, then each response
 // sent in turn, each answered by the client.
 inline void ScriptFile(

@@ -1,6 +1,7 @@
 // Drives the engine alone, with no window and no QApplication: the real TCP
 // client against a scripted device on 127.0.0.1, a plain list, and a host that
-// records what the operations report.
+// records what the operations report. The client keeps the programs' time-outs and waits by
+// the devices' time (ScriptedTime.h), so a silent device costs no real wait.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -102,19 +103,18 @@ class RecordingHost : public OperationHost, public AutomaticDownload {
 
 class EngineTest : public testing::Test {
  protected:
-  // Starts `device` and points the client at it, with short time-outs.
+  EngineTest() { client.SetClock(ScriptedTime::Instance()); }
+
+  // Starts `device` and points the client at it.
   void PointAt(ScriptedDevice& device) {
     device.Start();
     client.Host = "127.0.0.1";
     client.Port = device.Port();
-    client.ReadTimeout = std::chrono::milliseconds(400);
-    engine.ConnectTimeout = std::chrono::milliseconds(1000);
   }
   // Points the client at a port of 127.0.0.1 where nothing listens: a connect fails.
   void PointAtUnusedPort() {
     client.Host = "127.0.0.1";
     client.Port = UnusedLoopbackPort();
-    engine.ConnectTimeout = std::chrono::milliseconds(1000);
   }
   void ConnectTo(ScriptedDevice& device) {
     PointAt(device);

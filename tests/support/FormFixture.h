@@ -1,5 +1,7 @@
 // Drives the real main window under the offscreen platform, with dialogs that
-// a test answers and a folder of its own for inici.ini and downloaded.txt.
+// a test answers and a folder of its own for inici.ini and downloaded.txt. The window keeps
+// the programs' time-outs and waits by the scripted devices' time (ScriptedTime.h), so a
+// silent device costs no real wait.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -54,11 +56,10 @@ class FormTest : public testing::Test {
   std::string Settings() const { return ReadBytes(dir / "inici.ini"); }
   std::string Register() const { return ReadBytes(dir / "downloaded.txt"); }
 
-  // Creates the window over this test's folder, with short time-outs.
+  // Creates the window over this test's folder.
   TForm1& CreateForm() {
     form = std::make_unique<TForm1>(dialogs, dir.path());
-    form->IdTCPClient1.ReadTimeout = std::chrono::milliseconds(400);
-    form->DeviceEngine().ConnectTimeout = std::chrono::milliseconds(1000);
+    form->IdTCPClient1.SetClock(ScriptedTime::Instance());
     return *form;
   }
 

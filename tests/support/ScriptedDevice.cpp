@@ -59,6 +59,7 @@ uint16_t UnusedLoopbackPort() {
 
 ScriptedDevice::ScriptedDevice() : sockets_(std::make_unique<Sockets>()) {
   port_ = sockets_->listener.local_endpoint().port();
+  ScriptedTime::Instance().Add(*this);
 }
 
 ScriptedDevice::~ScriptedDevice() {
@@ -68,6 +69,7 @@ ScriptedDevice::~ScriptedDevice() {
   }
   released_.notify_all();
   if (thread_.joinable()) thread_.join();
+  ScriptedTime::Instance().Remove(*this);
 }
 
 // An operation that has not completed when the wait ends is cancelled, and its handler has run
@@ -145,9 +147,16 @@ ScriptedDevice& ScriptedDevice::SendInPieces(const std::string& bytes, std::size
 }
 
 ScriptedDevice& ScriptedDevice::Pause(std::chrono::milliseconds pause) {
-  steps_.push_back([pause] {
-    std::this_thread::sleep_for(pause);
+  steps_.push_back([this, pause] {
+    ScriptedTime::Instance().Pause(pause, silent_);
     return true;
+  });
+  return *this;
+}
+
+ScriptedDevice& ScriptedDevice::SilentUntilTimeOut() {
+  steps_.push_back([this] {
+    return ScriptedTime::Instance().SilentUntilMovedOn(kStepLimit, stopping_, silent_);
   });
   return *this;
 }
@@ -155,17 +164,23 @@ ScriptedDevice& ScriptedDevice::Pause(std::chrono::milliseconds pause) {
 ScriptedDevice& ScriptedDevice::Hold() {
   steps_.push_back([this] {
     std::unique_lock lock(mutex_);
+    holding_ = true;
+    if (!releaseGiven_) silent_ = true;
     const bool released =
         released_.wait_for(lock, kStepLimit, [this] { return releaseGiven_ || stopping_; });
+    holding_ = false;
     return released && releaseGiven_;
   });
   return *this;
 }
 
+// The device speaks again from here, before its thread wakes: a client that reads next must
+// not find it silent.
 void ScriptedDevice::Release() {
   {
     std::lock_guard lock(mutex_);
     releaseGiven_ = true;
+    if (holding_) silent_ = false;
   }
   released_.notify_all();
 }
@@ -179,13 +194,15 @@ ScriptedDevice& ScriptedDevice::Close() {
 }
 
 void ScriptedDevice::Start() {
+  silent_ = false;
   thread_ = std::thread([this] { Run(); });
 }
 
 void ScriptedDevice::Run() {
-  for (auto& step : steps_) {
-    if (!step()) return;
-  }
+  const bool completed =
+      std::all_of(steps_.begin(), steps_.end(), [](auto& step) { return step(); });
+  silent_ = true;
+  if (!completed) return;
   completed_ = true;
   // Record what the client writes after the script, until it closes.
   char buffer[4096];

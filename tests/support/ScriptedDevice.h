@@ -8,6 +8,10 @@
 // silent needs no pause at the script's end; one that is silent and then speaks again holds (Hold)
 // until the test releases it, after the client's read has timed out, rather than sleeping for
 // longer than the time-out and hoping.
+//
+// A client that waits by the devices' time (ScriptedTime.h) meets a silent device's time-out at
+// once, and a pause lasts its length for it without the test waiting it out; a client on the
+// steady clock waits for both in real time.
 #pragma once
 
 #include <atomic>
@@ -20,6 +24,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/ScriptedTime.h"
 
 namespace kavos::test {
 
@@ -44,7 +50,12 @@ class ScriptedDevice {
   ScriptedDevice& Send(const std::string& bytes);
   ScriptedDevice& SendInPieces(const std::string& bytes, std::size_t pieceSize,
                                std::chrono::milliseconds pause);
+  // Sends nothing for `pause` of the devices' time (ScriptedTime.h).
   ScriptedDevice& Pause(std::chrono::milliseconds pause);
+  // Sends nothing, and reads nothing, until a client's wait by the devices' time has timed out
+  // (or the step limit has passed); for a device that stays silent and then reads what a client
+  // writes after its time-out.
+  ScriptedDevice& SilentUntilTimeOut();
   // Sends nothing until Release() (or the step limit). One hold per script: once released,
   // every later hold passes at once.
   ScriptedDevice& Hold();
@@ -61,6 +72,12 @@ class ScriptedDevice {
   int Connections() const { return connections_; }
   // False when a step could not run (no connection came, the client went silent).
   bool ScriptCompleted();
+
+  // Whether the device sends nothing until the test releases it or time passes: not started,
+  // holding, through its script, pausing, or silent until a time-out. A device that expects
+  // bytes is not silent: the client's bytes may be on their way (held back by the client's own
+  // system until an acknowledgement comes). Asked by ScriptedTime, from the client's thread.
+  bool Silent() const { return silent_; }
 
  private:
   struct Sockets;  // the listener and the current connection
@@ -86,6 +103,10 @@ class ScriptedDevice {
   std::atomic<bool> stopping_{false};
   std::condition_variable released_;
   bool releaseGiven_ = false;  // under mutex_
+  bool holding_ = false;       // under mutex_
+  // Set by the test's thread, or under the devices' time's lock, whenever the device is to speak
+  // again, so that a client's wait never finds it silent then.
+  std::atomic<bool> silent_{true};
 };
 
 // A listener on 127.0.0.1 whose backlog is full, so a connect to it neither

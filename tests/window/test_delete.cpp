@@ -1,6 +1,7 @@
 // The delete button asks the user, hands the engine the files marked when asked (its rules:
 // core/test_engine_delete.cpp), shows what it reports and reads the list anew after a delete
 // that dealt with files.
+#include "support/DeviceScripts.h"
 #include "support/FormFixture.h"
 
 namespace kavos::test {
@@ -11,10 +12,6 @@ class DeleteTest : public FormTest {
   TForm1& CreateDeleter(ScriptedDevice& device) {
     device.Start();
     return CreateFormFor(device);
-  }
-  // A device that deletes `name` when asked.
-  static void ScriptDeletion(ScriptedDevice& device, const std::string& name) {
-    device.Expect("DL_NS").Send(Response(9997)).Expect(name).Send(Response(9998));
   }
   // The read that follows a complete delete: the device lists `entries`.
   static void ScriptRead(ScriptedDevice& device, const std::vector<std::string>& entries) {
@@ -82,20 +79,19 @@ TEST_F(DeleteTest, EmptyListDoesNothing) {
   EXPECT_EQ(window.StatusText(), "as before");
 }
 
-// Codes other than go-ahead and refusal skip the file; the delete still ends
-// as a success and reads the list anew.
-TEST_F(DeleteTest, SkippedFilesStillEndInSuccess) {
+// A delete whose files were all skipped (its rules: core/test_engine_delete.cpp) has dealt
+// with them too: the window reads the list anew and shows it.
+TEST_F(DeleteTest, SkippedFilesStillHaveTheListReadAnew) {
   ScriptedDevice device;
-  device.Accept().Expect("DL_NS").Send(Response(9998)).Expect("DL_NS").Send(Response(17));
-  ScriptRead(device, {"a.txt", "b.txt"});
-  CreateDeleter(device);
+  device.Accept().Expect("DL_NS").Send(Response(17)).Expect("DL_NS").Send(Response(9998));
+  ScriptRead(device, {"c.txt"});
+  TForm1& window = CreateDeleter(device);
   AddEntries({"a.txt", "b.txt"});
   Mark({0, 1});
   ClickDelete();
-  EXPECT_EQ(device.Received(),
-            "DL_NSDL_NS"
-            "NS_ALLNS_NEXTNS_NEXT");
-  EXPECT_EQ(Entries().size(), 2u);
+  EXPECT_TRUE(device.Received().ends_with("NS_ALLNS_NEXT"));
+  EXPECT_EQ(window.StatusText(), "Disk KAVOS načten OK, 1 souborů.");
+  EXPECT_EQ(Entries(), std::vector<std::string>({"c.txt"}));
 }
 
 // While the confirmation is open, an automatic download may read the list anew

@@ -73,9 +73,10 @@ TEST_F(DownloadTest, WithoutAChosenFolderFilesGoBesideTheRecords) {
   EXPECT_EQ(Settings().find("Dir="), std::string::npos);
 }
 
-// An operation started from inside a run finds the connection open, fails, and
-// closes it; the run then fails at its next send.
-TEST_F(DownloadTest, OperationStartedInsideARun) {
+// A click that comes while a run waits runs its handler at the run's next event point, the
+// first response; what that does to the run is the engine's (core/test_engine.cpp,
+// OperationStartedAtAnEventPointEndsTheRunningOne): the window shows the run's failure.
+TEST_F(DownloadTest, ClickDuringARunRunsAtItsEventPoint) {
   ScriptedDevice device;
   device.Accept();
   ScriptFile(device, "a.txt", {{Response(1, "a"), ""}});
@@ -84,9 +85,8 @@ TEST_F(DownloadTest, OperationStartedInsideARun) {
   Mark({0});
   QTimer::singleShot(0, &window, [this] { ClickTest(); });
   ClickDownload();
-  EXPECT_EQ(window.StatusText(), "Connection Error_2");
   EXPECT_EQ(device.Received(), "SS_NS");  // the test ran at the first response
-  EXPECT_FALSE(Stored("a.txt"));
+  EXPECT_EQ(window.StatusText(), "Connection Error_2");
 }
 
 }  // namespace

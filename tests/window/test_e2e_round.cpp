@@ -61,9 +61,10 @@ class RoundTest : public FormTest {
 
   fs::path DownloadDir() const { return dir / "download"; }
 
+  // The emulator keeps real time: a silent packet costs a real time-out, kept short.
   void CreateFormFor(uint16_t port) {
     WriteSettings(LoopbackSettings(port, "Dir=" + DownloadDir().string() + "/\r\n"));
-    CreateForm();
+    CreateForm().IdTCPClient1.ReadTimeout = std::chrono::milliseconds(400);
   }
 
   std::string StatusNow() const { return form->StatusText().toStdString(); }

@@ -52,9 +52,9 @@ TEST_F(FailureCauseTest, StatusLineSaysTheCauseBesideItsNumberedText) {
          auto& t = static_cast<FailureCauseTest&>(test);
          device.Accept().Expect("TEST");
          device.Start();
-         t.CreateFormFor(device);  // its read time-out: 400 ms
+         t.CreateFormFor(device);  // the programs' read time-out: 5 s
          t.ClickTest();
-         return "zařízení nic neposlalo 1 s, " + At(device.Port());
+         return "zařízení nic neposlalo 5 s, " + At(device.Port());
        },
        "Connection Error_5"},
       {"a refusal in the device's own words, which look like markup",

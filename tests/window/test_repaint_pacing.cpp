@@ -5,7 +5,9 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QStatusBar>
+#include <QTimer>
 #include <functional>
 
 #include "support/EventsUntil.h"
@@ -44,12 +46,13 @@ class Watch : public QObject {
   std::function<QString()> probe_;
 };
 
-// Lets events run for `milliseconds`: the pacer's contract is in frames of real time, so
-// these tests let real frames pass, and bound the paints by the time that passed.
+// Lets events run for `milliseconds`, as they come, without spinning: the pacer's contract is
+// in frames of real time, so these tests let real frames pass, and bound the paints by the time
+// that passed.
 void ProcessFor(int milliseconds) {
-  QElapsedTimer waited;
-  waited.start();
-  while (waited.elapsed() < milliseconds) QCoreApplication::processEvents();
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 QString AccessibleName(QObject* object) {

@@ -42,6 +42,8 @@ class WindowTraceReplay : public FormTest {
     WriteSettings(LoopbackSettings(port, "Dir=" + (downloads_ / "").string() + "\r\n"));
     const auto wire = WireTrace::ToFile(trace, /*wholeData=*/true, "window test");
     CreateForm().SetWireTrace(wire.get());
+    // The emulator and the replay keep real time: a silence costs a real time-out, kept short.
+    form->IdTCPClient1.ReadTimeout = std::chrono::milliseconds(400);
     Seen seen;
     auto step = [&](auto action) {
       action();

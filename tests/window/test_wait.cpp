@@ -1,7 +1,8 @@
 // The window while it waits for the device: its event loop turns meanwhile (so it repaints and
 // answers its desktop), yet a handler started then (a click, a close request) runs only at the
 // next point, as it always has. The X11 and Windows halves of this (the window system's ping,
-// Windows' hung-window test) are in test_wait_platform.cpp.
+// Windows' hung-window test) are in test_wait_platform.cpp. The waits are real: the event loop's
+// turns come every kWaitTurn of real time.
 #include <QTimer>
 
 #include "support/FormFixture.h"
@@ -16,6 +17,7 @@ TEST_F(FormTest, HandlersStartedDuringASilentReadRunAtTheAnswer) {
   device.Accept().Expect("TEST").Hold().Send(Response(9998, "ok"));
   device.Start();
   TForm1& window = CreateFormFor(device);
+  window.IdTCPClient1.SetClock(SteadyWaitClock());
   window.IdTCPClient1.ReadTimeout = 10s;  // released long before
   window.show();
   bool closed = false;
@@ -56,6 +58,7 @@ TEST_F(FormTest, HandlersHeldByAFailedConnectRunAtTheOperationsEnd) {
   FullBacklogListener listener;
   WriteSettings(LoopbackSettings(listener.Port()));
   TForm1& window = CreateForm();
+  window.IdTCPClient1.SetClock(SteadyWaitClock());
   window.DeviceEngine().ConnectTimeout = 300ms;
   QString statusWhenChoosing;
   dialogs.whileChoosing = [&] { statusWhenChoosing = window.StatusText(); };

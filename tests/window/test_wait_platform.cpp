@@ -119,12 +119,12 @@ class WindowPinger {
 
 class WaitPlatformTest : public FormTest {
  protected:
-  // The window, shown, with the program's own time-outs.
+  // The window, shown, with the program's own time-outs, waiting in real time: these waits are
+  // what the window system watches.
   TForm1& ShownWindowFor(uint16_t port, const std::string& more = "") {
     WriteSettings(LoopbackSettings(port, more));
     TForm1& window = CreateForm();
-    window.IdTCPClient1.ReadTimeout = kReadTimeout;  // the device's release ends the waits
-    window.DeviceEngine().ConnectTimeout = std::chrono::milliseconds(3000);
+    window.IdTCPClient1.SetClock(SteadyWaitClock());
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     return window;

@@ -187,6 +187,7 @@ TEST_F(ConnectionTest, FailuresShowTheirNumberedMessages) {
     EXPECT_EQ(form->StatusText(), "Connection Error_4");
   }
   {
+    // In real time: a connect to a full queue is the system's to leave hanging.
     FullBacklogListener full;
     WriteSettings(LoopbackSettings(full.Port()));
     CreateForm().DeviceEngine().ConnectTimeout = 200ms;

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -60,11 +59,12 @@ std::unique_ptr<LocalListener> LocalListener::Listen(const QString& name) {
   if (socket < 0) return nullptr;
   // Nobody answered on the name: what stands there was left by a copy that was killed.
   unlink(address->sun_path);
-  // The file is the user's alone from the moment it exists.
-  const mode_t mask = umask(S_IRWXG | S_IRWXO);
+  // The file is the user's alone. The runtime folder already is (mode 0700), so nobody else
+  // reaches it in between; the process-wide umask, which other threads' files would take too,
+  // stays as it is.
   const bool bound =
-      bind(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
-  umask(mask);
+      bind(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 &&
+      chmod(address->sun_path, S_IRUSR | S_IWUSR) == 0;
   if (!bound || listen(socket, SOMAXCONN) != 0) {
     close(socket);
     return nullptr;

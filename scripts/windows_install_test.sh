@@ -215,9 +215,11 @@ run_as_user timeout 120 "$wine" "C:\\Program Files\\$folder_name\\Uninstall.exe"
 # It copies itself elsewhere and removes the folder from there.
 wait_for 300 eval '[ ! -e "$program_folder" ]' ||
   fail "the program's folder stayed: $(find "$program_folder" | head -n 10 | tr '\n' ' ')"
-# The uninstaller removes the Start menu entry after the folder: it is given as long.
+# The uninstaller removes the Start menu entry and then its entry in Settings -> Apps after the
+# folder: each is given as long.
 wait_for 300 eval '[ ! -e "$shortcut" ]' || fail "the Start menu entry stayed"
-[ "$(apps_entries_named 'KAVOS client')" = 0 ] || fail "the entry in Settings -> Apps stayed"
+wait_for 300 eval '[ "$(apps_entries_named "KAVOS client")" = 0 ]' ||
+  fail "the entry in Settings -> Apps stayed"
 [ -z "$(registry_value "$run_key" 'KAVOS Client')" ] || fail "the start at logon stayed"
 [ -f "$records/inici.ini" ] && [ -f "$records/downloaded.txt" ] || fail "the uninstaller removed the records"
 

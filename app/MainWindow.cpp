@@ -109,7 +109,10 @@ TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* 
 
 TForm1::TForm1(Dialogs& dialogs, const RecordsFolder& records, QWidget* parent)
     : QWidget(parent), Timer1(std::chrono::minutes(1)), State(records), dialogs_(dialogs) {
-  BuildControls();
+  {
+    const DefaultFontWhileBuilding windowFont(WindowFont(11));
+    BuildControls();
+  }
   host_ = std::make_unique<WindowHost>(*this, *packetLabel_);
   engine_ = std::make_unique<Engine>(traced_, State, CheckListBox1->Entries(), *host_, *host_);
   // While an operation holds a connection the window takes the user's input only between

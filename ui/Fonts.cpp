@@ -1,5 +1,6 @@
 #include "ui/Fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -40,5 +41,14 @@ QFont NarrowFont(int pixelSize) {
        QStringLiteral("DejaVu Sans Condensed")});
   return FirstInstalled(families, pixelSize);
 }
+
+DefaultFontWhileBuilding::DefaultFontWhileBuilding(const QFont& font)
+    : saved_(QApplication::font()) {
+  QApplication::setFont(font);
+}
+
+// Widgets with a font of their own, or one from their parents, keep it; dialogs made later take
+// the desktop's default font again.
+DefaultFontWhileBuilding::~DefaultFontWhileBuilding() { QApplication::setFont(saved_); }
 
 }  // namespace kavos

@@ -23,4 +23,18 @@ QFont WindowFont(int pixelSize);
 // Arial Narrow-metric face, else a condensed sans, `pixelSize` pixels high.
 QFont NarrowFont(int pixelSize);
 
+// While it lives, the application's default font is `font`. A line edit lays out its empty
+// text in the application's font before it takes its own: with the window's font there, the
+// window makes its controls without loading a face it never shows.
+class DefaultFontWhileBuilding {
+ public:
+  explicit DefaultFontWhileBuilding(const QFont& font);
+  ~DefaultFontWhileBuilding();
+  DefaultFontWhileBuilding(const DefaultFontWhileBuilding&) = delete;
+  DefaultFontWhileBuilding& operator=(const DefaultFontWhileBuilding&) = delete;
+
+ private:
+  QFont saved_;
+};
+
 }  // namespace kavos

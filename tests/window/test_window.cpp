@@ -1,5 +1,6 @@
 // The main window: creation, close, the connection test, the device's address
 // and the choice of the download directory.
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include "common/Errors.h"
 #include "records/Settings.h"
 #include "support/FormFixture.h"
+#include "ui/Fonts.h"
 
 namespace kavos::test {
 namespace {
@@ -47,6 +49,30 @@ TEST_F(FormTest, ControlsStandWhereTheWindowPlacesThem) {
   EXPECT_EQ(window.SpeedButton5->toolTip(), "Adresář pro ukládání stažených souborů");
   EXPECT_EQ(window.Label2->text(), "packet:0");
   EXPECT_TRUE(window.Label5->isHidden());
+}
+
+// The controls take the window's faces while the desktop's default font stays the default, for
+// the dialogs made later.
+TEST_F(FormTest, ControlsTakeTheWindowsFacesAndTheDesktopKeepsItsDefault) {
+  const QFont desktop = QApplication::font();
+  TForm1& window = CreateForm();
+  EXPECT_EQ(QApplication::font(), desktop);
+  EXPECT_EQ(QWidget().font(), desktop);
+  const struct {
+    const char* what;
+    const QWidget* control;
+    QFont face;
+  } faces[] = {{"the folder's caption", window.Label4, WindowFont(11)},
+               {"the address's caption", window.Label6, WindowFont(13)},
+               {"the address", window.Edit1, NarrowFont(11)},
+               {"the interval", window.Edit3, NarrowFont(11)},
+               {"the marking box", window.ComboBox1, NarrowFont(11)},
+               {"the list", window.CheckListBox1, WindowFont(16)}};
+  for (const auto& expected : faces) {
+    SCOPED_TRACE(expected.what);
+    EXPECT_EQ(expected.control->font().families(), expected.face.families());
+    EXPECT_EQ(expected.control->font().pixelSize(), expected.face.pixelSize());
+  }
 }
 
 // Values typed by the user are bounded; values from the settings file are not.

@@ -1,7 +1,6 @@
-#include <QFile>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QPaintDevice>
+#include <QResource>
 #include <QSvgRenderer>
 #include <cmath>
 #include <optional>
@@ -32,17 +31,22 @@ QString IconFile(const QString& name) {
 
 // The picture of `name` that the build rendered from its SVG file at exactly
 // `height` device pixels (the sizes the window draws at screen scales 1 and 2),
-// if there is one.
+// if there is one. The build keeps its bare pixels (RenderGlyph.cpp), uncompressed: the picture
+// is those bytes in the program itself, with no image decoded and no image plugin looked up.
 std::optional<QImage> Prerendered(const QString& name, int height) {
   EnsureResources();
-  const QString file = QStringLiteral(":/prerendered/%1-%2.png").arg(name).arg(height);
-  if (!QFile::exists(file)) return std::nullopt;
-  // Read as PNG without guessing: guessing would load every image format plugin first.
-  QImageReader reader(file, "png");
-  reader.setAutoDetectImageFormat(false);
-  QImage picture = reader.read();
-  if (picture.isNull()) return std::nullopt;
-  return picture;
+  const QResource resource(QStringLiteral(":/prerendered/%1-%2.argb").arg(name).arg(height));
+  if (!resource.isValid() || height <= 0) return std::nullopt;
+  const QByteArray pixels = resource.uncompressedData();
+  const qsizetype rowBytes = pixels.size() / height;
+  if (rowBytes <= 0 || rowBytes % 4 != 0 || rowBytes * height != pixels.size()) return std::nullopt;
+  const QImage picture(reinterpret_cast<const uchar*>(pixels.constData()),
+                       static_cast<int>(rowBytes / 4), height, rowBytes,
+                       QImage::Format_ARGB32_Premultiplied);
+  // Uncompressed, the bytes are the program's own for as long as it runs; anything else is a
+  // copy that ends here.
+  if (resource.compressionAlgorithm() == QResource::NoCompression) return picture;
+  return picture.copy();
 }
 
 // A glyph's icon: its pre-rendered picture where one has the size asked for,

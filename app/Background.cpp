@@ -11,25 +11,33 @@ namespace kavos {
 Background::Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup)
     : form_(form),
       dialogs_(dialogs),
-      areaAvailable_(setup.areaAvailable),
+      askArea_(std::move(setup.areaAvailable)),
       executable_(std::move(setup.executable)),
       notifier_(std::move(setup.notifier)),
       notify_(form.State.Settings().Read(kKeyNotify, "on") != "off") {
-  form.SetHidesInBackground(areaAvailable_ && form.State.Settings().Read(kKeyTray, "off") == "on");
+  const bool trayOn = form.State.Settings().Read(kKeyTray, "off") == "on";
+  form.SetHidesInBackground([this, trayOn] { return trayOn && AreaAvailable(); });
   connect(&form, &TForm1::AutomaticRunStarted, this, [this] { Tray().RunStarted(); });
   connect(&form, &TForm1::AutomaticRunEnded, this,
           [this](const AutomaticRun& run) { AutomaticRunEnded(run); });
 }
 
+Background::~Background() { form_.SetHidesInBackground(nullptr); }
+
 TrayIcon& Background::Tray() {
   if (!tray_) {
-    tray_ = std::make_unique<TrayIcon>(form_, dialogs_, LogonStart(executable_), areaAvailable_);
+    tray_ = std::make_unique<TrayIcon>(form_, dialogs_, LogonStart(executable_), AreaAvailable());
   }
   return *tray_;
 }
 
+bool Background::AreaAvailable() {
+  if (!areaAvailable_) areaAvailable_ = askArea_ && askArea_();
+  return *areaAvailable_;
+}
+
 void Background::ShowWindow(bool minimized) {
-  if (minimized && areaAvailable_) {
+  if (minimized && AreaAvailable()) {
     Tray();  // the window stays hidden until the icon or its menu brings it
     return;
   }

@@ -6,7 +6,9 @@
 
 #include <QObject>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/RunNotices.h"
 #include "app/TrayIcon.h"
@@ -18,7 +20,10 @@ class Dialogs;
 class TForm1;
 
 struct BackgroundSetup {
-  bool areaAvailable = false;          // the desktop has a notification area
+  // Whether the desktop has a notification area. Asked once, when first needed: the question
+  // may go to the display server and the desktop's session bus, which the window's first
+  // picture does not wait for.
+  std::function<bool()> areaAvailable;
   std::filesystem::path executable;    // what the start at logon starts
   std::unique_ptr<Notifier> notifier;  // null: the platform's own, made when first needed
 };
@@ -26,6 +31,7 @@ struct BackgroundSetup {
 class Background : public QObject {
  public:
   Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup);
+  ~Background() override;
 
   // Shows the window as the program starts: with `minimized`, hidden in the notification
   // area, or minimized where there is none. The icon comes once the window has painted, or at
@@ -38,11 +44,13 @@ class Background : public QObject {
  private:
   // The icon and its menu, made when first needed.
   TrayIcon& Tray();
+  bool AreaAvailable();
   void AutomaticRunEnded(const AutomaticRun& run);
 
   TForm1& form_;
   Dialogs& dialogs_;
-  bool areaAvailable_;
+  std::function<bool()> askArea_;
+  std::optional<bool> areaAvailable_;
   std::filesystem::path executable_;
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<Notifier> notifier_;

@@ -285,7 +285,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     held_.RunOrHold([this, quit] { quit ? Quit() : static_cast<void>(close()); });
     return;
   }
-  if (hidesInBackground_ && !std::exchange(quitting_, false)) {
+  if (!quitting_ && HidesInBackground()) {
     event->ignore();
     hide();  // automatic downloading goes on; the notification area brings the window back
     return;
@@ -304,10 +304,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || !hidesInBackground_ || !isMinimized()) return;
+  if (event->type() != QEvent::WindowStateChange || !isMinimized() || !HidesInBackground()) return;
   // Hidden once the minimizing has finished, so the system does not show it again.
   QTimer::singleShot(0, this, [this] {
-    if (hidesInBackground_ && isMinimized()) hide();
+    if (isMinimized() && HidesInBackground()) hide();
   });
 }
 

@@ -105,9 +105,11 @@ class TForm1 : public QWidget {
   // The status line's text.
   QString StatusText() const { return StatusBar1->Text(); }
 
-  // With `hides` on, closing or minimizing the window hides it instead (the program goes on in
-  // the notification area) until Quit. Off at creation: closing closes.
-  void SetHidesInBackground(bool hides) { hidesInBackground_ = hides; }
+  // While `hides` says so, closing or minimizing the window hides it instead (the program goes
+  // on in the notification area) until Quit. It is asked at each close and minimize, so what it
+  // needs to know (is there a notification area?) is found out only then. None at creation:
+  // closing closes.
+  void SetHidesInBackground(std::function<bool()> hides) { hidesInBackground_ = std::move(hides); }
   // Closes the window for real, as closing it does when nothing hides it: FormClose runs and,
   // unless it fails, Closed follows. A failure shows the window with the error report.
   void Quit();
@@ -171,7 +173,8 @@ class TForm1 : public QWidget {
   bool creating_ = true;  // reports wait until creation has finished
   QStringList pendingReports_;
   bool shownOnce_ = false;
-  bool hidesInBackground_ = false;
+  std::function<bool()> hidesInBackground_;
+  bool HidesInBackground() const { return hidesInBackground_ && hidesInBackground_(); }
   bool quitting_ = false;  // the close under way is a quit: nothing hides
 };
 

@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
   QObject::connect(window.get(), &kavos::SingleWindow::ComeForward, &form,
                    &kavos::TForm1::ComeForward);
   kavos::Background background(form, dialogs,
-                               {QSystemTrayIcon::isSystemTrayAvailable(),
+                               {[] { return QSystemTrayIcon::isSystemTrayAvailable(); },
                                 kavos::ToLocal(QApplication::applicationFilePath()), nullptr});
   background.ShowWindow(options.minimized);
   return QApplication::exec();

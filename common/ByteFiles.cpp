@@ -109,7 +109,7 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   FileHandle file(OpenFile(path, "rb"));
   if (!file) ThrowLastError();
   std::string bytes;
-  auto chunk = std::make_unique<char[]>(kReadChunkBytes);
+  auto chunk = std::make_unique_for_overwrite<char[]>(kReadChunkBytes);  // fread fills it
   errno = 0;
   for (;;) {
     const std::size_t read = std::fread(chunk.get(), 1, kReadChunkBytes, file.get());

@@ -49,10 +49,10 @@ TEST(TrayToolTipText, ShowsOutsideTextAsItIs) {
 class BackgroundTest : public FormTest {
  protected:
   Background& CreateBackground(bool areaAvailable = true) {
-    background =
-        std::make_unique<Background>(*form, dialogs,
-                                     BackgroundSetup{areaAvailable, dir / "client_wifi_kavos",
-                                                     std::make_unique<RecordingNotifier>(notices)});
+    background = std::make_unique<Background>(
+        *form, dialogs,
+        BackgroundSetup{[areaAvailable] { return areaAvailable; }, dir / "client_wifi_kavos",
+                        std::make_unique<RecordingNotifier>(notices)});
     return *background;
   }
   // The settings for a device that is not there: an automatic run fails at its connect.
@@ -216,6 +216,37 @@ TEST_F(BackgroundTest, TheIconComesAfterTheFirstPaintOrAtOnceWhenStartedHidden) 
   CreateUnreachable("");
   CreateBackground(true).ShowWindow(true);
   EXPECT_EQ(menus(), 1);
+}
+
+// Whether there is a notification area (a question to the display server and the session bus)
+// is asked once it matters: with tray=on at the first close, else once the window has painted,
+// for the icon; never before the window's first picture.
+TEST_F(BackgroundTest, TheNotificationAreaIsAskedOnceItMatters) {
+  int asked = 0;
+  const auto make = [&] {
+    background = std::make_unique<Background>(
+        *form, dialogs,
+        BackgroundSetup{[&asked] { return ++asked, true; }, dir / "client_wifi_kavos",
+                        std::make_unique<RecordingNotifier>(notices)});
+  };
+  TForm1& window = CreateUnreachable("tray=on\r\n");
+  make();
+  window.show();
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(window.close());  // hidden in the area, not closed
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(asked, 1);
+  window.show();
+  window.close();
+  EXPECT_EQ(asked, 1);
+  background.reset();
+
+  asked = 0;
+  CreateUnreachable("");
+  make();
+  background->ShowWindow(false);
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(EventsUntil([&] { return asked == 1; }));  // the icon, after the first paint
 }
 
 // A failed automatic run is told with the status line and its cause; a streak of them once.

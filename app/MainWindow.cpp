@@ -324,12 +324,25 @@ void TForm1::ComeForward() {
   activateWindow();
 }
 
+// Placed before its native window exists, the window is created where it stands: moved after,
+// it would be moved on the screen, and told so, before its first picture. Where the system's
+// frame is known only once the native window exists (Windows), the first show moves it by the
+// frame.
+void TForm1::setVisible(bool visible) {
+  if (visible && !shownOnce_) MoveToScreenCentre();
+  QWidget::setVisible(visible);
+}
+
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (std::exchange(shownOnce_, true) || screen() == nullptr) return;
+  if (!std::exchange(shownOnce_, true)) MoveToScreenCentre();
+}
+
+void TForm1::MoveToScreenCentre() {
+  if (screen() == nullptr) return;
   QRect frame = frameGeometry();
   frame.moveCenter(screen()->availableGeometry().center());
-  move(frame.topLeft());
+  if (frame.topLeft() != pos()) move(frame.topLeft());
 }
 
 }  // namespace kavos

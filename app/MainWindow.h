@@ -115,6 +115,8 @@ class TForm1 : public QWidget {
   void Quit();
   // Shows the window, neither hidden nor minimized, raised and active.
   void ComeForward();
+  // The first time the window shows, it opens in the middle of its screen.
+  void setVisible(bool visible) override;
 
   // The handlers started while the window waits for the device, held until its next point.
   // Whatever starts a handler of its own (a menu action) goes through it.
@@ -138,6 +140,7 @@ class TForm1 : public QWidget {
   void BuildPanel1();
   void BuildPanel2();
   void SetTabOrder();
+  void MoveToScreenCentre();
   void ConnectHandlers();
 
   // Runs a handler, or holds it while a wait lets events through; an error that escapes it goes

@@ -1,14 +1,16 @@
 // Start-up: from the start of the process to its window on the screen, for the
 // real client (from a folder of its own, settings with ip=127.0.0.1; it
 // connects nowhere at start) and for a bare Qt window of the same size and
-// title, alternately, 21 times each, on a private X server (Xvfb, no TCP),
+// title, alternately, 31 times each, on a private X server (Xvfb, no TCP),
 // each with a runtime folder in memory as a desktop session has.
 // "Viewable" is what the person at the screen sees: the window mapped and its
 // first picture drawn into it, as the X server reports them to this process
-// (ScreenWatch.h). Prints the medians, their ratio, and how each splits into
-// the time until the application object exists and until the program's own
-// first paint; and the resident memory of each once its window has painted,
-// and the difference.
+// (ScreenWatch.h). Prints the medians and how each splits into the time until
+// the application object exists and until the program's own first paint, and
+// the ratio: the median of the ratios of each pair of starts made one after the
+// other, which a machine that gets slower or quicker during the run leaves as
+// it is. Then the resident memory of each once its window has painted, and the
+// difference.
 //
 // Usage: kavos_startup_bench CLIENT MINIMAL_WINDOW FIRST_PAINT_LIBRARY
 #include <QCoreApplication>
@@ -29,7 +31,7 @@ namespace {
 
 using kavos::bench::ScreenWatch;
 
-constexpr int kRuns = 21;
+constexpr int kRuns = 31;
 
 long long Now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -132,6 +134,7 @@ int main(int argc, char* argv[]) {
   environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromLocal8Bit(argv[3]));
 
   std::vector<StartUp> clientRuns, minimalRuns;
+  std::vector<double> pairRatios;
   for (int run = 0; run < kRuns; ++run) {
     StartUp once;
     if (!Measure(client, environment, *screen, once))
@@ -141,16 +144,19 @@ int main(int argc, char* argv[]) {
       return std::fprintf(stderr, "the minimal window did not show\n"), 1;
     }
     minimalRuns.push_back(once);
+    pairRatios.push_back(clientRuns.back().total / once.total);
   }
   screen.reset();
   server.reset();
 
   const StartUp c = Median(clientRuns), m = Median(minimalRuns);
+  const auto middle = pairRatios.begin() + pairRatios.size() / 2;
+  std::nth_element(pairRatios.begin(), middle, pairRatios.end());
   std::printf(
       "start-up to a viewable window, median of %d: client %.1f ms (application object at "
       "%.1f ms, painted at %.1f ms), minimal window %.1f ms (at %.1f ms, %.1f ms), ratio %.2f "
       "(goal: at most 1.10)\n",
-      kRuns, c.total, c.untilApp, c.painted, m.total, m.untilApp, m.painted, c.total / m.total);
+      kRuns, c.total, c.untilApp, c.painted, m.total, m.untilApp, m.painted, *middle);
   const long clientKb = MedianResident(clientRuns), minimalKb = MedianResident(minimalRuns);
   std::printf(
       "resident memory once painted, median of %d: client %.1f MB, minimal window %.1f MB, "

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 
 #include "common/Errors.h"
@@ -73,6 +74,14 @@ TEST_F(FormTest, ControlsTakeTheWindowsFacesAndTheDesktopKeepsItsDefault) {
     EXPECT_EQ(expected.control->font().families(), expected.face.families());
     EXPECT_EQ(expected.control->font().pixelSize(), expected.face.pixelSize());
   }
+}
+
+TEST_F(FormTest, OpensInTheMiddleOfItsScreen) {
+  TForm1& window = CreateForm();
+  window.show();
+  ASSERT_NE(window.screen(), nullptr);
+  const QPoint middle = window.screen()->availableGeometry().center();
+  EXPECT_LE((window.frameGeometry().center() - middle).manhattanLength(), 2);
 }
 
 // Values typed by the user are bounded; values from the settings file are not.

@@ -1,12 +1,16 @@
 // Reads the system's font configuration on a thread of its own while the
 // program makes its application object. On Linux the first text the window
 // measures makes Qt read the whole font configuration (fontconfig parses its
-// XML files and font caches), the largest single piece of the start-up; begun
-// at once, it runs beside the application's start on a second core, and the
-// window finds it done. Where Qt reads no font configuration (Windows), it
+// XML files and font caches) and then list every installed font into its font
+// database: the largest single piece of the start-up. Begun at once, the
+// reading runs beside the application's start on a second core; the listing,
+// which needs the application object, runs beside the single-window claim; the
+// window finds both done. Where Qt reads no font configuration (Windows), it
 // does nothing.
 #pragma once
 
+#include <atomic>
+#include <semaphore>
 #include <thread>
 
 namespace kavos {
@@ -18,14 +22,29 @@ class FontWarmUp {
   FontWarmUp(const FontWarmUp&) = delete;
   FontWarmUp& operator=(const FontWarmUp&) = delete;
 
-  // Returns once the configuration is read. Call it before the first use of a
-  // font, so that Qt does not read the configuration a second time meanwhile.
+  // Call once the application object exists: the thread then lists the installed fonts too.
+  // Without the call it lists nothing.
+  void ApplicationMade() { Resume(true); }
+
+  // Returns once the thread is done. Call it before the first use of a font, so that Qt does
+  // not read the configuration a second time meanwhile, and while the application object
+  // still exists.
   void Wait() {
-    if (reader_.joinable()) reader_.join();
+    Resume(false);
+    if (thread_.joinable()) thread_.join();
   }
 
  private:
-  std::thread reader_;
+  void Resume(bool listFonts) {
+    if (resumed_.exchange(true)) return;
+    listFonts_ = listFonts;
+    resume_.release();
+  }
+
+  std::atomic<bool> resumed_{false};
+  bool listFonts_ = false;  // written before resume_ is released, read after it is acquired
+  std::binary_semaphore resume_{0};
+  std::thread thread_;
 };
 
 }  // namespace kavos

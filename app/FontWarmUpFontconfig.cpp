@@ -2,6 +2,9 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <QFontDatabase>
+#include <QStringList>
+
 #include "app/FontWarmUp.h"
 
 namespace kavos {
@@ -20,12 +23,15 @@ void AvoidProcessor(int busy) {
 
 }  // namespace
 
-// FcInit loads the default configuration once for the process; Qt's own call
-// later finds it loaded.
+// FcInit loads the default configuration once for the process; Qt's own call later finds it
+// loaded. Listing the families fills Qt's font database, which is shared by every thread
+// under a lock of its own, as the window's first font would.
 FontWarmUp::FontWarmUp()
-    : reader_([starter = sched_getcpu()] {
+    : thread_([this, starter = sched_getcpu()] {
         AvoidProcessor(starter);
         FcInit();
+        resume_.acquire();
+        if (listFonts_) QFontDatabase::families();
       }) {}
 
 }  // namespace kavos

@@ -1,6 +1,7 @@
 // Program entry: the command line, the application, its title and icon, the
 // one main window per records folder, and its life in the notification area.
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QSystemTrayIcon>
 #include <filesystem>
@@ -41,6 +42,9 @@ int main(int argc, char* argv[]) {
   std::optional<kavos::PlatformStartGuard> guard(std::in_place, program);
   QApplication application(argc, argv);
   guard.reset();
+  fonts.ApplicationMade();
+  // The thread uses the application object: it ends before it, whichever way main returns.
+  const auto fontsDone = qScopeGuard([&fonts] { fonts.Wait(); });
   // One window per records folder: a second start brings the first one forward and ends.
   const std::filesystem::path programFolder = kavos::ToLocal(QApplication::applicationDirPath());
   const kavos::RecordsFolder records =

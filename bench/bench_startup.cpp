@@ -1,7 +1,8 @@
 // Start-up: from the start of the process to its window on the screen, for the
 // real client (from a folder of its own, settings with ip=127.0.0.1; it
 // connects nowhere at start) and for a bare Qt window of the same size and
-// title, alternately, 31 times each, on a private X server (Xvfb, no TCP),
+// title (copied beside it), alternately, 31 times each, each pair in turn
+// starting with the other, on a private X server (Xvfb, no TCP),
 // each with a runtime folder in memory as a desktop session has.
 // "Viewable" is what the person at the screen sees: the window mapped and its
 // first picture drawn into it, as the X server reports them to this process
@@ -109,10 +110,13 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  // The client from a folder of its own, so its settings and register are ours.
+  // The client from a folder of its own, so its settings and register are ours; the minimal
+  // window beside it, so that both start from a file just written, alike.
   QTemporaryDir folder;
   const QString client = folder.filePath(QStringLiteral("client_wifi_kavos"));
+  const QString minimal = folder.filePath(QStringLiteral("minimal_window"));
   QFile::copy(QString::fromLocal8Bit(argv[1]), client);
+  QFile::copy(QString::fromLocal8Bit(argv[2]), minimal);
   QFile settings(folder.filePath(QStringLiteral("inici.ini")));
   settings.open(QIODevice::WriteOnly);
   settings.write("[KAVOS]\r\nip=127.0.0.1\r\nport=1\r\n");
@@ -135,16 +139,20 @@ int main(int argc, char* argv[]) {
 
   std::vector<StartUp> clientRuns, minimalRuns;
   std::vector<double> pairRatios;
+  // Each pair in turn starts with the other program, so that neither always follows the other.
   for (int run = 0; run < kRuns; ++run) {
-    StartUp once;
-    if (!Measure(client, environment, *screen, once))
-      return std::fprintf(stderr, "the client did not show\n"), 1;
-    clientRuns.push_back(once);
-    if (!Measure(QString::fromLocal8Bit(argv[2]), environment, *screen, once)) {
-      return std::fprintf(stderr, "the minimal window did not show\n"), 1;
+    StartUp clientOnce, minimalOnce;
+    const bool clientFirst = run % 2 == 0;
+    for (const bool measureClient : {clientFirst, !clientFirst}) {
+      if (!Measure(measureClient ? client : minimal, environment, *screen,
+                   measureClient ? clientOnce : minimalOnce)) {
+        std::fprintf(stderr, "the %s did not show\n", measureClient ? "client" : "minimal window");
+        return 1;
+      }
     }
-    minimalRuns.push_back(once);
-    pairRatios.push_back(clientRuns.back().total / once.total);
+    clientRuns.push_back(clientOnce);
+    minimalRuns.push_back(minimalOnce);
+    pairRatios.push_back(clientOnce.total / minimalOnce.total);
   }
   screen.reset();
   server.reset();

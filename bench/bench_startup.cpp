@@ -1,7 +1,7 @@
 // Start-up: from the start of the process to its window on the screen, for the
 // real client (from a folder of its own, settings with ip=127.0.0.1; it
 // connects nowhere at start) and for a bare Qt window of the same size and
-// title (copied beside it), alternately, 31 times each, each pair in turn
+// title (copied beside it), alternately, 61 times each, each pair in turn
 // starting with the other, on a private X server (Xvfb, no TCP),
 // each with a runtime folder in memory as a desktop session has.
 // "Viewable" is what the person at the screen sees: the window mapped and its
@@ -32,7 +32,7 @@ namespace {
 
 using kavos::bench::ScreenWatch;
 
-constexpr int kRuns = 31;
+constexpr int kRuns = 61;
 
 long long Now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(

@@ -9,9 +9,9 @@
 // does nothing.
 #pragma once
 
-#include <atomic>
 #include <semaphore>
 #include <thread>
+#include <utility>
 
 namespace kavos {
 
@@ -36,12 +36,12 @@ class FontWarmUp {
 
  private:
   void Resume(bool listFonts) {
-    if (resumed_.exchange(true)) return;
+    if (std::exchange(resumed_, true)) return;
     listFonts_ = listFonts;
     resume_.release();
   }
 
-  std::atomic<bool> resumed_{false};
+  bool resumed_ = false;    // the starting thread's alone: every call above comes from it
   bool listFonts_ = false;  // written before resume_ is released, read after it is acquired
   std::binary_semaphore resume_{0};
   std::thread thread_;

@@ -8,14 +8,12 @@
 #   - start-up to a viewable window against a minimal Qt window: at most 1.10 x, and resident
 #     memory once shown at most 4 MB above it.
 # Every device is the emulator or the benchmark's own, on 127.0.0.1.
-# Usage: bench/goals.sh [BUILD_DIR]   (default: build; needs strace and Xvfb)
+# Usage: bench/goals.sh [BUILD_DIR]   (default: build, configured here with the benchmarks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build}")
-for program in bench/kavos_bench bench/kavos_startup_bench bench/kavos_minimal_window \
-  client_wifi_kavos; do
-  [ -x "$build/$program" ] || { echo "build $build/$program first" >&2; exit 2; }
-done
+source scripts/lib.sh
+build=$(realpath -m "${1:-build}")
+build_benchmarks "$build"
 quiet() { grep -v -e 'propagateSizeHints' -e '^QStandardPaths:' || true; }
 
 echo "== system calls per response"

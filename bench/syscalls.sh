@@ -5,16 +5,13 @@
 #   - 5 files of 200,000 bytes, each stored durably (kavos get --all; the bare downloads).
 # Each figure is the difference between a large run and a run of one small exchange of the
 # same kind, divided by the difference in responses, so start-up and settings do not count.
-# Usage: bench/syscalls.sh [BUILD_DIR]   (default: build; needs strace)
+# Usage: bench/syscalls.sh [BUILD_DIR]   (default: build, configured here with the benchmarks)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
-build=$(realpath "${1:-build}")
+build=$(realpath -m "${1:-build}")
 work=$build/syscalls
-command -v strace >/dev/null || { echo "strace is not installed (scripts/setup.sh tests)" >&2; exit 2; }
-for program in kavos kavos_emulator bench/kavos_bare_client; do
-  [ -x "$build/$program" ] || { echo "build $build/$program first" >&2; exit 2; }
-done
+build_benchmarks "$build"
 rm -rf "$work"
 mkdir -p "$work"
 emulator_pid=""

@@ -37,7 +37,7 @@ fi
 
 # ---- build: -O1 with assertions kept, as is usual for fuzzing
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DKAVOS_FUZZ=ON \
-  -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
   >/dev/null
 # Other builds share this machine: one build at a time.
 flock /tmp/kavos-build.lock cmake --build "$build" --target kavos_fuzzers

@@ -87,3 +87,13 @@ choose_unprivileged_user() {
     user=$(id -un)
   fi
 }
+
+# Configures BUILD_DIR with the benchmarks and builds what the bench scripts run.
+# Usage: build_benchmarks BUILD_DIR
+build_benchmarks() {
+  local build=$1
+  bash scripts/setup.sh tests
+  cmake -S . -B "$build" -G Ninja -DKAVOS_BENCH=ON >/dev/null
+  cmake --build "$build" --target kavos_bench kavos_startup_bench kavos_minimal_window \
+    kavos_first_paint kavos_bare_client client_wifi_kavos kavos kavos_emulator >/dev/null
+}

@@ -17,7 +17,8 @@ build=$root/build-asan
 reports=$build/sanitizer-reports
 
 bash scripts/setup.sh tests packaging
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVOS_SANITIZE=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVOS_SANITIZE=ON -DKAVOS_TESTS=ON \
+  >/dev/null
 # Other builds share this machine: one build at a time.
 flock /tmp/kavos-build.lock cmake --build "$build"
 

@@ -39,15 +39,17 @@ void TForm1::Timer1Timer() {
   if (!CountDownOneTick(State.MinutesLeft)) return;
   Timer1.SetEnabled(false);
   State.MinutesLeft = IntervalValue();
-  // Run exactly as presses of the two buttons. An error that leaves the read
-  // (the device's address could not be applied) ends the tick's work here.
+  // Run as presses of the two buttons, but that a file which fails for a reason of its own is
+  // set aside rather than ending the run: nobody watches, and the next run would stop at the
+  // same file again. An error that leaves the read (the device's address could not be
+  // applied) ends the tick's work here.
   host_->StartCollectingStoredFiles();
   emit AutomaticRunStarted();
   AutomaticRun run;
   try {
     const Outcome read = ReadDisk();
-    const Outcome download = DownloadMarkedFiles();
-    run.failed = !read.ok() || !download.ok();
+    const Outcome download = DownloadMarkedFiles(FileFaults::kSetAside);
+    run.failed = !read.ok() || !download.ok() || !download.setAside.empty();
     run.statusText = StatusText();
     run.cause = StatusBar1->Cause();
   } catch (const std::exception& error) {

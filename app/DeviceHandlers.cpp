@@ -20,8 +20,8 @@ Outcome TForm1::ReadDisk() {
   return ShowCause(engine_->ReadList());
 }
 
-Outcome TForm1::DownloadMarkedFiles() {
-  Outcome outcome = engine_->DownloadMarked();
+Outcome TForm1::DownloadMarkedFiles(FileFaults faults) {
+  Outcome outcome = engine_->DownloadMarked(faults);
   packetLabel_->Flush();  // the label ends on the last packet taken
   return ShowCause(std::move(outcome));
 }
@@ -38,14 +38,18 @@ QString TForm1::DownloadFolderText() const {
   }
 }
 
-// The status line keeps the numbered text the operation left; beside it, the cause.
+// The status line keeps the numbered text the operation left; beside it, the cause, and the
+// files an unattended download set aside, each with its own.
 Outcome TForm1::ShowCause(Outcome outcome) {
-  if (outcome.ok()) return outcome;
+  if (outcome.ok() && outcome.setAside.empty()) return outcome;
   const FailurePlace place{.device = DeviceAddress().toStdString(),
                            .folder = DownloadFolderText().toStdString(),
                            .registerFile = FromPath(State.Downloaded.File()).toStdString(),
                            .readTimeout = IdTCPClient1.ReadTimeout};
-  StatusBar1->SetCause(ReasonText(outcome, place));
+  QStringList causes;
+  if (!outcome.ok()) causes.append(ReasonText(outcome, place));
+  if (!outcome.setAside.empty()) causes.append(SetAsideText(outcome.setAside, place));
+  StatusBar1->SetCause(causes.join(QLatin1Char('\n')));
   return outcome;
 }
 

@@ -158,7 +158,7 @@ class TForm1 : public QWidget {
 
   // The work of the read and download buttons, with the operation's outcome.
   Outcome ReadDisk();
-  Outcome DownloadMarkedFiles();
+  Outcome DownloadMarkedFiles(FileFaults faults = FileFaults::kEndTheRun);
   // The device's address and port, "host:port", and the folder downloads go to now, as shown.
   QString DeviceAddress() const;
   QString DownloadFolderText() const;

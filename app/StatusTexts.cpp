@@ -19,4 +19,8 @@ QString ReasonText(const Outcome& outcome, const FailurePlace& place) {
   return QString::fromStdString(ReasonWords(outcome, place, DeviceWords));
 }
 
+QString SetAsideText(const std::vector<FileResult>& setAside, const FailurePlace& place) {
+  return QString::fromStdString(SetAsideWords(setAside, place, DeviceWords));
+}
+
 }  // namespace kavos

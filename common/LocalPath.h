@@ -28,6 +28,13 @@ std::string LocalText(const std::filesystem::path& path);
 // code page 1250 leaves undefined).
 std::filesystem::path LocalFileName(std::string_view deviceName);
 
+// Whether `name`, a local file name (LocalFileName's), can name a file on this system: no
+// longer than its file systems take (255 bytes on Linux, 255 UTF-16 units on Windows) and, on
+// Windows, none of the characters or device names (CON, NUL, COM1, ...) that Windows refuses,
+// nor a dot or a space at its end, which Windows drops. A folder's own file system may still
+// refuse a name this allows; storing then fails as for any other name.
+bool CanNameLocalFile(const std::filesystem::path& name);
+
 // Where the file `deviceName` goes in the folder `folderText`: the folder, a separator unless
 // the folder text ends with one, and the name; the name alone for an empty folder text (the
 // current folder). Throws as LocalFolder and LocalFileName do. `deviceName` must be a plain

@@ -1,5 +1,7 @@
 #include "common/LocalPath.h"
 
+#include <climits>
+
 #include "common/CodePage1250Path.h"
 #include "common/Errors.h"
 
@@ -15,6 +17,10 @@ std::filesystem::path LocalFileName(std::string_view deviceName) {
   std::optional<std::filesystem::path> name = CodePage1250ToPath(deviceName);
   if (!name) throw InOutError(kInvalidFileName);
   return *std::move(name);
+}
+
+bool CanNameLocalFile(const std::filesystem::path& name) {
+  return !name.empty() && name.native().size() <= NAME_MAX;
 }
 
 }  // namespace kavos

@@ -107,8 +107,12 @@ class CommandRun {
   }
 
   int Get() {
+    host_.TakeResults();  // a watch's earlier runs are told already
     if (!ReadList()) return Failed("reading the list");
-    if (options_.newOnly || options_.command == Command::kWatch) {
+    // Fetching what is new runs unattended (a timer, a watch): a file that fails for a reason
+    // of its own is set aside so that it never holds up the others.
+    const bool newOnly = options_.newOnly || options_.command == Command::kWatch;
+    if (newOnly) {
       MarkNewFiles();
     } else if (options_.all) {
       list_.MarkEach([](const std::string&) { return true; });
@@ -130,7 +134,8 @@ class CommandRun {
     }
     const std::vector<std::string> asked = MarkedNames();
     host_.PlanDownload(files, std::move(sizes));
-    if (!RunOperation([this] { return engine_.DownloadMarked(); })) return Interrupted();
+    const FileFaults faults = newOnly ? FileFaults::kSetAside : FileFaults::kEndTheRun;
+    if (!RunOperation([&] { return engine_.DownloadMarked(faults); })) return Interrupted();
     if (options_.json) PrintResults(asked);
     const std::size_t stored = outcome_.filesStored;
     if (!outcome_.ok()) {
@@ -143,6 +148,14 @@ class CommandRun {
       host_.FreshLine();
       terminal_.out << DownloadSummary(files) << "\n";
     }
+    if (!outcome_.setAside.empty()) {
+      // Each is named on its own line already (ConsoleHost); this is the count for the log.
+      host_.FreshLine();
+      const std::size_t setAside = outcome_.setAside.size();
+      terminal_.err << "kavos: " << setAside << (setAside == 1 ? " file" : " files")
+                    << " set aside, not downloaded\n";
+      return kExitFailed;
+    }
     return DoneOrSkipped();
   }
 
@@ -154,7 +167,7 @@ class CommandRun {
     const std::size_t stored = outcome_.filesStored;
     const std::size_t empty = outcome_.emptyFilesSkipped;
     const std::size_t skipped = outcome_.filesSkipped;
-    if (empty == 0 && skipped == 0) {
+    if (empty == 0 && skipped == 0 && outcome_.setAside.empty()) {
       return std::to_string(stored) + " of " + std::to_string(files) + " files stored in " + folder;
     }
     std::string summary = std::to_string(stored) + " stored in " + folder;
@@ -163,6 +176,9 @@ class CommandRun {
           ", " + std::to_string(empty) + (empty == 1 ? " empty file" : " empty files") + " skipped";
     }
     if (skipped > 0) summary += ", " + std::to_string(skipped) + " skipped by the device";
+    if (const std::size_t setAside = outcome_.setAside.size(); setAside > 0) {
+      summary += ", " + std::to_string(setAside) + " set aside";
+    }
     return summary;
   }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "link/Protocol.h"
+#include "operations/EngineState.h"
 #include "probe/Probe.h"
 
 namespace kavos::console {
@@ -66,8 +67,8 @@ std::string LogOptionHelp() {
 
 const char* const kExitCodesHelp = R"(
 Exit codes: 0 all done (a declined delete too); 1 an operation failed (files
-stored before the failure stay stored and registered), or check found a
-deviation or a fault; 2 bad usage, or a setup that cannot work, found before
+stored before the failure stay stored and registered), get --new or watch set
+a file aside, or check found a deviation or a fault; 2 bad usage, or a setup that cannot work, found before
 anything is sent (no download folder, or one that does not exist); 3 could not
 connect; 4 done in part: the device skipped a file that was asked for (each one
 is named), nothing failed; 130 or 143 stopped by SIGINT (Ctrl-C, Ctrl-Break) or
@@ -84,6 +85,7 @@ for, in the order they were dealt with: {"name", "result"} and, by result,
   "skipped"        "code": the device's answer
   "refused"        "message": the device's own text
   "failed"         "message": why
+  "set aside"      "message": why (get --new, watch: the files after it came)
   "not attempted"  the program ended before it came to this file
 )";
 
@@ -106,6 +108,15 @@ Reads the device's list, then downloads the chosen files into the download
 folder over one connection, stores each complete file under the device's name
 (replacing a file of that name) and adds the name to the register. Stops at
 the first failure; what was stored before it stays stored and registered.
+
+With --new, which runs unattended, a file that fails for a reason of its own is
+set aside instead and the files after it still come: a name this disk cannot
+hold and a size over )" + std::to_string(kFileBufferSize) +
+                                R"( bytes (neither is asked for), a file that
+proved larger while it came (not asked for again while the program runs), a
+refusal by the device (asked for again at the next run). Each is named ("set
+aside NAME: why"), never registered, and the program ends with exit code 1.
+A failure of the connection, the folder or the disk still ends the run.
 
   --new     the files whose names the register lacks, but those the list gives
             as empty

@@ -124,6 +124,10 @@ void ConsoleHost::FileEnded(const FileResult& result) {
   std::lock_guard lock(mutex_);
   if (result.end == FileEnd::kSkipped) {
     DeviceSkipped(result.name);
+  } else if (result.end == FileEnd::kSetAside) {
+    // Told whatever the verbosity, as a skip is: the exit code stands for it.
+    EndProgressLine();
+    terminal_.err << "kavos: " << SetAsideMessage(result) << "\n" << std::flush;
   } else if (result.end == FileEnd::kDeleted && form_ == OutputForm::kLines &&
              verbosity_ != Verbosity::kQuiet) {
     terminal_.out << "deleted " << ReadableText(result.name) << "\n" << std::flush;

@@ -6,6 +6,14 @@
 namespace kavos::console {
 namespace {
 
+// Why a file was set aside: the device's own text for a refusal, else the engine's words.
+std::string SetAsideCause(const FileResult& result) {
+  if (result.reason == Reason::kDeviceText) {
+    return "the device refused it: " + ReadableText(result.cause);
+  }
+  return result.cause;
+}
+
 const char* ResultWord(FileEnd end) {
   switch (end) {
     case FileEnd::kStored: return "stored";
@@ -14,6 +22,7 @@ const char* ResultWord(FileEnd end) {
     case FileEnd::kSkipped: return "skipped";
     case FileEnd::kRefused: return "refused";
     case FileEnd::kFailed: return "failed";
+    case FileEnd::kSetAside: return "set aside";
   }
   return "failed";
 }
@@ -37,6 +46,7 @@ Json ResultObject(const FileResult& result, const Target& target) {
     case FileEnd::kFailed:
       object["message"] = CauseInWords(result.reason, result.cause, target);
       break;
+    case FileEnd::kSetAside: object["message"] = SetAsideCause(result); break;
     case FileEnd::kEmpty:
     case FileEnd::kDeleted: break;
   }
@@ -44,6 +54,10 @@ Json ResultObject(const FileResult& result, const Target& target) {
 }
 
 }  // namespace
+
+std::string SetAsideMessage(const FileResult& result) {
+  return "set aside " + ReadableText(result.name) + ": " + SetAsideCause(result);
+}
 
 std::string DeviceSkippedMessage(const std::string& deviceName, FileAction action) {
   return "the device skipped " + ReadableText(deviceName) +

@@ -17,6 +17,9 @@ enum class FileAction { kDownload, kDelete };
 // "the device skipped NAME: not downloaded" (or "not deleted").
 std::string DeviceSkippedMessage(const std::string& deviceName, FileAction action);
 
+// "set aside NAME: WHY" for a file an unattended download set aside (FileEnd::kSetAside).
+std::string SetAsideMessage(const FileResult& result);
+
 // One array with an object per file asked for: each result in turn, then each name in
 // `unreached` (the device's bytes) as "not attempted". Every object has "name" (UTF-8) and
 // "result"; a stored file adds "path" and "bytes", a skipped one the device's "code", a

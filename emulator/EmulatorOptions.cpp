@@ -83,6 +83,10 @@ const std::map<std::string, Setter, std::less<>> kSetters = {
      [](auto& o, auto& option, auto& v) {
        o.faults.closeAfter = NumberArgument<int>(option, v, 1, 1 << 30);
      }},
+    {"--endless-list",
+     [](auto& o, auto& option, auto& v) {
+       o.faults.endlessList = NumberArgument<std::size_t>(option, v, 5, 9999);
+     }},
     {"--refuse-download", [](auto& o, auto&, auto& v) { o.faults.refuseDownload = v; }},
     {"--refuse-delete", [](auto& o, auto&, auto& v) { o.faults.refuseDelete = v; }},
     {"--refuse-list", [](auto& o, auto&, auto& v) { o.faults.refuseList = v; }},
@@ -256,6 +260,9 @@ sending of that packet carries it, any later one is clean):
          std::to_string(kOversizedLength) + " and " + std::to_string(kOversizedLength) + R"(
                           bytes of payload (over the client's buffer)
   --close-after N         close each connection after its N-th response
+  --endless-list SIZE     after the folder's entries, answer every "NS_NEXT"
+                          with another entry of SIZE bytes (5 to 9999): a list
+                          without end
   --refuse-download TEXT  answer "SS_NS" with )" +
          refusal + R"( and TEXT
   --refuse-delete TEXT    answer "DL_NS" with )" +

@@ -26,6 +26,9 @@ struct FaultSettings {
   int malformedPacket = 0;
   int oversizedPacket = 0;
   int closeAfter = 0;  // responses per connection; 0 = never close
+  // Bytes of an entry listed after the folder's, again at every "NS_NEXT": a list without end,
+  // as a firmware fault would send it; 0 = the list ends.
+  std::size_t endlessList = 0;
   // Texts (UTF-8) to refuse a command with; none = the command is served.
   std::optional<std::string> refuseDownload;
   std::optional<std::string> refuseDelete;

@@ -218,6 +218,8 @@ void FolderSession::Announce(std::string_view command, Response response, Phase 
 void FolderSession::SendEntry(Fault fault) {
   if (nextEntry_ < listing_->size()) {
     Respond({kCodeContinue, (*listing_)[nextEntry_++]}, fault, Phase::kCommand);
+  } else if (const std::size_t size = context_.faults.Settings().endlessList; size > 0) {
+    Respond({kCodeContinue, std::string(size - 4, 'e') + ".txt"}, fault, Phase::kCommand);
   } else {
     Respond({kCodeEnd, ""}, fault, Phase::kCommand);
   }

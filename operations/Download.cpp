@@ -1,5 +1,6 @@
 // Downloading the files of the marked entries, packet by packet.
 #include "common/ByteFiles.h"
+#include "common/Errors.h"
 #include "link/EntryFileName.h"
 #include "link/Protocol.h"
 #include "operations/Engine.h"
@@ -7,7 +8,7 @@
 
 namespace kavos {
 
-Outcome Engine::DownloadMarked() {
+Outcome Engine::DownloadMarked(FileFaults faults) {
   Outcome outcome;
   if (list_.Count() == 0) return outcome;
   automatic_.SwitchTimer(false);
@@ -26,13 +27,15 @@ Outcome Engine::DownloadMarked() {
       // A list emptied meanwhile makes this look throw and ends the run, between files.
       if (!list_.Marked(index)) continue;
       const std::string entry = list_.Text(index);
+      // A file set aside in mid-transfer closed the connection (SetAside.cpp).
+      if (anyStarted && outcome.step == Step::kConnect) connection_.Connect(ConnectTimeout);
       anyStarted = true;
       inFile = true;
-      goOn = DownloadEntry(entry, outcome);
+      goOn = DownloadEntry(entry, faults, outcome);
       inFile = false;
       if (!goOn) host_.FileEnded(FailedFileResult(outcome));
     }
-    if (goOn && anyStarted) Show(StatusKind::kAllDownloaded);
+    if (goOn && anyStarted) ShowRunEnd(outcome);
   } catch (const std::exception& error) {
     FailWith(outcome, error);
     if (outcome.failure == Failure::kLocal && !DownloadFolderExists()) {
@@ -47,14 +50,20 @@ Outcome Engine::DownloadMarked() {
 }
 
 // Asks for one file and receives it; false when the run must end.
-bool Engine::DownloadEntry(const std::string& entry, Outcome& outcome) {
+bool Engine::DownloadEntry(const std::string& entry, FileFaults faults, Outcome& outcome) {
   state_.CurrentName = EntryFileName(entry);
   outcome.file = state_.CurrentName;
   outcome.step = Step::kAsk;
   Show(StatusKind::kDownloading, state_.CurrentName);
+  if (faults == FileFaults::kSetAside) {
+    if (std::optional<FileResult> fault = FaultBeforeAsking(entry)) {
+      return SetAside(outcome, std::move(*fault));
+    }
+  }
   connection_.Write(kDownloadAnnounce);
   if (!ReceiveText(outcome)) return FailDownload(outcome, Failure::kConnection, outcome.cause);
   if (state_.ResponseCode == kCodeError) {
+    if (faults == FileFaults::kSetAside) return SetAsideRefused(outcome, state_.ResponseText);
     outcome.Fail(Failure::kRefused, state_.ResponseText);
     Show(StatusKind::kDeviceText, state_.ResponseText);
     return false;
@@ -66,12 +75,12 @@ bool Engine::DownloadEntry(const std::string& entry, Outcome& outcome) {
   }
   outcome.step = Step::kTransfer;
   connection_.Write(state_.CurrentName);
-  return ReceiveFile(outcome);
+  return ReceiveFile(faults, outcome);
 }
 
 // Takes data responses until the file ends, answering each as the packet
 // rules say; false when the run must end.
-bool Engine::ReceiveFile(Outcome& outcome) {
+bool Engine::ReceiveFile(FileFaults faults, Outcome& outcome) {
   PacketAssembler file(state_.FileBuffer, state_.FileLength);
   for (;;) {
     const bool received = ReceiveData(outcome);
@@ -86,18 +95,43 @@ bool Engine::ReceiveFile(Outcome& outcome) {
         connection_.Write(kPacketTaken);
         break;
       case PacketVerdict::kAskAgain: connection_.Write(kPacketFailed); break;
-      case PacketVerdict::kFileEnd:
-        outcome.step = Step::kStore;
-        StoreFile(outcome);
-        return true;
+      case PacketVerdict::kFileEnd: return StoreOrSetAside(faults, outcome);
       case PacketVerdict::kFailed:
         if (!received) return FailDownload(outcome, Failure::kConnection, outcome.cause);
+        const bool setAside = faults == FileFaults::kSetAside;
         if (state_.ResponseCode == kCodeError) {
+          if (setAside) return SetAsideRefused(outcome, std::string(payload));
           return FailDownload(outcome, Failure::kRefused, std::string(payload));
+        }
+        if (file.TooLarge()) {
+          if (setAside) return SetAsideTooLarge(outcome);
+          FailDownload(outcome, Failure::kProtocol, file.FailureReason());
+          outcome.reason = Reason::kTooLarge;
+          return false;
         }
         return FailDownload(outcome, Failure::kProtocol, file.FailureReason());
     }
   }
+}
+
+// Stores the file that came complete; a name the disk refuses sets it aside when `faults` says
+// so (the exchange is in step: the device has ended the file).
+bool Engine::StoreOrSetAside(FileFaults faults, Outcome& outcome) {
+  outcome.step = Step::kStore;
+  if (faults == FileFaults::kEndTheRun) {
+    StoreFile(outcome);
+    return true;
+  }
+  try {
+    StoreFile(outcome);
+  } catch (const InOutError& error) {
+    if (error.code() != kInvalidFileName) throw;
+    return SetAside(outcome, {.end = FileEnd::kSetAside,
+                              .name = state_.CurrentName,
+                              .cause = error.what(),
+                              .reason = Reason::kUnstorableName});
+  }
+  return true;
 }
 
 bool Engine::DownloadFolderExists() const {

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -28,6 +29,14 @@ namespace kavos {
 
 // How long an operation's connect may take, unless its host sets its own.
 inline constexpr std::chrono::milliseconds kConnectTimeout{3000};
+
+// What a download does with a file that fails for a reason of its own: a name this disk
+// cannot hold, a size beyond the client's buffer, the device's refusal.
+enum class FileFaults {
+  kEndTheRun,  // the run ends there, as at any failure: a person watches and can unmark it
+  kSetAside,   // the file is set aside and the run goes on with the next one: a run nobody
+               // watches would otherwise stop at that file, every time, for good
+};
 
 class Engine {
  public:
@@ -44,9 +53,10 @@ class Engine {
   Outcome ReadList();
 
   // Downloads the file of every marked entry, in list order, over one
-  // connection, storing and registering each; stops at the first failure.
-  // Does nothing at all for an empty list.
-  Outcome DownloadMarked();
+  // connection, storing and registering each; stops at the first failure, but for
+  // kSetAside's (SetAside.cpp): those files it sets aside, names in the outcome's
+  // setAside, and goes on. Does nothing at all for an empty list.
+  Outcome DownloadMarked(FileFaults faults = FileFaults::kEndTheRun);
 
   // Deletes on the device the file of every marked entry whose file name is in
   // `confirmed`, over one connection; stops at the first failure. When it
@@ -62,11 +72,19 @@ class Engine {
  private:
   friend class EngineStepsForTests;
 
+  Outcome FailEndlessList(Outcome& outcome);
   bool ReceiveText(Outcome& outcome);
   bool ReceiveData(Outcome& outcome);
   void StoreFile(Outcome& outcome);
-  bool DownloadEntry(const std::string& entry, Outcome& outcome);
-  bool ReceiveFile(Outcome& outcome);
+  bool DownloadEntry(const std::string& entry, FileFaults faults, Outcome& outcome);
+  bool ReceiveFile(FileFaults faults, Outcome& outcome);
+  bool StoreOrSetAside(FileFaults faults, Outcome& outcome);
+  // SetAside.cpp: the files an unattended download passes over.
+  std::optional<FileResult> FaultBeforeAsking(const std::string& entry) const;
+  bool SetAside(Outcome& outcome, FileResult result);
+  bool SetAsideRefused(Outcome& outcome, std::string deviceText);
+  bool SetAsideTooLarge(Outcome& outcome);
+  void ShowRunEnd(const Outcome& outcome);
   bool FailDownload(Outcome& outcome, Failure kind, std::string cause);
   // Whether the folder downloads go to now is there.
   bool DownloadFolderExists() const;

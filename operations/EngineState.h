@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,13 @@ namespace kavos {
 
 // Room for one downloaded file.
 inline constexpr std::size_t kFileBufferSize = 1'000'000;
+
+// The most entries a list read can take (the window's list counts them in 16 bits), and the
+// most entry text: 65,535 entries of 512 bytes each, far more than any list of file names
+// needs. A device that goes on past either (a firmware fault is enough) would otherwise fill
+// the client's memory without end.
+inline constexpr std::size_t kMostListEntries = 65'535;
+inline constexpr std::size_t kMostListText = kMostListEntries * 512;
 
 // Bytes made without a value: a download writes each one before it is read, and a buffer
 // nobody has written keeps its pages out of the program's resident memory (a zero-filled
@@ -50,6 +58,9 @@ struct EngineState : ResponseState {
   // downloads without a folder.
   std::filesystem::path FolderWithoutChoice;
   DownloadedRegister Downloaded;
+  // Files that proved larger than FileBuffer while they came: an unattended download asks for
+  // none of them again while the program runs (SetAside.cpp).
+  std::unordered_set<std::string> tooLargeFiles;
 
   // The folder downloads go to now: DownloadDir's, or FolderWithoutChoice while none is chosen.
   // Throws as LocalFolder does (common/LocalPath.h).

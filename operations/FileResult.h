@@ -12,21 +12,23 @@
 namespace kavos {
 
 enum class FileEnd {
-  kStored,   // downloaded, stored and about to be registered
-  kEmpty,    // came with no bytes: neither stored nor registered
-  kDeleted,  // deleted on the device
-  kSkipped,  // the device passed over it with another code than go-ahead or refusal
-  kRefused,  // the device refused it with its error code and a text of its own
-  kFailed,   // the connection, the device's answers or the disk failed during it
+  kStored,    // downloaded, stored and about to be registered
+  kEmpty,     // came with no bytes: neither stored nor registered
+  kDeleted,   // deleted on the device
+  kSkipped,   // the device passed over it with another code than go-ahead or refusal
+  kRefused,   // the device refused it with its error code and a text of its own
+  kFailed,    // the connection, the device's answers or the disk failed during it
+  kSetAside,  // an unattended download passed over it for a reason of its own and went on:
+              // not stored nor registered (its cause and reason say why)
 };
 
 struct FileResult {
   FileEnd end;
   std::string name;  // the device's bytes
-  // kRefused: the device's own text, in its bytes; kFailed: why, in words (UTF-8, English)
-  // such as the TCP client's text or the system's message.
+  // kRefused, and kSetAside for a refusal: the device's own text, in its bytes; kFailed and
+  // kSetAside otherwise: why, in words (UTF-8, English) such as the system's message.
   std::string cause{};
-  Reason reason = Reason::kUnknown;  // kRefused and kFailed: the cause's kind
+  Reason reason = Reason::kUnknown;  // kRefused, kFailed and kSetAside: the cause's kind
   std::uint16_t code = 0;            // kSkipped: the code the device answered with
   std::filesystem::path path{};      // kStored: where the file lies
   std::uint64_t bytes = 0;           // kStored: its size

@@ -43,6 +43,7 @@ Reason ReasonOf(const std::exception& error) {
   if (const auto* file = dynamic_cast<const InOutError*>(&error)) {
     if (file->code() == kDiskFull) return Reason::kDiskFull;
     if (file->code() == kFileAccessDenied) return Reason::kAccessDenied;
+    if (file->code() == kInvalidFileName) return Reason::kUnstorableName;
   }
   if (dynamic_cast<const ListIndexOutOfBounds*>(&error) != nullptr) return Reason::kListChanged;
   return Reason::kUnknown;

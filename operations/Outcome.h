@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "operations/FileResult.h"
 #include "operations/Reason.h"
@@ -56,6 +57,9 @@ struct Outcome {
   std::size_t filesSkipped = 0;       // files the device declined to send or delete (no refusal)
   std::size_t emptyFilesSkipped = 0;  // files received empty: never stored nor registered
   std::size_t filesDeleted = 0;
+  // The files an unattended download set aside and went on from (FileFaults::kSetAside), in
+  // the order it came to them. A run that set files aside may still have succeeded.
+  std::vector<FileResult> setAside;
   std::string answer;  // the connection test: the device's answer, in its bytes
 
   bool ok() const { return failure == Failure::kNone; }

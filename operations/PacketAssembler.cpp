@@ -29,6 +29,7 @@ PacketVerdict PacketAssembler::Take(uint16_t code, std::string_view payload) {
 }
 
 PacketVerdict PacketAssembler::FailTooLarge() {
+  tooLarge_ = true;
   return Fail("the file is larger than " + std::to_string(buffer_.size()) + " bytes");
 }
 

@@ -44,6 +44,8 @@ class PacketAssembler {
 
   // Why Take failed the file, in words, when the device's error code did not.
   const std::string& FailureReason() const { return failureReason_; }
+  // Whether Take failed the file because it would not fit the buffer.
+  bool TooLarge() const { return tooLarge_; }
 
  private:
   PacketVerdict Fail(std::string reason);
@@ -57,6 +59,7 @@ class PacketAssembler {
   uint16_t expectedPacket_ = 1;
   int readsLeft_ = kReadsPerFile;
   std::string failureReason_;
+  bool tooLarge_ = false;
 };
 
 }  // namespace kavos

@@ -13,7 +13,8 @@ Outcome Engine::ReadList() {
     connection_.Connect(ConnectTimeout);
     outcome.step = Step::kList;
     connection_.Write(kListFirst);
-    std::size_t listed = 0;  // wide: a list longer than 65,535 entries neither wraps nor loops
+    std::size_t listed = 0;
+    std::size_t entryText = 0;
     for (;;) {
       if (!ReceiveText(outcome)) {
         outcome.failure = Failure::kConnection;
@@ -23,6 +24,8 @@ Outcome Engine::ReadList() {
         return outcome;
       }
       if (state_.ResponseCode != kCodeContinue) break;
+      entryText += state_.ResponseText.size();
+      if (listed == kMostListEntries || entryText > kMostListText) return FailEndlessList(outcome);
       list_.Append(state_.ResponseText);
       ++listed;
       host_.EntryAppended(listed);
@@ -48,6 +51,16 @@ Outcome Engine::ReadList() {
     connection_.Disconnect();
     SwitchTimerOnWhenAutomatic();
   }
+  return outcome;
+}
+
+// The list is left as far as it came; nothing is marked from it.
+Outcome Engine::FailEndlessList(Outcome& outcome) {
+  outcome.Fail(Failure::kProtocol, "the device's list does not end");
+  outcome.reason = Reason::kEndlessList;
+  Show(StatusKind::kReadFailed);
+  connection_.Disconnect();
+  SwitchTimerOnWhenAutomatic();
   return outcome;
 }
 

@@ -22,6 +22,9 @@ enum class Reason {
   kRegister,           // the register of downloaded names could not be written
   kDiskFull,
   kAccessDenied,
+  kUnstorableName,  // the file's name cannot name a file on this disk (too long, refused)
+  kTooLarge,        // the file is larger than the client takes (kFileBufferSize)
+  kEndlessList,     // the device's list went past what any list can need (ReadList.cpp)
 };
 
 }  // namespace kavos

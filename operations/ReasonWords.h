@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "operations/EngineState.h"
 #include "operations/Outcome.h"
 #include "operations/StatusWords.h"
 
@@ -24,5 +26,10 @@ struct FailurePlace {
 // own text goes through `fromDevice`.
 std::string ReasonWords(const Outcome& outcome, const FailurePlace& place,
                         DeviceTextDecoder fromDevice);
+
+// The files an unattended download set aside (Outcome::setAside): their count, then a line for
+// each, its name and why.
+std::string SetAsideWords(const std::vector<FileResult>& setAside, const FailurePlace& place,
+                          DeviceTextDecoder fromDevice);
 
 }  // namespace kavos

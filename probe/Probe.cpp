@@ -207,6 +207,10 @@ class Prober {
       finding.reason = entries + ", then the end";
     } else if (response.code == kCodeContinue) {
       finding.reason = entries + " and more";
+      if (entries_.size() >= kMostListEntries) {
+        finding.verdict = Verdict::kDeviation;
+        finding.reason += ": the client fails a read there, as of a list that does not end";
+      }
       NotChecked("the list beyond its first " + entries + ": the probe reads no further");
     } else if (response.code == kCodeError) {
       finding.verdict = Verdict::kDeviation;

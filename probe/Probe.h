@@ -31,10 +31,10 @@ namespace kavos::probe {
 
 inline constexpr int kSeriesLength = 7;
 
-// How many entries the probe reads at most. The client reads a list of any length; the probe
-// stops here so that a device that lists on without end cannot hold it, and leaves the rest of
-// the list unchecked.
-inline constexpr std::size_t kMostEntries = 65535;
+// How many entries the probe reads at most: as many as the client takes
+// (operations/EngineState.h), so that a device that lists on without end cannot hold it. The
+// rest of the list is left unchecked.
+inline constexpr std::size_t kMostEntries = kMostListEntries;
 
 struct ProbeSettings {
   std::string host;  // as the settings give it

@@ -22,6 +22,7 @@ tests=(
   "${program[@]}"
   libgtest-dev libgmock-dev
   xdotool imagemagick libx11-dev strace
+  time  # bench/memory.sh: the peak resident memory of a program
   libxdamage-dev  # the start-up benchmark sees the window drawn on the X server
   dbus-daemon  # a private session bus for the notification tests
   trayer       # a notification area on a bare X server

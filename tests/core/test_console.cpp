@@ -18,7 +18,10 @@
 #include "console/ConsoleOptions.h"
 #include "console/DisplayWidth.h"
 #include "console/ProgressLine.h"
+#include "link/DeviceText.h"
+#include "link/ListEntry.h"
 #include "support/ChildProcess.h"
+#include "support/DeviceScripts.h"
 #include "support/EmulatorUnderTest.h"
 #include "support/ScreenModel.h"
 #include "support/TempDir.h"
@@ -142,6 +145,22 @@ TEST_F(ConsoleTest, ListCreatesNoFile) {
   EXPECT_FALSE(fs::exists(register_.string() + ".lock"));
 }
 
+// A device whose list does not end: the read stops at what no list can need, and says why.
+TEST_F(ConsoleTest, ListThatDoesNotEndEndsWithItsCause) {
+  ScriptedDevice device;
+  ScriptLongListing(device, 9'000, 4'000, false);
+  device.Start();
+  WriteSettings(device.Port());
+
+  const Outcome run = Kavos({"list"});
+
+  EXPECT_EQ(run.exitCode, kExitFailed);
+  EXPECT_NE(run.err.find("kavos: reading the list failed: the device's list does not end"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
 // A file of no bytes is never stored nor registered: kavos says so, and get --new stops
 // asking for it once the list gives it as empty; named, it is asked for.
 TEST_F(ConsoleTest, EmptyFilesAreSkippedAndNotAskedForAgain) {
@@ -184,6 +203,64 @@ TEST_F(ConsoleTest, GetNewStoresAndRegistersTheNewFilesAndASecondRunDoesNothing)
   EXPECT_EQ(second.exitCode, kExitDone) << second.err;
   EXPECT_EQ(second.out, "");
   EXPECT_EQ(Register(), "B.JPG\r\nA.TXT\r\n");
+}
+
+// get --new runs unattended: a file that fails for a reason of its own is set aside, named with
+// its cause, and the files after it still come; the exit code says not everything came. The
+// next run asks for neither stored file, and for the refused one again.
+TEST_F(ConsoleTest, GetNewSetsAsideWhatCannotBeStoredAndFetchesTheRest) {
+  const std::string longName = std::string(296, 'n') + ".txt";
+  const std::vector<std::string> entries = {MakeListEntry("a.txt", 1), MakeListEntry(longName, 1),
+                                            MakeListEntry("big.bin", 1'200'000),
+                                            MakeListEntry("r.txt", 1), MakeListEntry("e.txt", 1)};
+  auto listing = [&](ScriptedDevice& device) {
+    device.Accept().Expect("NS_ALL");
+    for (const std::string& entry : entries) device.Send(Response(9997, entry)).Expect("NS_NEXT");
+    device.Send(Response(9998)).Accept();  // the download's own connection
+  };
+  auto refusal = [](ScriptedDevice& device) {
+    device.Expect("SS_NS").Send(Response(9999, DeviceText("Zaneprázdněn")));
+  };
+  ScriptedDevice first;
+  listing(first);
+  ScriptFile(first, "a.txt", {{Response(1, "a"), "SS1"}, {Response(9998), ""}});
+  refusal(first);
+  ScriptFile(first, "e.txt", {{Response(1, "e"), "SS1"}, {Response(9998), ""}});
+  first.Start();
+  WriteSettings(first.Port());
+
+  const Outcome run = Kavos({"get", "--new"});
+
+  EXPECT_EQ(run.exitCode, kExitFailed);
+  for (const std::string& line :
+       {"kavos: set aside " + longName + ": the name cannot name a file on this disk\n",
+        std::string("kavos: set aside big.bin: the file is larger than the 1000000 bytes the "
+                    "client takes\n"),
+        std::string("kavos: set aside r.txt: the device refused it: Zaneprázdněn\n"),
+        std::string("kavos: 3 files set aside, not downloaded\n")}) {
+    EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(Downloaded(), (std::set<std::string>{"a.txt", "e.txt"}));
+  EXPECT_EQ(Register(), "a.txt\r\ne.txt\r\n");
+  first.Received();
+
+  ScriptedDevice second;
+  listing(second);
+  refusal(second);
+  second.Start();
+  WriteSettings(second.Port());
+
+  const Outcome again = Kavos({"get", "--new", "--json"});
+
+  EXPECT_EQ(again.exitCode, kExitFailed);
+  const nlohmann::json results = nlohmann::json::parse(again.out);
+  ASSERT_EQ(results.size(), 3u) << again.out;
+  EXPECT_EQ(results[2]["name"], "r.txt");
+  EXPECT_EQ(results[2]["result"], "set aside");
+  EXPECT_EQ(results[2]["message"], "the device refused it: Zaneprázdněn");
+  const std::string wire = second.Received();
+  EXPECT_EQ(wire.find("a.txt"), std::string::npos);
+  EXPECT_EQ(wire.find("e.txt"), std::string::npos);
 }
 
 TEST_F(ConsoleTest, GetAllAndGetByNameFetchWhatTheyName) {

@@ -105,5 +105,47 @@ TEST_F(EngineRead, EveryEndingFollowsItsRules) {
   }
 }
 
+// A device whose list does not end (a firmware fault) cannot fill the client's memory: the read
+// fails once the list passes the most entries or the most text a list can need, and marks
+// nothing. A list of exactly the most entries is read whole.
+TEST_F(EngineRead, ListThatDoesNotEndFailsAtItsBound) {
+  struct Case {
+    const char* what;
+    std::size_t entrySize;
+    std::size_t sent;  // entries the device sends
+    bool ends;         // then the end code
+    std::size_t kept;  // entries in the list afterwards
+  };
+  const std::size_t largeEntry = 9'000;
+  const std::size_t largeEntriesThatFit = kMostListText / largeEntry;
+  const Case cases[] = {
+      {"the most entries, then the end", 5, kMostListEntries, true, kMostListEntries},
+      {"one entry more", 5, kMostListEntries + 1, false, kMostListEntries},
+      {"large entries past the most text", largeEntry, largeEntriesThatFit + 1, false,
+       largeEntriesThatFit},
+  };
+  host.automatic = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedDevice device;
+    ScriptLongListing(device, c.entrySize, c.sent, c.ends);
+    PointAt(device);
+
+    const Outcome outcome = engine.ReadList();
+
+    EXPECT_EQ(static_cast<std::size_t>(list.Count()), c.kept);
+    if (c.ends) {
+      EXPECT_TRUE(outcome.ok());
+    } else {
+      EXPECT_EQ(outcome.reason, Reason::kEndlessList);
+      EXPECT_EQ(outcome.cause, "the device's list does not end");
+      EXPECT_EQ(Shown(host.Last()), ShownStatus{StatusKind::kReadFailed});
+      EXPECT_EQ(list.MarkedCount(), 0);
+      EXPECT_FALSE(client.Connected());
+    }
+    device.Received();
+  }
+}
+
 }  // namespace
 }  // namespace kavos::test

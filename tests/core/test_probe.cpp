@@ -167,8 +167,8 @@ TEST_F(ProbeTest, EachFaultOfTheDeviceHasItsFinding) {
   }
 }
 
-// A list longer than the probe reads is no fault of the device (the client reads any length):
-// the probe says where it stopped and that the rest went unchecked, and judges what it read.
+// A list longer than the probe was told to read: the probe says where it stopped and that the
+// rest went unchecked, and judges what it read.
 TEST_F(ProbeTest, AListLongerThanTheProbeReadsIsLeftUncheckedPastItsBound) {
   WriteBytes(device_ / "C.TXT", "more");
 
@@ -183,6 +183,18 @@ TEST_F(ProbeTest, AListLongerThanTheProbeReadsIsLeftUncheckedPastItsBound) {
       std::vector<std::string>{"the list beyond its first 2 entries: the probe reads no further"});
   EXPECT_EQ(report.Worst(), Verdict::kOk) << Describe(report);
   EXPECT_EQ(FindingOf(report, "entries")->reason, "2 entries, each as expected");
+}
+
+// A list longer than the client takes is a deviation: the client fails such a read.
+TEST_F(ProbeTest, AListLongerThanTheClientTakesIsADeviation) {
+  const Report report = Probe([](auto& o) { o.faults.endlessList = 5; });
+
+  const Finding* list = FindingOf(report, "list");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->verdict, Verdict::kDeviation);
+  EXPECT_EQ(list->reason,
+            std::to_string(kMostListEntries) +
+                " entries and more: the client fails a read there, as of a list that does not end");
 }
 
 TEST_F(ProbeTest, AClosedPortIsUnreachable) {

@@ -1,6 +1,7 @@
 // Script pieces that the engine's and the window's tests both give the scripted device.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,27 @@ inline void ScriptListing(ScriptedDevice& device, int count, const std::string& 
   device.Accept().Expect("NS_ALL");
   for (int i = 0; i < count; ++i) device.Send(Response(9997, Entry(i))).Expect("NS_NEXT");
   device.Send(ending);
+}
+
+// A device whose list runs long: `count` entries of `entrySize` bytes (at least 5), sent ahead
+// of their requests a batch at a time (one wait per batch, not per entry), then the end code
+// when `ends`. A client that stops reading earlier leaves the rest unsent.
+inline void ScriptLongListing(ScriptedDevice& device, std::size_t entrySize, std::size_t count,
+                              bool ends) {
+  device.Accept().Expect("NS_ALL");
+  const std::string entry = Response(9997, std::string(entrySize - 4, 'f') + ".txt");
+  const std::size_t batch = std::max<std::size_t>(1, 16'000 / entry.size());
+  for (std::size_t sent = 0; sent < count;) {
+    const std::size_t inBatch = std::min(batch, count - sent);
+    std::string entries, requests;
+    for (std::size_t i = 0; i < inBatch; ++i) entries += entry;
+    sent += inBatch;
+    // The last entry's request comes only when the list goes on.
+    const std::size_t answered = inBatch - (sent == count && !ends ? 1 : 0);
+    for (std::size_t i = 0; i < answered; ++i) requests += "NS_NEXT";
+    device.Send(entries).Expect(requests);
+  }
+  if (ends) device.Send(Response(9998));
 }
 
 // A device that deletes `name` when asked.

@@ -121,6 +121,12 @@ class EngineTest : public testing::Test {
     client.Connect(engine.ConnectTimeout);
   }
   std::string Register() const { return ReadBytes(dir / "downloaded.txt"); }
+  // The names the register holds on disk, in its order.
+  std::vector<std::string> RegisteredNames() const {
+    DownloadedRegister onDisk(dir / "downloaded.txt");
+    onDisk.LoadForReading();
+    return onDisk.Names();
+  }
 
   // Replaces the list's entries with `entries`, those at `marked` marked.
   void Fill(std::initializer_list<std::string> entries, std::initializer_list<int> marked = {}) {

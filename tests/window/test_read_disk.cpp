@@ -18,6 +18,23 @@ std::string ListingWire(int count) {
 
 class ReadDiskTest : public FormTest {};
 
+// A device whose list does not end: the read stops at what no list can need, and the cause
+// says so beside the status line.
+TEST_F(ReadDiskTest, ListThatDoesNotEndEndsWithItsCause) {
+  ScriptedDevice device;
+  ScriptLongListing(device, 9'000, 4'000, false);
+  device.Start();
+  TForm1& window = CreateFormFor(device);
+
+  ClickRead();
+
+  EXPECT_EQ(window.StatusText(), "Chyba při načítání disku KAVOS");
+  EXPECT_TRUE(window.StatusBar1->Cause().startsWith("seznam souborů nekončí"))
+      << window.StatusBar1->Cause().toStdString();
+  EXPECT_LE(window.CheckListBox1->Entries().Count(), 4'000);
+  device.Received();
+}
+
 // The list grows after the 5th to the 19th entry and shrinks at the end only
 // for 6 to 19 entries; the window follows with the status line under the list.
 TEST_F(ReadDiskTest, HeightFollowsTheEntryCount) {

@@ -86,6 +86,46 @@ TEST(LocalFileName, DeviceNamesBecomeUtf8AndUndefinedBytesAreRefused) {
 }
 #endif
 
+// Which local names can name a file: the length each system's file systems take, and on
+// Windows the characters, device names and endings Windows refuses or changes.
+TEST(CanNameLocalFile, TakesWhatTheSystemsFileSystemsTake) {
+  struct Case {
+    fs::path name;
+    bool posix;
+    bool windows;
+  };
+  const Case cases[] = {
+      {fs::path("a.txt"), true, true},
+      {fs::path(std::string(255, 'n')), true, true},
+      {fs::path(std::string(256, 'n')), false, false},
+      {fs::path(u8"\u017elu\u0165ou\u010dk\u00fd.txt"), true, true},
+      {fs::path("a?b.txt"), true, false},
+      {fs::path("a|b.txt"), true, false},
+      {fs::path("tab\there.txt"), true, false},
+      {fs::path("NUL.txt"), true, false},
+      {fs::path("com1"), true, false},
+      {fs::path("Lpt9.log"), true, false},
+      {fs::path("COM10.txt"), true, true},
+      {fs::path("CONSOLE.txt"), true, true},
+      {fs::path("ends with a dot."), true, false},
+      {fs::path("ends with a space "), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.string());
+#ifdef _WIN32
+    EXPECT_EQ(CanNameLocalFile(c.name), c.windows);
+#else
+    EXPECT_EQ(CanNameLocalFile(c.name), c.posix);
+#endif
+  }
+#ifndef _WIN32
+  // 128 letters of two UTF-8 bytes each: 128 characters, but 256 bytes, too many for Linux.
+  std::string twoByteLetters;
+  for (int i = 0; i < 128; ++i) twoByteLetters += "\xc5\xbe";
+  EXPECT_FALSE(CanNameLocalFile(fs::path(twoByteLetters)));
+#endif
+}
+
 // The emulator lists its folder's names in code page 1250 and finds the files by them.
 TEST(CodePage1250Path, NamesTravelBothWaysAndANameWithoutAFormHasNone) {
   EXPECT_EQ(PathToCodePage1250(kCzechLocalName), std::string(kCzechDeviceName));

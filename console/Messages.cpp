@@ -1,6 +1,7 @@
 #include "console/Messages.h"
 
 #include "link/DeviceText.h"
+#include "operations/ReasonWords.h"
 #include "operations/StatusWords.h"
 
 namespace kavos::console {
@@ -43,7 +44,7 @@ std::string CauseInWords(Reason reason, std::string_view cause, const Target& ta
   switch (reason) {
     case Reason::kSilent:
       return "the device at " + DeviceAddress(target) + " sent nothing for " +
-             std::to_string(target.readTimeout.count() / 1000) + " s";
+             SecondsText(target.readTimeout);
     case Reason::kClosedByDevice:
       return "the device at " + DeviceAddress(target) + " closed the connection";
     case Reason::kConnectTimedOut: return "timed out";

@@ -13,9 +13,7 @@ std::string Words(Reason reason, Failure failure, const std::string& cause, cons
     case Reason::kConnectTimedOut: return "zařízení na spojení neodpovědělo" + atDevice;
     case Reason::kHostNotFound: return "adresa zařízení nenalezena" + atDevice;
     case Reason::kSilent:
-      return "zařízení nic neposlalo " +
-             std::to_string(std::chrono::ceil<std::chrono::seconds>(place.readTimeout).count()) +
-             " s" + atDevice;
+      return "zařízení nic neposlalo " + SecondsText(place.readTimeout) + atDevice;
     case Reason::kClosedByDevice:
     case Reason::kResetByDevice: return "zařízení ukončilo spojení" + atDevice;
     case Reason::kClosedMeanwhile: return "spojení mezitím ukončila jiná operace" + atDevice;
@@ -45,6 +43,10 @@ std::string Words(Reason reason, Failure failure, const std::string& cause, cons
 }
 
 }  // namespace
+
+std::string SecondsText(std::chrono::milliseconds timeout) {
+  return std::to_string(std::chrono::ceil<std::chrono::seconds>(timeout).count()) + " s";
+}
 
 std::string ReasonWords(const Outcome& outcome, const FailurePlace& place,
                         DeviceTextDecoder fromDevice) {

@@ -21,6 +21,10 @@ struct FailurePlace {
   std::chrono::milliseconds readTimeout{0};
 };
 
+// A time-out as every face says it: whole seconds, rounded up ("5 s"; 4,500 ms is "5 s" too),
+// so no message claims a shorter wait than the client gave the device.
+std::string SecondsText(std::chrono::milliseconds timeout);
+
 // The reason of the failed `outcome` (UTF-8), followed by where it happened: the device's
 // address for what concerns the device, the folder for what concerns the folder. The device's
 // own text goes through `fromDevice`.

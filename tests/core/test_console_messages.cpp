@@ -5,6 +5,7 @@
 
 #include "console/Messages.h"
 #include "link/TcpClient.h"
+#include "operations/ReasonWords.h"
 
 namespace kavos::console {
 namespace {
@@ -32,6 +33,23 @@ TEST(ConsoleMessages, ACauseIsWordedByItsKind) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CauseInWords(c.reason, c.cause, target), c.words) << c.cause;
+  }
+}
+
+// The window and kavos say a read time-out in the same whole seconds, rounded up.
+TEST(ConsoleMessages, TheReadTimeOutReadsAsTheWindowSaysIt) {
+  for (const auto& [timeout, seconds] :
+       {std::pair{5000ms, "5 s"}, std::pair{4500ms, "5 s"}, std::pair{1ms, "1 s"}}) {
+    const std::string console =
+        CauseInWords(Reason::kSilent, kReadTimedOut, {"127.0.0.1", 8080, timeout});
+    Outcome silent;
+    silent.Fail(Failure::kConnection, kReadTimedOut);
+    silent.reason = Reason::kSilent;
+    const std::string window =
+        ReasonWords(silent, {.device = "127.0.0.1:8080", .readTimeout = timeout},
+                    [](std::string_view bytes) { return std::string(bytes); });
+    EXPECT_EQ(console, "the device at 127.0.0.1:8080 sent nothing for " + std::string(seconds));
+    EXPECT_EQ(window, "zařízení nic neposlalo " + std::string(seconds) + ", 127.0.0.1:8080");
   }
 }
 

@@ -209,23 +209,18 @@ TEST_F(ConsoleTest, GetNewStoresAndRegistersTheNewFilesAndASecondRunDoesNothing)
 // its cause, and the files after it still come; the exit code says not everything came. The
 // next run asks for neither stored file, and for the refused one again.
 TEST_F(ConsoleTest, GetNewSetsAsideWhatCannotBeStoredAndFetchesTheRest) {
-  const std::string longName = std::string(296, 'n') + ".txt";
-  const std::vector<std::string> entries = {MakeListEntry("a.txt", 1), MakeListEntry(longName, 1),
-                                            MakeListEntry("big.bin", 1'200'000),
-                                            MakeListEntry("r.txt", 1), MakeListEntry("e.txt", 1)};
-  auto listing = [&](ScriptedDevice& device) {
-    device.Accept().Expect("NS_ALL");
-    for (const std::string& entry : entries) device.Send(Response(9997, entry)).Expect("NS_NEXT");
-    device.Send(Response(9998)).Accept();  // the download's own connection
+  auto listing = [](ScriptedDevice& device) {
+    ScriptListingOf(device, ListWithUnstorableFiles());
+    device.Accept();  // the download's own connection
   };
   auto refusal = [](ScriptedDevice& device) {
     device.Expect("SS_NS").Send(Response(9999, DeviceText("Zaneprázdněn")));
   };
   ScriptedDevice first;
   listing(first);
-  ScriptFile(first, "a.txt", {{Response(1, "a"), "SS1"}, {Response(9998), ""}});
+  ScriptOneByteFile(first, "a.txt");
   refusal(first);
-  ScriptFile(first, "e.txt", {{Response(1, "e"), "SS1"}, {Response(9998), ""}});
+  ScriptOneByteFile(first, "e.txt");
   first.Start();
   WriteSettings(first.Port());
 
@@ -233,7 +228,7 @@ TEST_F(ConsoleTest, GetNewSetsAsideWhatCannotBeStoredAndFetchesTheRest) {
 
   EXPECT_EQ(run.exitCode, kExitFailed);
   for (const std::string& line :
-       {"kavos: set aside " + longName + ": the name cannot name a file on this disk\n",
+       {"kavos: set aside " + kTooLongName + ": the name cannot name a file on this disk\n",
         std::string("kavos: set aside big.bin: the file is larger than the 1000000 bytes the "
                     "client takes\n"),
         std::string("kavos: set aside r.txt: the device refused it: Zaneprázdněn\n"),

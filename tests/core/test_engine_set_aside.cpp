@@ -2,15 +2,11 @@
 // cannot hold, a size beyond the client's buffer, the device's refusal) and goes on with the
 // next; what is known before asking is never asked for. A run started by a person still ends at
 // the first failure.
-#include "link/ListEntry.h"
 #include "support/DeviceScripts.h"
 #include "support/EngineFixture.h"
 
 namespace kavos::test {
 namespace {
-
-const std::string kLongName = std::string(296, 'n') + ".txt";  // 300 bytes: no disk holds it
-constexpr std::uint64_t kTooLargeSize = 1'200'000;
 
 class EngineSetAside : public EngineTest {
  protected:
@@ -20,16 +16,11 @@ class EngineSetAside : public EngineTest {
     state.Downloaded.Load();
   }
   bool Stored(const std::string& name) const { return std::filesystem::exists(dir / "dl" / name); }
-  // The list of a device with a good file, a name too long, a file too large, a file the
-  // device refuses, and another good file; all marked.
+  // ListWithUnstorableFiles, all marked.
   void FillFaultyList() {
-    Fill({MakeListEntry("a.txt", 1), MakeListEntry(kLongName, 1),
-          MakeListEntry("big.bin", kTooLargeSize), MakeListEntry("r.txt", 1),
-          MakeListEntry("e.txt", 1)},
-         {0, 1, 2, 3, 4});
-  }
-  static void ScriptGoodFile(ScriptedDevice& device, const std::string& name) {
-    ScriptFile(device, name, {{Response(1, name), "SS1"}, {Response(9998), ""}});
+    list.Clear();
+    for (const std::string& entry : ListWithUnstorableFiles()) list.Append(entry);
+    list.MarkEach([](const std::string&) { return true; });
   }
   std::vector<FileEnd> Ends() const {
     std::vector<FileEnd> ends;
@@ -58,9 +49,9 @@ TEST_F(EngineSetAside, NoFileHoldsUpTheOthers) {
     host.fileResults.clear();
     ScriptedDevice device;
     device.Accept();
-    ScriptGoodFile(device, "a.txt");
+    ScriptOneByteFile(device, "a.txt");
     c.refuse(device);
-    ScriptGoodFile(device, "e.txt");
+    ScriptOneByteFile(device, "e.txt");
     PointAt(device);
     FillFaultyList();
 
@@ -68,7 +59,7 @@ TEST_F(EngineSetAside, NoFileHoldsUpTheOthers) {
 
     // Neither the long name nor the large file was asked for.
     const std::string wire = device.Received();
-    EXPECT_EQ(wire.find(kLongName), std::string::npos);
+    EXPECT_EQ(wire.find(kTooLongName), std::string::npos);
     EXPECT_EQ(wire.find("big.bin"), std::string::npos);
     EXPECT_NE(wire.find("e.txt"), std::string::npos);
     EXPECT_EQ(device.Connections(), 1);
@@ -79,13 +70,13 @@ TEST_F(EngineSetAside, NoFileHoldsUpTheOthers) {
               (std::vector<FileEnd>{FileEnd::kStored, FileEnd::kSetAside, FileEnd::kSetAside,
                                     FileEnd::kSetAside, FileEnd::kStored}));
     ASSERT_EQ(outcome.setAside.size(), 3u);
-    EXPECT_EQ(outcome.setAside[0].name, kLongName);
+    EXPECT_EQ(outcome.setAside[0].name, kTooLongName);
     EXPECT_EQ(outcome.setAside[0].reason, Reason::kUnstorableName);
     EXPECT_EQ(outcome.setAside[1].reason, Reason::kTooLarge);
     EXPECT_EQ(outcome.setAside[2].reason, Reason::kDeviceText);
     EXPECT_EQ(outcome.setAside[2].cause, "Zaneprázdněn");
     // The line ends on the first file set aside, never on "all downloaded".
-    EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDownloadFailed, kLongName}));
+    EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDownloadFailed, kTooLongName}));
   }
 }
 
@@ -101,7 +92,7 @@ TEST_F(EngineSetAside, FileThatProvesTooLargeIsNotAskedForAgain) {
   device.Accept();
   ScriptFile(device, "big.bin", transfer);
   device.Accept();
-  ScriptGoodFile(device, "e.txt");
+  ScriptOneByteFile(device, "e.txt");
   device.Accept();  // the second run
   PointAt(device);
   Fill({"big.bin", "e.txt"}, {0, 1});
@@ -127,8 +118,8 @@ TEST_F(EngineSetAside, FileThatProvesTooLargeIsNotAskedForAgain) {
 TEST_F(EngineSetAside, RunStartedByAPersonEndsAtTheFirstFailure) {
   ScriptedDevice device;
   device.Accept();
-  ScriptGoodFile(device, "a.txt");
-  ScriptFile(device, kLongName, {{Response(1, "n"), "SS1"}, {Response(9998), ""}});
+  ScriptOneByteFile(device, "a.txt");
+  ScriptFile(device, kTooLongName, {{Response(1, "n"), "SS1"}, {Response(9998), ""}});
   PointAt(device);
   FillFaultyList();
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/ListEntry.h"
 #include "support/ScriptedDevice.h"
 
 namespace kavos::test {
@@ -41,6 +42,25 @@ inline void ScriptLongListing(ScriptedDevice& device, std::size_t entrySize, std
   if (ends) device.Send(Response(9998));
 }
 
+// A device that lists `entries` and ends the list.
+inline void ScriptListingOf(ScriptedDevice& device, const std::vector<std::string>& entries) {
+  device.Accept().Expect("NS_ALL");
+  for (const std::string& entry : entries) device.Send(Response(9997, entry)).Expect("NS_NEXT");
+  device.Send(Response(9998));
+}
+
+// A name of 300 bytes, which no disk holds.
+inline const std::string kTooLongName = std::string(296, 'n') + ".txt";
+
+// A list of files that an unattended download must get past: a good file, a name no disk
+// holds, a file larger than the client takes, one the device is scripted to refuse (r.txt),
+// and another good file.
+inline std::vector<std::string> ListWithUnstorableFiles() {
+  return {MakeListEntry("a.txt", 1), MakeListEntry(kTooLongName, 1),
+          MakeListEntry("big.bin", 1'200'000), MakeListEntry("r.txt", 1),
+          MakeListEntry("e.txt", 1)};
+}
+
 // A device that deletes `name` when asked.
 inline void ScriptDeletion(ScriptedDevice& device, const std::string& name) {
   device.Expect("DL_NS").Send(Response(9997)).Expect(name).Send(Response(9998));
@@ -56,6 +76,11 @@ inline void ScriptFile(
     device.Send(response);
     if (!answer.empty()) device.Expect(answer);
   }
+}
+
+// The device's side of a granted download of a one-byte file: `name`'s first letter.
+inline void ScriptOneByteFile(ScriptedDevice& device, const std::string& name) {
+  ScriptFile(device, name, {{Response(1, name.substr(0, 1)), "SS1"}, {Response(9998), ""}});
 }
 
 }  // namespace kavos::test

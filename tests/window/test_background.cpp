@@ -279,28 +279,20 @@ TEST_F(BackgroundTest, FailedRunsAreToldOnceAndButtonRunsNever) {
 // device's refusal), fetches the rest and names each set-aside file with its cause; the next run
 // asks for none of the stored ones. A download by the button still ends at the first failure.
 TEST_F(BackgroundTest, AutomaticRunsSetAsideWhatCannotBeStoredAndNameIt) {
-  const std::string longName = std::string(296, 'n') + ".txt";
-  const std::vector<std::string> entries = {MakeListEntry("a.txt", 1), MakeListEntry(longName, 1),
-                                            MakeListEntry("big.bin", 1'200'000),
-                                            MakeListEntry("r.txt", 1), MakeListEntry("e.txt", 1)};
-  auto listing = [&](ScriptedDevice& device) {
-    device.Accept().Expect("NS_ALL");
-    for (const std::string& entry : entries) device.Send(Response(9997, entry)).Expect("NS_NEXT");
-    device.Send(Response(9998)).Accept();
-  };
-  auto good = [](ScriptedDevice& device, const std::string& name) {
-    ScriptFile(device, name, {{Response(1, name), "SS1"}, {Response(9998), ""}});
+  auto listing = [](ScriptedDevice& device) {
+    ScriptListingOf(device, ListWithUnstorableFiles());
+    device.Accept();
   };
   ScriptedDevice device;
   listing(device);  // the first run
-  good(device, "a.txt");
+  ScriptOneByteFile(device, "a.txt");
   device.Expect("SS_NS").Send(Response(9999, "Zaneprazdnen"));
-  good(device, "e.txt");
+  ScriptOneByteFile(device, "e.txt");
   listing(device);  // the second run
   device.Expect("SS_NS").Send(Response(9999, "Zaneprazdnen"));
   device.Accept();  // the button's download: it stops at the long name
-  good(device, "a.txt");
-  ScriptFile(device, longName, {{Response(1, "n"), "SS1"}, {Response(9998), ""}});
+  ScriptOneByteFile(device, "a.txt");
+  ScriptFile(device, kTooLongName, {{Response(1, "n"), "SS1"}, {Response(9998), ""}});
   device.Start();
   std::filesystem::create_directory(dir / "dl");
   TForm1& window =
@@ -314,7 +306,7 @@ TEST_F(BackgroundTest, AutomaticRunsSetAsideWhatCannotBeStoredAndNameIt) {
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].title, "Automatické stahování selhalo");
   for (const QString& said :
-       {QString::fromStdString(longName) + " – název souboru nelze na tomto disku použít",
+       {QString::fromStdString(kTooLongName) + " – název souboru nelze na tomto disku použít",
         QStringLiteral("big.bin – soubor big.bin je větší než 1000000 B"),
         QStringLiteral("r.txt – zařízení odmítlo: Zaneprazdnen")}) {
     EXPECT_TRUE(notices[0].body.contains(said)) << notices[0].body.toStdString();
@@ -323,7 +315,8 @@ TEST_F(BackgroundTest, AutomaticRunsSetAsideWhatCannotBeStoredAndNameIt) {
   const QString tip = background->TrayForTests().Icon().toolTip();
   EXPECT_TRUE(tip.contains("r.txt – zařízení odmítlo")) << tip.toStdString();
   // The line ends on the first file set aside, never on "all downloaded".
-  EXPECT_EQ(window.StatusText(), "Chyba při stahování souboru " + QString::fromStdString(longName));
+  EXPECT_EQ(window.StatusText(),
+            "Chyba při stahování souboru " + QString::fromStdString(kTooLongName));
 
   ChooseMarking(Marking::kAll);
   ClickDownload();
@@ -332,7 +325,7 @@ TEST_F(BackgroundTest, AutomaticRunsSetAsideWhatCannotBeStoredAndNameIt) {
   EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"a.txt", "e.txt"}));
   const std::string wire = device.Received();
   EXPECT_EQ(wire.find("big.bin"), std::string::npos);
-  EXPECT_EQ(wire.find(longName), wire.rfind(longName));  // asked by the button alone
+  EXPECT_EQ(wire.find(kTooLongName), wire.rfind(kTooLongName));  // asked by the button alone
 }
 
 // On a real X server with a notification area (scripts/tray_x11.sh starts one and sets

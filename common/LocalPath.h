@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/Errors.h"
+
 namespace kavos {
 
 // The folder that `folderText` names; empty for an empty text. Throws
@@ -34,6 +36,10 @@ std::filesystem::path LocalFileName(std::string_view deviceName);
 // nor a dot or a space at its end, which Windows drops. A folder's own file system may still
 // refuse a name this allows; storing then fails as for any other name.
 bool CanNameLocalFile(const std::filesystem::path& name);
+
+// Whether `error` says the system refused a file's name (kInvalidFileName; on Windows also its
+// own codes for an invalid name, a bad path and a name too long).
+bool RefusesTheName(const InOutError& error);
 
 // Where the file `deviceName` goes in the folder `folderText`: the folder, a separator unless
 // the folder text ends with one, and the name; the name alone for an empty folder text (the

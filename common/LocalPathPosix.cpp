@@ -19,6 +19,8 @@ std::filesystem::path LocalFileName(std::string_view deviceName) {
   return *std::move(name);
 }
 
+bool RefusesTheName(const InOutError& error) { return error.code() == kInvalidFileName; }
+
 bool CanNameLocalFile(const std::filesystem::path& name) {
   return !name.empty() && name.native().size() <= NAME_MAX;
 }

@@ -6,6 +6,7 @@
 
 #include "common/CodePageWindows.h"
 #include "common/Errors.h"
+#include "common/SystemApiWindows.h"
 
 namespace kavos {
 namespace {
@@ -52,6 +53,16 @@ std::string LocalText(const std::filesystem::path& path) {
 }
 
 std::filesystem::path LocalFileName(std::string_view deviceName) { return AnsiPath(deviceName); }
+
+bool RefusesTheName(const InOutError& error) {
+  switch (error.code()) {
+    case kInvalidFileName:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE: return true;
+    default: return false;
+  }
+}
 
 bool CanNameLocalFile(const std::filesystem::path& name) {
   const std::wstring& text = name.native();

@@ -1,6 +1,7 @@
 // Downloading the files of the marked entries, packet by packet.
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
+#include "common/LocalPath.h"
 #include "link/EntryFileName.h"
 #include "link/Protocol.h"
 #include "operations/Engine.h"
@@ -125,7 +126,7 @@ bool Engine::StoreOrSetAside(FileFaults faults, Outcome& outcome) {
   try {
     StoreFile(outcome);
   } catch (const InOutError& error) {
-    if (error.code() != kInvalidFileName) throw;
+    if (!RefusesTheName(error)) throw;
     return SetAside(outcome, {.end = FileEnd::kSetAside,
                               .name = state_.CurrentName,
                               .cause = error.what(),

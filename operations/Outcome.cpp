@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/Errors.h"
+#include "common/LocalPath.h"
 #include "link/ResponseReader.h"
 #include "operations/EntryList.h"
 #include "records/DownloadedRegister.h"
@@ -43,7 +44,7 @@ Reason ReasonOf(const std::exception& error) {
   if (const auto* file = dynamic_cast<const InOutError*>(&error)) {
     if (file->code() == kDiskFull) return Reason::kDiskFull;
     if (file->code() == kFileAccessDenied) return Reason::kAccessDenied;
-    if (file->code() == kInvalidFileName) return Reason::kUnstorableName;
+    if (RefusesTheName(*file)) return Reason::kUnstorableName;
   }
   if (dynamic_cast<const ListIndexOutOfBounds*>(&error) != nullptr) return Reason::kListChanged;
   return Reason::kUnknown;

@@ -26,6 +26,10 @@
 
 namespace kavos {
 
+class ExchangeInStep;
+class PacketAssembler;
+enum class PacketVerdict;
+
 // How long an operation's connect may take, unless its host sets its own.
 inline constexpr std::chrono::milliseconds kConnectTimeout{3000};
 
@@ -67,6 +71,11 @@ class Engine {
   void StoreFile(Outcome& outcome);
   bool DownloadEntry(const std::string& entry, Outcome& outcome);
   bool ReceiveFile(Outcome& outcome);
+  // Reads the file's data responses until one calls for an action, in step with the commands
+  // written (ExchangeInStep.h), and returns its verdict; `received` tells whether that verdict
+  // is on a whole response, whose code and payload the state then holds.
+  PacketVerdict NextPacketVerdict(PacketAssembler& file, ExchangeInStep& exchange, Outcome& outcome,
+                                  bool& received);
   bool FailDownload(Outcome& outcome, Failure kind, std::string cause);
   // Whether the folder downloads go to now is there.
   bool DownloadFolderExists() const;

@@ -47,11 +47,8 @@ class ExchangeInStep {
   // the device has acknowledged the last command (Connection::LastWriteAcknowledged).
   TimeOut TimedOut(bool lastWriteAcknowledged);
 
-  // Commands written whose answers have not come.
-  int Unanswered() const { return unanswered_; }
-
  private:
-  int unanswered_ = 1;
+  int unanswered_ = 1;               // commands written whose answers have not come
   bool answeredSinceWrite_ = false;  // a response came after the last command was written
 };
 

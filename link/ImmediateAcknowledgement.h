@@ -2,8 +2,8 @@
 // response's header and its payload apart, with Nagle's algorithm on, sends the payload only
 // once the header is acknowledged; a client that delays that acknowledgement (about 40 ms on
 // Linux, up to 200 ms on Windows) loses as much on every response of the stop-and-wait
-// exchange. This concerns the acknowledgements alone: the no-delay option, which concerns the
-// client's own writes, stays unset. Each platform's way is in a file of its own.
+// exchange. This concerns the acknowledgements alone (the client's own writes leave at once by the
+// no-delay option, TcpClient.h). Each platform's way is in a file of its own.
 #pragma once
 
 #include "asio/ip/tcp.hpp"

@@ -11,6 +11,7 @@
 #include "common/Errors.h"
 #include "common/SystemText.h"
 #include "link/ImmediateAcknowledgement.h"
+#include "link/UnacknowledgedBytes.h"
 
 namespace kavos {
 namespace {
@@ -114,6 +115,11 @@ void TcpClient::Connect(std::chrono::milliseconds timeout) {
     Disconnect();
     throw TcpError(SystemText(result), FailureOf(result));
   }
+  // Each command in a segment of its own, sent as it is written. Where the system refuses, Nagle's
+  // algorithm holds back only a write that follows one not yet acknowledged, which a download
+  // does not make where the system tells (LastWriteAcknowledged).
+  asio::error_code ignored;
+  socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
   // A refusal leaves the connection as it was.
   acknowledgingAtOnce_ = acknowledgement_ == Acknowledgement::kAtOnce && AcknowledgeAtOnce(socket_);
   announcedOpen_ = true;
@@ -137,6 +143,12 @@ void TcpClient::Write(std::string_view bytes) {
   asio::error_code error;
   asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
   if (error) throw TcpError(SystemText(error), FailureOf(error));
+}
+
+bool TcpClient::LastWriteAcknowledged() {
+  if (!Connected()) return true;
+  const std::optional<std::size_t> outstanding = UnacknowledgedBytes(socket_);
+  return !outstanding || *outstanding == 0;
 }
 
 void TcpClient::ReserveStore(std::size_t room) {

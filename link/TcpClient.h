@@ -4,8 +4,9 @@
 // time-out of its own; each wait for incoming bytes lasts at most ReadTimeout, and a wait that
 // brings data starts a fresh one. Bytes received but not yet read are kept in a store that survives
 // a failed read and is emptied by every connect. Every segment that arrives is acknowledged at once
-// (ImmediateAcknowledgement.h); the no-delay option stays unset, so the client's writes keep the
-// system's defaults.
+// (ImmediateAcknowledgement.h), and every write leaves at once in a segment of its own (the
+// no-delay option), never held back behind an earlier one that is not yet acknowledged: the
+// protocol has no delimiter, so two commands in one segment would reach the device as one word.
 #pragma once
 
 #include <chrono>
@@ -85,6 +86,9 @@ class TcpClient : public Connection {
   // Hands every byte to the socket before returning. Throws when no
   // connection is open or the socket fails.
   void Write(std::string_view bytes) override;
+
+  // Asks the system (UnacknowledgedBytes.h).
+  bool LastWriteAcknowledged() override;
 
   void ReadExact(char* dest, std::size_t n) override;
 

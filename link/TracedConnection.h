@@ -26,6 +26,7 @@ class TracedConnection : public Connection {
   void Connect(std::chrono::milliseconds timeout) override;
   void Disconnect() override;
   void Write(std::string_view bytes) override;
+  bool LastWriteAcknowledged() override { return client_.LastWriteAcknowledged(); }
   void ReadExact(char* dest, std::size_t n) override;
   void PartRead(ResponsePart part) override;
 

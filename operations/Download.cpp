@@ -5,6 +5,7 @@
 #include "link/EntryFileName.h"
 #include "link/Protocol.h"
 #include "operations/Engine.h"
+#include "operations/ExchangeInStep.h"
 #include "operations/PacketAssembler.h"
 
 namespace kavos {
@@ -80,28 +81,34 @@ bool Engine::DownloadEntry(const std::string& entry, FileFaults faults, Outcome&
 }
 
 // Takes data responses until the file ends, answering each as the packet
-// rules say; false when the run must end.
+// rules say, in step with the commands written; false when the run must end.
 bool Engine::ReceiveFile(FileFaults faults, Outcome& outcome) {
   PacketAssembler file(state_.FileBuffer, state_.FileLength);
+  ExchangeInStep exchange;  // the file's name has been written
   for (;;) {
-    const bool received = ReceiveData(outcome);
+    bool received = false;
+    const PacketVerdict verdict = NextPacketVerdict(file, exchange, outcome, received);
     const std::string_view payload =
         received ? std::string_view(state_.ReceiveBuffer.data(), state_.ResponseLength)
                  : std::string_view();
-    const PacketVerdict verdict =
-        received ? file.Take(state_.ResponseCode, payload) : file.FailedRead();
     switch (verdict) {
       case PacketVerdict::kTaken:
         host_.ShowPacket(state_.ResponseCode);
         connection_.Write(kPacketTaken);
+        exchange.Written();
         break;
-      case PacketVerdict::kAskAgain: connection_.Write(kPacketFailed); break;
+      case PacketVerdict::kAskAgain:
+        connection_.Write(kPacketFailed);
+        exchange.Written();
+        break;
       case PacketVerdict::kFileEnd: return StoreOrSetAside(faults, outcome);
       case PacketVerdict::kFailed:
         if (!received) return FailDownload(outcome, Failure::kConnection, outcome.cause);
         const bool setAside = faults == FileFaults::kSetAside;
         if (state_.ResponseCode == kCodeError) {
-          if (setAside) return SetAsideRefused(outcome, std::string(payload));
+          if (setAside) {
+            return SetAsideRefusedInTransfer(outcome, std::string(payload), exchange.AnswersOwed());
+          }
           return FailDownload(outcome, Failure::kRefused, std::string(payload));
         }
         if (file.TooLarge()) {

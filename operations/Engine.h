@@ -27,6 +27,10 @@
 
 namespace kavos {
 
+class ExchangeInStep;
+class PacketAssembler;
+enum class PacketVerdict;
+
 // How long an operation's connect may take, unless its host sets its own.
 inline constexpr std::chrono::milliseconds kConnectTimeout{3000};
 
@@ -83,8 +87,15 @@ class Engine {
   std::optional<FileResult> FaultBeforeAsking(const std::string& entry) const;
   bool SetAside(Outcome& outcome, FileResult result);
   bool SetAsideRefused(Outcome& outcome, std::string deviceText);
+  bool SetAsideRefusedInTransfer(Outcome& outcome, std::string deviceText, bool answersOwed);
   bool SetAsideTooLarge(Outcome& outcome);
+  void ReopenBeforeNextFile(Outcome& outcome);
   void ShowRunEnd(const Outcome& outcome);
+  // Reads the file's data responses until one calls for an action, in step with the commands
+  // written (ExchangeInStep.h), and returns its verdict; `received` tells whether that verdict
+  // is on a whole response, whose code and payload the state then holds.
+  PacketVerdict NextPacketVerdict(PacketAssembler& file, ExchangeInStep& exchange, Outcome& outcome,
+                                  bool& received);
   bool FailDownload(Outcome& outcome, Failure kind, std::string cause);
   // Whether the folder downloads go to now is there.
   bool DownloadFolderExists() const;

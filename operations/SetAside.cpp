@@ -71,16 +71,29 @@ bool Engine::SetAsideRefused(Outcome& outcome, std::string deviceText) {
                             .reason = Reason::kDeviceText});
 }
 
-// The device is still sending the file, and the protocol has no word to stop it: the
-// connection is closed, and the run opens it anew before the next file (Download.cpp).
+// A refusal that came while answers to earlier commands were still owed (after an asking
+// again): those answers would be read as the answers to the next file's requests, so the
+// connection is opened anew for it.
+bool Engine::SetAsideRefusedInTransfer(Outcome& outcome, std::string deviceText, bool answersOwed) {
+  if (answersOwed) ReopenBeforeNextFile(outcome);
+  return SetAsideRefused(outcome, std::move(deviceText));
+}
+
+// The device is still sending the file, and the protocol has no word to stop it.
 bool Engine::SetAsideTooLarge(Outcome& outcome) {
   state_.tooLargeFiles.insert(state_.CurrentName);
-  connection_.Disconnect();
-  outcome.step = Step::kConnect;
+  ReopenBeforeNextFile(outcome);
   return SetAside(outcome, {.end = FileEnd::kSetAside,
                             .name = state_.CurrentName,
                             .cause = TooLargeCause(),
                             .reason = Reason::kTooLarge});
+}
+
+// The connection is closed in the middle of an exchange; the run opens it anew before the
+// next file (Download.cpp), so nothing of this file's exchange reaches the next one.
+void Engine::ReopenBeforeNextFile(Outcome& outcome) {
+  connection_.Disconnect();
+  outcome.step = Step::kConnect;
 }
 
 // A run that went through every marked entry: all downloaded, or, when files were set aside,

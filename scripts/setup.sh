@@ -8,6 +8,7 @@
 #   packaging  the .deb and its checks
 #   windows    Qt for Windows built from Debian's source, the Windows programs, Wine, NSIS, wixl
 #   format     the formatter the sources are checked against
+#   dropout    scripts/dropout.sh: network namespaces joined by a link that can drop every frame
 set -euo pipefail
 
 program=(
@@ -45,6 +46,10 @@ windows=(
   wixl msitools  # the MSI package, built with wixl, and its tables read back
 )
 format=(clang-format-14)  # one version: another formats some lines differently
+dropout=(
+  iproute2  # the namespaces and their interfaces
+  vde2      # vde_switch with a tap in each namespace, wirefilter between them
+)
 
 wanted=()
 for purpose in "${@:-program}"; do
@@ -54,7 +59,8 @@ for purpose in "${@:-program}"; do
     packaging) wanted+=("${packaging[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
     format) wanted+=("${format[@]}") ;;
-    *) echo "setup.sh: unknown purpose '$purpose' (program, tests, packaging, windows, format)" >&2
+    dropout) wanted+=("${dropout[@]}") ;;
+    *) echo "setup.sh: unknown purpose '$purpose' (program, tests, packaging, windows, format, dropout)" >&2
        exit 2 ;;
   esac
 done

@@ -2,6 +2,7 @@
 // device's answers, the timer, and storing each file, asserted on the wire bytes, the files,
 // the register and what the host was told.
 #include <algorithm>
+#include <deque>
 
 #include "support/DeviceScripts.h"
 #include "support/EngineFixture.h"
@@ -147,6 +148,147 @@ TEST_F(EngineDownload, SilentPacketIsAskedForAgain) {
 
   EXPECT_EQ(device.Received(), "SS_NSa.txtSS0SS1");
   EXPECT_EQ(File("a.txt"), "late");
+}
+
+// The engine's connection to a scripted device, except that it tells after each read time-out
+// whether the device has acknowledged the last command as a row of a table says, in turn (then
+// acknowledged, as on loopback): a device behind a link that drops every frame for a while,
+// whose late response the scripted device sends after the time-out.
+class AcknowledgedInTurn : public Connection {
+ public:
+  AcknowledgedInTurn(TcpClient& client, std::deque<bool> answers)
+      : client_(client), answers_(std::move(answers)) {}
+
+  void Connect(std::chrono::milliseconds timeout) override { client_.Connect(timeout); }
+  void Disconnect() override { client_.Disconnect(); }
+  void Write(std::string_view bytes) override { client_.Write(bytes); }
+  void ReadExact(char* dest, std::size_t n) override { client_.ReadExact(dest, n); }
+  bool LastWriteAcknowledged() override {
+    if (answers_.empty()) return true;
+    const bool answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+
+ private:
+  TcpClient& client_;
+  std::deque<bool> answers_;
+};
+
+// A dropout after packet 1 of f.txt and its "SS1": the response to it comes late, or never.
+// Whatever the timing, no command goes out while the last one is on its way, a response is read
+// for every command, and the next file is asked for in step; a dropout that outlasts the file's
+// four reads ends the run as the device's silence, never as a refusal or a skip.
+TEST_F(EngineDownload, DropoutKeepsTheExchangeInStep) {
+  struct Case {
+    const char* timing;
+    std::deque<bool> acknowledged;                    // at each read time-out, in turn
+    std::function<void(ScriptedDevice&)> afterFirst;  // the device after packet 1's "SS1"
+    std::string wire;                                 // all the client wrote
+    std::string file;                                 // f.txt; empty: the run failed in it
+  };
+  const auto late = [](ScriptedDevice& d, int timeOuts) {
+    for (int i = 0; i < timeOuts; ++i) d.SilentUntilTimeOut();
+  };
+  const Case cases[] = {
+      {"late, before any SS0: the SS1 was still on its way",
+       {false},
+       [&](ScriptedDevice& d) {
+         late(d, 1);
+         d.Send(Response(2, "b")).Expect("SS1").Send(Response(9998));
+       },
+       "SS_NSf.txtSS1SS1SS_NSg.txtSS1",
+       "ab"},
+      {"late, after an SS0 that waited for the SS1's acknowledgement",
+       {false, true},
+       [&](ScriptedDevice& d) {
+         late(d, 2);
+         d.Expect("SS0").Send(Response(2, "b")).Send(Response(2, "B"));
+         d.Expect("SS1").Send(Response(9998));
+       },
+       "SS_NSf.txtSS1SS0SS1SS_NSg.txtSS1",
+       "aB"},
+      {"the file's end late, after an SS0",
+       {true},
+       [&](ScriptedDevice& d) {
+         late(d, 1);
+         d.Expect("SS0").Send(Response(9998)).Send(Response(9998));
+       },
+       "SS_NSf.txtSS1SS0SS_NSg.txtSS1",
+       "a"},
+      {"never: the device dropped the SS1 and answers the SS0 alone",
+       {true},
+       [&](ScriptedDevice& d) {
+         late(d, 1);
+         d.Expect("SS0").Send(Response(2, "b"));
+         late(d, 1);  // the client waits for an answer to the SS1 that does not come
+         d.Expect("SS1").Send(Response(9998));
+       },
+       "SS_NSf.txtSS1SS0SS1SS_NSg.txtSS1",
+       "ab"},
+      {"never: the dropout outlasts the file's four reads",
+       {false, false, false, false},
+       [](ScriptedDevice&) {},  // silent to the end
+       "SS_NSf.txtSS1",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timing);
+    NextRow();
+    host.fileResults.clear();
+    ScriptedDevice device;
+    device.Accept();
+    ScriptFile(device, "f.txt", {{Response(1, "a"), "SS1"}});
+    c.afterFirst(device);
+    if (!c.file.empty())
+      ScriptFile(device, "g.txt", {{Response(1, "g"), "SS1"}, {Response(9998), ""}});
+    PointAt(device);
+    Fill({"f.txt", "g.txt"}, {0, 1});
+    AcknowledgedInTurn connection(client, c.acknowledged);
+    Engine overDropouts(connection, state, list, host, host);
+
+    const Outcome outcome = overDropouts.DownloadMarked();
+
+    EXPECT_EQ(device.Received(), c.wire);
+    if (c.file.empty()) {
+      EXPECT_EQ(outcome.failure, Failure::kConnection);
+      EXPECT_EQ(outcome.reason, Reason::kSilent);
+      EXPECT_EQ(Ended(host.fileResults), (std::vector<EndedFile>{{FileEnd::kFailed, "f.txt"}}));
+      EXPECT_TRUE(FolderContent().empty());
+    } else {
+      EXPECT_TRUE(outcome.ok());
+      EXPECT_EQ(outcome.filesSkipped, 0u);
+      EXPECT_EQ(File("f.txt"), c.file);
+      EXPECT_EQ(File("g.txt"), "g");
+    }
+  }
+}
+
+// An unattended run sets aside a file the device refuses while the answer to an asking again is
+// still owed: that answer would be read as the next file's, so the next file gets a connection
+// of its own.
+TEST_F(EngineDownload, RefusalSetAsideWithAnAnswerOwedOpensANewConnection) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "f.txt", {{Response(1, "a"), "SS1"}});
+  device.SilentUntilTimeOut();
+  device.Expect("SS0").Send(Response(9999, "Ne"));  // the late answer to the SS1
+  device.Accept();
+  ScriptFile(device, "g.txt", {{Response(1, "g"), "SS1"}, {Response(9998), ""}});
+  PointAt(device);
+  Fill({"f.txt", "g.txt"}, {0, 1});
+  AcknowledgedInTurn connection(client, {true});
+  Engine overDropouts(connection, state, list, host, host);
+
+  const Outcome outcome = overDropouts.DownloadMarked(FileFaults::kSetAside);
+
+  EXPECT_EQ(device.Received(), "SS_NSf.txtSS1SS0SS_NSg.txtSS1");
+  EXPECT_EQ(device.Connections(), 2);
+  EXPECT_TRUE(outcome.ok());
+  ASSERT_EQ(outcome.setAside.size(), 1u);
+  EXPECT_EQ(outcome.setAside[0].name, "f.txt");
+  EXPECT_EQ(File("g.txt"), "g");
+  EXPECT_FALSE(Stored("f.txt"));
 }
 
 // Answers to "SS_NS": go ahead, skip the entry (end or any other code), or refuse.

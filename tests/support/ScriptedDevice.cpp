@@ -7,6 +7,7 @@
 #include "asio/ip/address_v4.hpp"
 #include "asio/ip/tcp.hpp"
 #include "asio/write.hpp"
+#include "link/ImmediateAcknowledgement.h"
 
 namespace kavos::test {
 namespace {
@@ -104,11 +105,16 @@ bool ScriptedDevice::AcceptNext() {
   asio::error_code ignored;
   sockets_->connection.close(ignored);
   sockets_->connection = std::move(incoming);
+  if (accepted) AcknowledgeAtOnce(sockets_->connection);
   return accepted;
 }
 
+// The client's bytes are acknowledged as they come, as a device's system does within a fraction
+// of any time-out: a client whose wait the devices' time ends at once then finds what it wrote
+// acknowledged, as it would by then (Connection::LastWriteAcknowledged).
 std::size_t ScriptedDevice::ReceiveSome(char* buffer, std::size_t size) {
   if (!sockets_->connection.is_open()) return 0;
+  RearmAcknowledgeAtOnce(sockets_->connection);
   asio::error_code result;
   std::size_t received = 0;
   bool done = false;

@@ -616,6 +616,11 @@ TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
       {"-q", "-v", "list"},
       {"help", "fetch"},
       {"help", "get", "list"},
+      {"history", "A.TXT"},
+      {"history", "--since", "yesterday"},
+      {"get", "--new", "--since", "2024-05-01"},
+      {"forget"},
+      {"forget", "--json", "A.TXT"},
   };
   for (const auto& arguments : refused) {
     const auto parsed = console::ParseCommandLine(arguments);
@@ -628,7 +633,8 @@ TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
   EXPECT_NE(std::get<console::EarlyExit>(misplaced).text.find("Try 'kavos list --help'."),
             std::string::npos);
   // "help COMMAND" is "COMMAND --help"; "help" alone the general help.
-  for (const std::string command : {"list", "get", "delete", "test", "watch", "check"}) {
+  for (const std::string command :
+       {"list", "get", "delete", "test", "watch", "check", "history", "forget"}) {
     const auto asked = console::ParseCommandLine({"help", command});
     const auto flagged = console::ParseCommandLine({command, "--help"});
     EXPECT_EQ(std::get<console::EarlyExit>(asked).text, std::get<console::EarlyExit>(flagged).text);

@@ -145,8 +145,11 @@ std::uintmax_t WholeLinesSize(const std::filesystem::path& file) {
   return whole;
 }
 
-// Appends `bytes` to the `size` bytes of `file`; a write that fails is cut off again.
+// Appends `bytes` to the `size` bytes of `file`; a write that fails is cut off again, and a
+// file it made is removed.
 void AppendWhole(const std::filesystem::path& file, std::uintmax_t size, std::string_view bytes) {
+  std::error_code ignored;
+  const bool existed = std::filesystem::exists(file, ignored);
   errno = 0;
   std::FILE* stream = OpenFile(file, "ab");
   if (stream == nullptr) throw LastError();
@@ -156,8 +159,11 @@ void AppendWhole(const std::filesystem::path& file, std::uintmax_t size, std::st
   const InOutError failure = LastError();
   const bool closed = std::fclose(stream) == 0;
   if (written && closed) return;
-  std::error_code ignored;
-  std::filesystem::resize_file(file, size, ignored);
+  if (existed) {
+    std::filesystem::resize_file(file, size, ignored);
+  } else {
+    std::filesystem::remove(file, ignored);
+  }
   throw failure;
 }
 

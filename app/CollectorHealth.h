@@ -14,8 +14,8 @@
 namespace kavos {
 
 struct CollectorHealth {
-  std::optional<Seconds> lastNewFile;
-  std::optional<Seconds> failingSince;  // the first failed automatic run of a streak going on
+  std::optional<Seconds> lastNewFile{};
+  std::optional<Seconds> failingSince{};  // the first failed automatic run of a streak going on
 };
 
 // From the history's events, oldest first: the last file stored, and the first failure after the

@@ -32,12 +32,20 @@ std::string CauseOf(const FileResult& result, const FailurePlace& place) {
   return ReasonWords(outcome, place, ReadableText);
 }
 
+// A folder as a stored file's line names it: without a separator at its end ("/home/eva/dl/"
+// gives "/home/eva/dl"), but a root's own.
+std::string FolderText(const std::string& utf8) {
+  const std::filesystem::path folder(std::u8string(utf8.begin(), utf8.end()));
+  if (folder.has_filename() || !folder.has_relative_path()) return utf8;
+  return Utf8(folder.parent_path());
+}
+
 HistoryLine RunLine(HistoryEvent event, const HistoryPlace& where, Seconds at) {
   return {.time = at,
           .event = event,
           .by = where.by,
           .device = where.place.device,
-          .folder = where.place.folder};
+          .folder = FolderText(where.place.folder)};
 }
 
 }  // namespace

@@ -53,11 +53,10 @@ QString HealthTime(Seconds at) {
 QString HealthLines(const CollectorHealth& health) {
   QString lines;
   if (health.failingSince) {
-    lines +=
-        QStringLiteral("\nAutomatické stahování selhává od ") + HealthTime(*health.failingSince);
+    lines += QStringLiteral("\nStahování selhává od ") + HealthTime(*health.failingSince);
   }
   if (health.lastNewFile) {
-    lines += QStringLiteral("\nPoslední nový soubor přišel ") + HealthTime(*health.lastNewFile);
+    lines += QStringLiteral("\nPoslední nový soubor ") + HealthTime(*health.lastNewFile);
   }
   return lines;
 }

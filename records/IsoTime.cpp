@@ -83,12 +83,12 @@ std::string LocalIsoTime(Seconds at) {
     const std::tm* local = std::localtime(&instant);
     if (local != nullptr) fields = *local;
   }
-  const minutes offset = duration_cast<minutes>(FieldsAsUtc(fields) - at);
-  const long long offsetMinutes = offset.count() < 0 ? -offset.count() : offset.count();
+  const int offset = int(duration_cast<minutes>(FieldsAsUtc(fields) - at).count());
+  const int offsetMinutes = offset < 0 ? -offset : offset;
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02lld:%02lld",
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d",
                 fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
-                fields.tm_min, fields.tm_sec, offset.count() < 0 ? '-' : '+', offsetMinutes / 60,
+                fields.tm_min, fields.tm_sec, offset < 0 ? '-' : '+', offsetMinutes / 60 % 100,
                 offsetMinutes % 60);
   return text;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 
 #include "common/ByteFiles.h"
 #include "common/Errors.h"
@@ -65,6 +67,22 @@ TEST(IsoTime, ReadsDatesTimesAndOffsets) {
   EXPECT_EQ(ParseIsoTime(local.substr(0, 19)), kMay1) << local;
   EXPECT_EQ(local.size(), 25u) << local;
 }
+
+#ifndef _WIN32
+// In a zone of its own: the local time with the offset it had on that day, summer or winter.
+TEST(IsoTime, WritesAndReadsTheLocalTimeWithItsOffset) {
+  const char* const before = std::getenv("TZ");
+  const std::string saved = before ? before : "";
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // Prague's rules, without the zone files
+  tzset();
+  EXPECT_EQ(LocalIsoTime(kMay1), "2024-05-01T14:05:03+02:00");
+  EXPECT_EQ(LocalIsoTime(sys_days(2024y / January / 15) + 8h), "2024-01-15T09:00:00+01:00");
+  EXPECT_EQ(ParseIsoTime("2024-05-01T14:05:03"), kMay1);
+  EXPECT_EQ(ParseIsoTime("2024-01-15"), sys_days(2024y / January / 14) + 23h);
+  before ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
+  tzset();
+}
+#endif
 
 TEST(DownloadHistoryText, QuotesWhatCsvMustAndReadsItBack) {
   HistoryLine failed{.time = kMay1,

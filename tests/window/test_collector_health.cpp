@@ -75,7 +75,7 @@ TEST_F(CollectorHealthTest, FailureStreakIsToldAtItsStartAndAgainEachDayItLasts)
   EXPECT_EQ(LastBody().section('\n', 0, 0), "Selhává od " + At(start) + ".");
   EXPECT_EQ(LastBody().section('\n', 1),
             "Connection Error_1\nspojení odmítnuto, 127.0.0.1:" + QString::number(gone));
-  EXPECT_TRUE(ToolTip().contains("\nAutomatické stahování selhává od " + At(start) + "\n"))
+  EXPECT_TRUE(ToolTip().contains("\nStahování selhává od " + At(start) + "\n"))
       << ToolTip().toStdString();
 
   // The device is back: the recovery is told as always, and the streak is over.
@@ -117,7 +117,7 @@ TEST_F(CollectorHealthTest, QuietHourIsToldOnceUntilANewFileCameAndAnotherHourPa
   EXPECT_EQ(LastBody(), "Žádný nový soubor od " + At(fileCame) + ".\nZařízení 127.0.0.1:" +
                             QString::number(emulator_->Port()) + " odpovídá.");
   EXPECT_EQ(RunAt(fileCame + 30h), QStringList());
-  EXPECT_TRUE(ToolTip().contains("\nPoslední nový soubor přišel " + At(fileCame) + "\n"))
+  EXPECT_TRUE(ToolTip().contains("\nPoslední nový soubor " + At(fileCame) + "\n"))
       << ToolTip().toStdString();
 }
 
@@ -135,8 +135,8 @@ TEST_F(CollectorHealthTest, RestartKeepsSinceWhenItFailsAndWhenTheLastFileCame) 
   now = start + 3h;
   Restart();
   const QString tip = ToolTip();
-  EXPECT_EQ(tip, "Klient KAVOS\nAutomatické stahování selhává od " + At(start + 1h) +
-                     "\nPoslední nový soubor přišel " + At(start) +
+  EXPECT_EQ(tip, "Klient KAVOS\nStahování selhává od " + At(start + 1h) +
+                     "\nPoslední nový soubor " + At(start) +
                      "\nAutomatické stahování zatím neproběhlo.");
   RunAt(start + 4h);
   EXPECT_TRUE(ToolTip().contains("selhává od " + At(start + 1h))) << ToolTip().toStdString();

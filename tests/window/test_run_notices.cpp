@@ -81,11 +81,11 @@ TEST(RunNotices, ToolTipSaysTheHealthBesideTheLastRun) {
       .lastNewFile = SecondsOf(QDateTime(QDate(2026, 12, 1), QTime(7, 0))),
       .failingSince = SecondsOf(QDateTime(QDate(2026, 12, 16), QTime(8, 30)))};
   EXPECT_EQ(TrayToolTip(run, health),
-            "Klient KAVOS\nAutomatické stahování selhává od 16. 12. 2026 8:30"
-            "\nPoslední nový soubor přišel 1. 12. 2026 7:00"
+            "Klient KAVOS\nStahování selhává od 16. 12. 2026 8:30"
+            "\nPoslední nový soubor 1. 12. 2026 7:00"
             "\nPoslední automatické stahování 17. 12. 2026 9:05: chyba: Connection Error_1");
   EXPECT_EQ(TrayToolTip(std::nullopt, {.lastNewFile = health.lastNewFile}),
-            "Klient KAVOS\nPoslední nový soubor přišel 1. 12. 2026 7:00"
+            "Klient KAVOS\nPoslední nový soubor 1. 12. 2026 7:00"
             "\nAutomatické stahování zatím neproběhlo.");
 }
 

@@ -70,13 +70,15 @@ std::optional<Seconds> FromLocalFields(const year_month_day& date, seconds since
   const std::lock_guard lock(LocalTimeMutex());
   const std::time_t instant = std::mktime(&fields);
   if (instant == std::time_t(-1)) return std::nullopt;
-  return time_point_cast<seconds>(system_clock::from_time_t(instant));
+  return Seconds(seconds(instant));
 }
 
 }  // namespace
 
 std::string LocalIsoTime(Seconds at) {
-  const std::time_t instant = system_clock::to_time_t(at);
+  // Counted in seconds throughout: the system clock's own unit (nanoseconds on Linux) spans
+  // only some 292 years each way, and a history edited by hand may name any year.
+  const std::time_t instant = std::time_t(at.time_since_epoch().count());
   std::tm fields{};
   {
     const std::lock_guard lock(LocalTimeMutex());

@@ -66,6 +66,10 @@ TEST(IsoTime, ReadsDatesTimesAndOffsets) {
   EXPECT_EQ(ParseIsoTime(local), kMay1) << local;
   EXPECT_EQ(ParseIsoTime(local.substr(0, 19)), kMay1) << local;
   EXPECT_EQ(local.size(), 25u) << local;
+  // Years beyond the system clock's own span, as a history edited by hand may hold.
+  const Seconds far = sys_days(4477y / May / 1) + 13h;
+  EXPECT_EQ(ParseIsoTime("4477-05-01T15:00:00+02:00"), far);
+  EXPECT_EQ(ParseIsoTime(LocalIsoTime(far)), far);
 }
 
 #ifndef _WIN32

@@ -24,6 +24,21 @@ Seconds FieldsAsUtc(const std::tm& fields) {
   return sys_days(date) + hours(fields.tm_hour) + minutes(fields.tm_min) + seconds(fields.tm_sec);
 }
 
+// The broken-down time of `at` in UTC.
+std::tm UtcFields(Seconds at) {
+  const sys_days day = floor<days>(at);
+  const year_month_day date(day);
+  const hh_mm_ss<seconds> time(at - day);
+  std::tm fields{};
+  fields.tm_year = int(date.year()) - 1900;
+  fields.tm_mon = int(unsigned(date.month())) - 1;
+  fields.tm_mday = int(unsigned(date.day()));
+  fields.tm_hour = int(time.hours().count());
+  fields.tm_min = int(time.minutes().count());
+  fields.tm_sec = int(time.seconds().count());
+  return fields;
+}
+
 // Reads `digits` decimal digits at `at`, moving on; none when they are not there.
 std::optional<int> Number(std::string_view text, std::size_t& at, std::size_t digits) {
   if (text.size() < at + digits) return std::nullopt;
@@ -79,7 +94,7 @@ std::string LocalIsoTime(Seconds at) {
   // Counted in seconds throughout: the system clock's own unit (nanoseconds on Linux) spans
   // only some 292 years each way, and a history edited by hand may name any year.
   const std::time_t instant = std::time_t(at.time_since_epoch().count());
-  std::tm fields{};
+  std::tm fields = UtcFields(at);  // where the system has no local time for it (Windows past 3000)
   {
     const std::lock_guard lock(LocalTimeMutex());
     const std::tm* local = std::localtime(&instant);

@@ -62,7 +62,8 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::EndAutomaticRun(AutomaticRun run) {
-  run.endedAt = QDateTime::currentDateTime();
+  run.endedAt = QDateTime::fromSecsSinceEpoch(
+      std::chrono::duration_cast<std::chrono::seconds>(Now().time_since_epoch()).count());
   for (const std::filesystem::path& file : host_->TakeStoredFiles()) {
     run.storedFiles.append(FromPath(file.filename()));
   }

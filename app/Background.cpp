@@ -14,6 +14,8 @@ Background::Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup)
       askArea_(std::move(setup.areaAvailable)),
       executable_(std::move(setup.executable)),
       notifier_(std::move(setup.notifier)),
+      healthNotices_(form.QuietHours(),
+                     std::chrono::time_point_cast<std::chrono::seconds>(form.Now())),
       notify_(form.State.Settings().Read(kKeyNotify, "on") != "off") {
   const bool trayOn = form.State.Settings().Read(kKeyTray, "off") == "on";
   form.SetHidesInBackground([this, trayOn] { return trayOn && AreaAvailable(); });
@@ -27,6 +29,7 @@ Background::~Background() { form_.SetHidesInBackground(nullptr); }
 TrayIcon& Background::Tray() {
   if (!tray_) {
     tray_ = std::make_unique<TrayIcon>(form_, dialogs_, LogonStart(executable_), AreaAvailable());
+    tray_->ShowHealth(Health());
   }
   return *tray_;
 }
@@ -50,12 +53,47 @@ void Background::ShowWindow(bool minimized) {
 }
 
 void Background::AutomaticRunEnded(const AutomaticRun& run) {
+  RecordRun(run);
   Tray().RunEnded(run);
-  const std::vector<Notice> notices = notices_.After(run);
+  Tray().ShowHealth(Health());
+  std::vector<Notice> notices = notices_.After(run);
+  for (Notice& notice : healthNotices_.After(run, Health())) notices.push_back(std::move(notice));
   if (!notify_ || notices.empty()) return;
   // Made at the first notice, so a start never waits for the desktop's session bus.
   if (!notifier_) notifier_ = MakeNotifier(&Tray().Icon());
   for (const Notice& notice : notices) notifier_->Show(notice);
+}
+
+}  // namespace kavos
+
+namespace kavos {
+
+void Background::RecordRun(const AutomaticRun& run) {
+  const bool wasFailing = Health().failingSince.has_value();
+  HistoryPlace where = form_.HistoryWhere();
+  where.by = HistoryBy::kAutomatic;
+  if (run.failed) {
+    const QString cause = run.cause.isEmpty() ? run.statusText : run.statusText + ": " + run.cause;
+    form_.History().RunFailed(where, cause.toStdString());
+  } else if (wasFailing) {
+    form_.History().RunRecovered(where);
+  }
+  form_.SayHistoryProblem();
+  health_ = AfterRun(Health(), run, HealthInHistory());
+}
+
+const CollectorHealth& Background::Health() {
+  if (!health_) health_ = HealthInHistory();
+  return *health_;
+}
+
+// A history that cannot be read tells nothing: the health then comes from the runs alone.
+CollectorHealth Background::HealthInHistory() const {
+  try {
+    return HealthFrom(form_.History().History().Read());
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace kavos

@@ -1,6 +1,8 @@
 // The window's life beside the desktop: its icon in the notification area, hiding there on
 // close and minimize when the settings say tray=on, the notifications of automatic runs unless
-// they say notify=off, and how the window first shows. Without those keys the window behaves
+// they say notify=off, the collector's health (since when runs fail, when the last new file
+// came, both kept in the download history) in the tooltip and its notices, and how the window
+// first shows. Without those keys the window behaves
 // exactly as it always has.
 #pragma once
 
@@ -10,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/CollectorHealth.h"
+#include "app/HealthNotices.h"
 #include "app/RunNotices.h"
 #include "app/TrayIcon.h"
 #include "ui/Notifier.h"
@@ -46,6 +50,12 @@ class Background : public QObject {
   TrayIcon& Tray();
   bool AreaAvailable();
   void AutomaticRunEnded(const AutomaticRun& run);
+  // The run's line in the download history (a failure, or the recovery after failures), and
+  // the health it leaves.
+  void RecordRun(const AutomaticRun& run);
+  // The collector's health, read from the history when first needed.
+  const CollectorHealth& Health();
+  CollectorHealth HealthInHistory() const;
 
   TForm1& form_;
   Dialogs& dialogs_;
@@ -55,6 +65,8 @@ class Background : public QObject {
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<Notifier> notifier_;
   RunNotices notices_;
+  HealthNotices healthNotices_;
+  std::optional<CollectorHealth> health_;
   bool notify_;
 };
 

@@ -4,6 +4,7 @@
 // so its errors reach the error report); the delete first asks the user.
 #include "app/MainWindow.h"
 #include "app/StatusTexts.h"
+#include "common/StayAwake.h"
 #include "operations/MarkedFileNames.h"
 #include "ui/PacketLabel.h"
 #include "ui/Text.h"
@@ -21,9 +22,12 @@ Outcome TForm1::ReadDisk() {
 }
 
 Outcome TForm1::DownloadMarkedFiles(FileFaults faults) {
+  const std::unique_ptr<StayAwake> awake = AwakeForDownload();  // until the download ends
   Outcome outcome = engine_->DownloadMarked(faults);
   packetLabel_->Flush();  // the label ends on the last packet taken
-  return ShowCause(std::move(outcome));
+  outcome = ShowCause(std::move(outcome));
+  SayHistoryProblem();
+  return outcome;
 }
 
 QString TForm1::DeviceAddress() const {

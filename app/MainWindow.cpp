@@ -115,6 +115,7 @@ TForm1::TForm1(Dialogs& dialogs, const RecordsFolder& records, QWidget* parent)
   }
   host_ = std::make_unique<WindowHost>(*this, *packetLabel_);
   engine_ = std::make_unique<Engine>(traced_, State, CheckListBox1->Entries(), *host_, *host_);
+  history_ = std::make_unique<HistoryRecorder>(State.Downloaded.File(), [this] { return Now(); });
   // While an operation holds a connection the window takes the user's input only between
   // responses: the busy cursor says so.
   IdTCPClient1.OnOpenChanged = [](bool open) { ShowBusyCursor(open); };
@@ -265,6 +266,7 @@ void TForm1::ConnectHandlers() {
   connect(CheckBox1, &QCheckBox::toggled, this, bind(&TForm1::CheckBox1Click));
   connect(Edit3, &QLineEdit::textChanged, this, bind(&TForm1::Edit3Change));
   connect(&Timer1, &SwitchTimer::Tick, this, bind(&TForm1::Timer1Timer));
+  ConnectHistory();
 }
 
 // Each creation step runs even when one before it failed, so the window opens

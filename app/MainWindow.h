@@ -5,13 +5,16 @@
 // state and add what only the window has (the settings fields, the delete
 // confirmation, the directory chooser). Definitions: MainWindow.cpp (controls,
 // creation, close), DeviceHandlers.cpp, WindowSettings.cpp, MarkingBox.cpp and
-// AutoDownload.cpp.
+// AutoDownload.cpp; the download history and its dialog, WindowHistory.cpp.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AutomaticRun.h"
@@ -20,8 +23,10 @@
 #include "link/TcpClient.h"
 #include "link/TracedConnection.h"
 #include "operations/Engine.h"
+#include "operations/HistoryRecorder.h"
 #include "ui/CheckListBox.h"
 #include "ui/Dialogs.h"
+#include "ui/Notifier.h"
 #include "ui/StatusLine.h"
 #include "ui/SwitchTimer.h"
 
@@ -34,7 +39,9 @@ class QToolButton;
 
 namespace kavos {
 
+class HistoryDialog;
 class PacketLabel;
+class StayAwake;
 class WindowHost;
 
 // The marking box's choices, in the order of its items.
@@ -122,6 +129,31 @@ class TForm1 : public QWidget {
   // Whatever starts a handler of its own (a menu action) goes through it.
   HeldHandlers& Held() { return held_; }
 
+  // The download history, which every file the window stores goes into (WindowHost), and
+  // where and by whom its lines happen: an automatic run while one runs, else the window.
+  HistoryRecorder& History() { return *history_; }
+  HistoryPlace HistoryWhere() const;
+  // Says a history that could not be written beside the status line's text, once (the
+  // recorder keeps it once for each stretch of failed writes).
+  void SayHistoryProblem();
+  // Opens the dialog of the download history, read anew (Ctrl+H, the notification area's
+  // menu); one dialog, brought forward when it is open already.
+  void ShowHistory();
+  // For tests alone: the history's dialog, once it has been opened.
+  HistoryDialog* HistoryDialogForTests() const;
+  // What opens a folder in the file manager (the history's "open the folder"); tests record.
+  void SetFolderOpener(FolderOpener open) { openFolder_ = std::move(open); }
+
+  // The time the window stamps its history and its automatic runs with.
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+  std::chrono::system_clock::time_point Now() const { return clock_(); }
+  // For tests alone: a time of the test's own instead of the system's clock.
+  void SetClockForTests(Clock clock) { clock_ = std::move(clock); }
+
+  // quiet=HOURS: how long automatic runs may go on without a new file before the notification
+  // area says so; none when the settings give no such number.
+  std::optional<std::chrono::hours> QuietHours() const { return quietHours_; }
+
  signals:
   // A tick of the automatic download starts its read and download, and how they ended. A
   // press of a button is no automatic run.
@@ -166,6 +198,10 @@ class TForm1 : public QWidget {
   Outcome ShowCause(Outcome outcome);
   // The automatic run's end, told to whoever listens.
   void EndAutomaticRun(AutomaticRun run);
+  // Keeps the system awake for a download of the marked files; null when none is marked.
+  std::unique_ptr<StayAwake> AwakeForDownload() const;
+  // Ctrl+H, and the automatic run's mark for the history's lines.
+  void ConnectHistory();
 
   Dialogs& dialogs_;
   HeldHandlers held_;
@@ -173,6 +209,12 @@ class TForm1 : public QWidget {
   std::unique_ptr<WindowHost> host_;
   TracedConnection traced_{IdTCPClient1};  // what the engine speaks through
   std::unique_ptr<Engine> engine_;
+  Clock clock_ = std::chrono::system_clock::now;
+  std::unique_ptr<HistoryRecorder> history_;
+  bool automaticRunning_ = false;  // between AutomaticRunStarted and AutomaticRunEnded
+  FolderOpener openFolder_ = OpenInFileManager;
+  QPointer<HistoryDialog> historyDialog_;
+  std::optional<std::chrono::hours> quietHours_;
   bool creating_ = true;  // reports wait until creation has finished
   QStringList pendingReports_;
   bool shownOnce_ = false;

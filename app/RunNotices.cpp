@@ -35,8 +35,8 @@ std::vector<Notice> RunNotices::After(const AutomaticRun& run) {
   return notices;
 }
 
-QString TrayToolTip(const std::optional<AutomaticRun>& last) {
-  const QString program = QStringLiteral("Klient KAVOS");
+QString TrayToolTip(const std::optional<AutomaticRun>& last, const CollectorHealth& health) {
+  const QString program = QStringLiteral("Klient KAVOS") + HealthLines(health);
   if (!last) return program + QStringLiteral("\nAutomatické stahování zatím neproběhlo.");
   QString result;
   if (last->failed) {

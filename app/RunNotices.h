@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AutomaticRun.h"
+#include "app/CollectorHealth.h"
 #include "ui/Notifier.h"
 
 namespace kavos {
@@ -26,8 +27,9 @@ class RunNotices {
   bool failing_ = false;
 };
 
-// The notification area's tooltip: the program, and the last automatic run's time and result,
-// or that none has run yet.
-QString TrayToolTip(const std::optional<AutomaticRun>& last);
+// The notification area's tooltip: the program, the collector's health (since when it fails,
+// when the last new file came), and the last automatic run's time and result, or that none has
+// run yet.
+QString TrayToolTip(const std::optional<AutomaticRun>& last, const CollectorHealth& health = {});
 
 }  // namespace kavos

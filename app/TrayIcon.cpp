@@ -22,6 +22,8 @@ TrayIcon::TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool a
   actions_.openWindow = menu_.addAction(QStringLiteral("Otevřít okno"), &form_,
                                         held([window] { window->ComeForward(); }));
   menu_.setDefaultAction(actions_.openWindow);
+  actions_.history = menu_.addAction(QStringLiteral("Historie stahování"), &form_,
+                                     held([window] { window->ShowHistory(); }));
   menu_.addSeparator();
   actions_.automaticDownload = menu_.addAction(QStringLiteral("Automatické stahování"));
   actions_.automaticDownload->setCheckable(true);
@@ -52,7 +54,7 @@ TrayIcon::TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool a
             }
           });
   SetState(TrayState::kIdle);
-  icon_.setToolTip(TrayToolTipText(TrayToolTip(std::nullopt)));
+  ShowToolTip();
   if (areaAvailable) icon_.show();
 }
 
@@ -60,8 +62,16 @@ void TrayIcon::RunStarted() { SetState(TrayState::kRunning); }
 
 void TrayIcon::RunEnded(const AutomaticRun& run) {
   SetState(run.failed ? TrayState::kFailed : TrayState::kIdle);
-  icon_.setToolTip(TrayToolTipText(TrayToolTip(run)));
+  lastRun_ = run;
+  ShowToolTip();
 }
+
+void TrayIcon::ShowHealth(const CollectorHealth& health) {
+  health_ = health;
+  ShowToolTip();
+}
+
+void TrayIcon::ShowToolTip() { icon_.setToolTip(TrayToolTipText(TrayToolTip(lastRun_, health_))); }
 
 void TrayIcon::SwitchLogonStart(bool on) {
   try {

@@ -1,8 +1,8 @@
 // The window's icon in the notification area: a click brings the window forward; its menu
-// opens the window, switches the automatic download (the twin of CheckBox1: either changes
-// both, and closing saves it as always), switches the start at logon (its tick reads what the
-// system really holds) and quits. Its picture shows whether an automatic run is idle, running
-// or failed last, its tooltip the last run's result and time.
+// opens the window and the download history, switches the automatic download (the twin of
+// CheckBox1: either changes both, and closing saves it as always), switches the start at logon (its
+// tick reads what the system really holds) and quits. Its picture shows whether an automatic run is
+// idle, running or failed last, its tooltip the last run's result and time.
 #pragma once
 
 #include <QMenu>
@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/AutomaticRun.h"
+#include "app/CollectorHealth.h"
 #include "records/LogonStart.h"
 #include "ui/TrayGlyphs.h"
 
@@ -24,6 +25,7 @@ class TForm1;
 // The menu's entries, in their order.
 struct TrayMenuActions {
   QAction* openWindow = nullptr;
+  QAction* history = nullptr;            // the download history's dialog
   QAction* automaticDownload = nullptr;  // checkable: the check box's tick
   QAction* startAtLogon = nullptr;       // checkable: the logon entry is there
   QAction* quit = nullptr;
@@ -47,11 +49,14 @@ class TrayIcon : public QObject {
 
   void RunStarted();
   void RunEnded(const AutomaticRun& run);
+  // The collector's health, which the tooltip tells beside the last run.
+  void ShowHealth(const CollectorHealth& health);
 
  private:
   void SwitchLogonStart(bool on);
   void ShowLogonStart();
   void SetState(TrayState state);
+  void ShowToolTip();
 
   TForm1& form_;
   Dialogs& dialogs_;
@@ -61,6 +66,8 @@ class TrayIcon : public QObject {
   QSystemTrayIcon icon_;
   TrayState state_ = TrayState::kIdle;
   bool lastRunFailed_ = false;
+  std::optional<AutomaticRun> lastRun_;
+  CollectorHealth health_;
 };
 
 }  // namespace kavos

@@ -53,6 +53,10 @@ bool WindowHost::On() const { return form_.CheckBox1->isChecked(); }
 
 void WindowHost::SwitchTimer(bool running) { form_.Timer1.SetEnabled(running); }
 
+void WindowHost::FileEnded(const FileResult& result) {
+  form_.History().FileEnded(result, form_.HistoryWhere());
+}
+
 void WindowHost::FileStored(const std::filesystem::path& path, std::size_t /*bytes*/) {
   storedFiles_.push_back(path);
 }

@@ -37,6 +37,8 @@ class WindowHost : public OperationHost, public AutomaticDownload, public Waitin
   void FileStored(const std::filesystem::path& path, std::size_t bytes) override;
   void StartCollectingStoredFiles() { storedFiles_.clear(); }
   std::vector<std::filesystem::path> TakeStoredFiles() { return std::exchange(storedFiles_, {}); }
+  // Each file's end goes into the download history (TForm1::History).
+  void FileEnded(const FileResult& result) override;
 
  private:
   // The list's height changed relative to what it is now: a read started at

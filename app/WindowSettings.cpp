@@ -1,5 +1,7 @@
 // Reading the settings at creation, applying the device's address, choosing
 // the download directory, and saving at close.
+#include <charconv>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -17,6 +19,14 @@ namespace {
 
 int32_t FieldInteger(const QLineEdit* field) { return IntegerFromText(FieldBytes(field)); }
 
+// quiet=HOURS: a whole number of hours above 0; anything else leaves the warning off.
+std::optional<std::chrono::hours> QuietHoursOf(const std::string& text) {
+  int hours = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hours);
+  if (error != std::errc() || end != text.data() + text.size() || hours <= 0) return std::nullopt;
+  return std::chrono::hours(hours);
+}
+
 }  // namespace
 
 void TForm1::ReadSettings() {
@@ -27,6 +37,7 @@ void TForm1::ReadSettings() {
   State.DownloadDir = State.Settings().Read(kKeyDownloadDir, "");
   // Ticking the box runs CheckBox1Click, which starts the automatic download.
   if (State.Settings().Read(kKeyAutoDownload, "off") == "on") CheckBox1->setChecked(true);
+  quietHours_ = QuietHoursOf(State.Settings().Read(kKeyQuiet, ""));
   ShowDownloadDir();
   ApplyDeviceAddress();
 }

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "common/LocalPath.h"
+#include "common/StayAwake.h"
 #include "console/Check.h"
 #include "console/ConsoleConnection.h"
 #include "console/ConsoleHost.h"
@@ -17,6 +18,7 @@
 #include "console/Interrupt.h"
 #include "console/ListOutput.h"
 #include "console/Messages.h"
+#include "console/RecordsCommands.h"
 #include "console/Setup.h"
 #include "console/TimeStampedLines.h"
 #include "link/DeviceText.h"
@@ -25,6 +27,7 @@
 #include "link/TracedConnection.h"
 #include "link/WireTrace.h"
 #include "operations/Engine.h"
+#include "operations/HistoryRecorder.h"
 #include "operations/MarkedFileNames.h"
 
 namespace kavos::console {
@@ -43,21 +46,27 @@ class CommandRun {
         state_(setup.registerFile),
         host_(terminal, options.verbosity, options.json ? OutputForm::kJson : OutputForm::kLines,
               state_, connection_),
-        engine_(traced_, state_, list_, host_) {
+        engine_(traced_, state_, list_, host_),
+        history_(setup.registerFile) {
     traced_.SetTrace(trace);
     connection_.Host = setup.host;
     connection_.Port = setup.port;
     state_.DownloadDir = setup.downloadDir;
+    host_.OnFileEnded = [this](const FileResult& result) {
+      history_.FileEnded(result, HistoryWhere());
+    };
   }
 
   int Run() {
     switch (options_.command) {
       case Command::kList: return WithRegister(kReading, [this] { return List(); });
-      case Command::kGet: return WithRegister(kStoring, [this] { return Get(); });
+      case Command::kGet: return AwakeGet();
       case Command::kDelete: return Delete();
       case Command::kTest: return Test();
       case Command::kWatch: return Watch();
       case Command::kCheck: return RunCheck(options_, setup_, terminal_, trace_);
+      case Command::kHistory: return PrintHistory(options_, setup_, terminal_);
+      case Command::kForget: return ForgetNames(options_, setup_, terminal_);
     }
     return kExitUsage;
   }
@@ -81,6 +90,44 @@ class CommandRun {
       return kExitFailed;
     }
     return command();
+  }
+
+  // get --new, --all or NAME...: the system stays awake while it runs, and a history that
+  // could not be written is said once it ends.
+  int AwakeGet() {
+    int exitCode;
+    {
+      const StayAwake awake("kavos", "downloading files from the KAVOS disk");
+      exitCode = WithRegister(kStoring, [this] { return Get(); });
+    }
+    SayHistoryProblem();
+    return exitCode;
+  }
+
+  // Where the history's lines of this program happened, as the window's words name it.
+  HistoryPlace HistoryWhere() const {
+    std::string folder;
+    try {
+      const std::u8string utf8 = LocalFolder(setup_.downloadDir).u8string();
+      folder.assign(utf8.begin(), utf8.end());
+    } catch (const std::exception&) {
+      folder = setup_.downloadDir;  // a folder text with no local form: as it stands
+    }
+    const std::u8string registerFile = setup_.registerFile.u8string();
+    return {.by = HistoryBy::kKavos,
+            .place = {.device = DeviceAddress(CurrentTarget()),
+                      .folder = folder,
+                      .registerFile = std::string(registerFile.begin(), registerFile.end()),
+                      .readTimeout = connection_.ReadTimeout}};
+  }
+
+  // Once for each stretch of failed writes: the download went on without its history.
+  void SayHistoryProblem() {
+    const std::optional<HistoryProblem> problem = history_.TakeProblem();
+    if (!problem) return;
+    host_.FreshLine();
+    terminal_.err << "kavos: cannot write the download history " << problem->file.string() << ": "
+                  << problem->why << " (the files are stored and registered all the same)\n";
   }
 
   // Runs one engine operation with interrupts deferred and keeps its outcome; true when no
@@ -259,7 +306,7 @@ class CommandRun {
   // the next one goes ahead.
   int Watch() {
     for (;;) {
-      const int exitCode = WithRegister(kStoring, [this] { return Get(); });
+      const int exitCode = AwakeGet();
       if (exitCode > 128) return exitCode;
       const auto interval = std::chrono::minutes(options_.everyMinutes);
       if (options_.verbosity != Verbosity::kQuiet) {
@@ -355,6 +402,7 @@ class CommandRun {
   VectorEntryList list_;
   ConsoleHost host_;
   Engine engine_;
+  HistoryRecorder history_;
   Outcome outcome_;  // of the last operation
 };
 

@@ -32,6 +32,10 @@ Commands:
   watch --every MIN    get --new now and then every MIN minutes, until stopped
   check                probe the device against what the client expects;
                        changes nothing on it or on this computer
+  history              print the download history: each file stored or set
+                       aside, each automatic run that failed, and when
+  forget NAME...       take names out of the register, so get --new fetches
+                       those files again
   help [COMMAND]       show this text, or a command's text
 
 Options:
@@ -183,6 +187,32 @@ checked, the device's test text, and the count of deviations and faults.
 
 Exit codes: 0 every finding ok; 1 a deviation or a fault; 3 the device could
 not be reached (said on standard error, nothing on standard output).
+)"},
+    {Command::kHistory, R"(Usage: kavos history [--since DATE] [--json]
+
+Prints the download history kept beside the register (history.csv beside
+downloaded.txt), oldest first, one event a line: its local time with its
+offset, what happened (stored, set aside, failed, recovered), who did it (the
+window, an automatic run of the window, kavos), then the file's name, its size
+and the folder it went to, or the cause. The window and kavos both write it;
+past 1 MiB the older part is kept in history.old.csv, which is read first.
+Changes nothing and talks to no device.
+
+  --since DATE  only the events from DATE on: a date (2024-05-01, from its
+                local midnight) or a date and time (2024-05-01T14:00, local
+                time unless an offset such as +02:00 follows)
+  --json        one JSON array of objects {"time", "event", "by", "device",
+                "name", "bytes", "folder", "cause"} instead; what an event
+                lacks is null
+)"},
+    {Command::kForget, R"(Usage: kavos forget NAME...
+
+Takes the named files out of the register, under its lock, so that the next
+"kavos get --new" (and the window's "Nestažené" and automatic runs) fetches
+them again. A name matches as typed (converted to the device's code page 1250)
+or byte for byte. Each name taken out is printed ("forgot NAME"); a name the
+register does not hold is named on standard error and makes the exit code 1.
+Talks to no device; the downloaded files stay where they are.
 )"},
     {Command::kWatch, std::string(R"(Usage: kavos watch --every MINUTES
 

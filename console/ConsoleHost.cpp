@@ -120,6 +120,7 @@ void ConsoleHost::EmptyFileSkipped() {
 }
 
 void ConsoleHost::FileEnded(const FileResult& result) {
+  if (OnFileEnded) OnFileEnded(result);
   results_.push_back(result);
   std::lock_guard lock(mutex_);
   if (result.end == FileEnd::kSkipped) {

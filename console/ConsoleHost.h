@@ -26,6 +26,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -69,6 +70,8 @@ class ConsoleHost : public OperationHost {
   int FilesStored() const { return filesStored_; }
   // The results of the files that ended since the last call, in order.
   std::vector<FileResult> TakeResults() { return std::exchange(results_, {}); }
+  // Told of each file's end as it comes, before the host's own work with it.
+  std::function<void(const FileResult&)> OnFileEnded;
 
   void ShowStatus(const Status& status) override;
   void ShowPacket(uint16_t packet) override;

@@ -11,8 +11,9 @@ namespace kavos::console {
 namespace {
 
 const std::map<Command, std::string_view> kCommandNames = {
-    {Command::kList, "list"}, {Command::kGet, "get"},     {Command::kDelete, "delete"},
-    {Command::kTest, "test"}, {Command::kWatch, "watch"}, {Command::kCheck, "check"},
+    {Command::kList, "list"},       {Command::kGet, "get"},       {Command::kDelete, "delete"},
+    {Command::kTest, "test"},       {Command::kWatch, "watch"},   {Command::kCheck, "check"},
+    {Command::kHistory, "history"}, {Command::kForget, "forget"},
 };
 
 std::optional<Command> CommandNamed(std::string_view word) {
@@ -27,7 +28,8 @@ OptionNames OptionNamesOf(Program program) {
       .help = {"--help", "-h"},
       .flags = {"--json", "--new", "--all", "--yes", "-y", "--quiet", "-q", "--verbose", "-v",
                 "--trace-data"},
-      .valued = {"--host", "--port", "--dir", "--settings", "--register", "--every", "--trace"},
+      .valued = {"--host", "--port", "--dir", "--settings", "--register", "--every", "--trace",
+                 "--since"},
   };
   if (program == Program::kWindowless) names.valued.push_back("--log");
   return names;
@@ -136,6 +138,12 @@ class Parser {
       options_.logFile = value;
     } else if (name == "--trace") {
       options_.traceFile = value;
+    } else if (name == "--since") {
+      options_.since = ParseIsoTime(value);
+      if (!options_.since) {
+        return "--since takes a date (2024-05-01) or a date and time (2024-05-01T14:00), not '" +
+               value + "'";
+      }
     } else {
       const auto minutes = WholeNumber(value, 1, kLongestInterval);
       if (!minutes) {
@@ -154,9 +162,11 @@ class Parser {
     if (quiet_ && verbose_) return "--quiet and --verbose cannot be used together";
     if (o.traceData && !o.traceFile) return "--trace-data belongs to --trace FILE";
     if (o.json && o.command != Command::kList && o.command != Command::kGet &&
-        o.command != Command::kDelete && o.command != Command::kCheck) {
-      return "--json belongs to list, get, delete and check";
+        o.command != Command::kDelete && o.command != Command::kCheck &&
+        o.command != Command::kHistory) {
+      return "--json belongs to list, get, delete, check and history";
     }
+    if (o.since && o.command != Command::kHistory) return "--since belongs to history";
     if ((o.newOnly || o.all) && o.command != Command::kGet) return "--new and --all belong to get";
     if (o.yes && o.command != Command::kDelete) return "--yes belongs to delete";
     if (o.everyMinutes != 0 && o.command != Command::kWatch) return "--every belongs to watch";
@@ -164,6 +174,7 @@ class Parser {
       case Command::kList:
       case Command::kTest:
       case Command::kCheck:
+      case Command::kHistory:
         if (anyNames) return "'" + o.names.front() + "' is not an option of this command";
         break;
       case Command::kGet:
@@ -173,6 +184,9 @@ class Parser {
         break;
       case Command::kDelete:
         if (!anyNames) return "delete needs the names of the files to delete";
+        break;
+      case Command::kForget:
+        if (!anyNames) return "forget needs the names of the files to forget";
         break;
       case Command::kWatch:
         if (anyNames) return "watch takes no file names";

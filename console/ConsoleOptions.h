@@ -1,6 +1,6 @@
-// The console program's command line: one command (list, get, delete, test, watch, check), its
-// options and names, in the style of git and rclone. Options may stand before or after the
-// command; "--" ends them, so a name may start with "-".
+// The console program's command line: one command (list, get, delete, test, watch, check,
+// history, forget), its options and names, in the style of git and rclone. Options may stand
+// before or after the command; "--" ends them, so a name may start with "-".
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "records/IsoTime.h"
 
 namespace kavos::console {
 
@@ -22,7 +24,7 @@ inline constexpr int kExitNoConnection = 3;  // the device could not be reached
 // with neither its go-ahead nor a refusal): not everything asked for was done.
 inline constexpr int kExitSkipped = 4;
 
-enum class Command { kList, kGet, kDelete, kTest, kWatch, kCheck };
+enum class Command { kList, kGet, kDelete, kTest, kWatch, kCheck, kHistory, kForget };
 enum class Verbosity { kQuiet, kNormal, kVerbose };
 
 // The program that reads the command line: kavos, or kavosw, its twin without a console
@@ -31,11 +33,12 @@ enum class Program { kConsole, kWindowless };
 struct ConsoleOptions {
   Command command = Command::kList;
   std::vector<std::string> names;  // as typed: UTF-8 on a terminal
-  bool json = false;               // list, get, delete, check
+  bool json = false;               // list, get, delete, check, history
   bool newOnly = false;            // get --new
   bool all = false;                // get --all
   bool yes = false;                // delete without asking
   int everyMinutes = 0;            // watch
+  std::optional<Seconds> since;    // history: the events from this instant on
   Verbosity verbosity = Verbosity::kNormal;
   // Overrides of what the settings file says, and of where the records are.
   std::optional<std::string> host;

@@ -19,6 +19,10 @@ namespace {
 
 bool StoresFiles(Command command) { return command == Command::kGet || command == Command::kWatch; }
 
+bool ReachesDevice(Command command) {
+  return command != Command::kHistory && command != Command::kForget;
+}
+
 // A folder given on the command line: made absolute, so the stored paths name it whatever the
 // current folder. It stays local text (on Windows in the ANSI code page, as the command line
 // gives it), which path::string() would not keep.
@@ -75,7 +79,7 @@ std::string SettingsWarning(const SettingsStore& settings, const std::filesystem
   const auto names = settings.KeyNames();
   if (!names) return file.string() + " has no [KAVOS] section: its settings are not used";
   constexpr std::string_view kKnown[] = {kKeyAddress,      kKeyPort, kKeyInterval, kKeyDownloadDir,
-                                         kKeyAutoDownload, kKeyTray, kKeyNotify};
+                                         kKeyAutoDownload, kKeyTray, kKeyNotify,   kKeyQuiet};
   std::string unknown;
   for (const std::string& name : *names) {
     const bool known = std::any_of(std::begin(kKnown), std::end(kKnown),
@@ -103,6 +107,7 @@ void NoteSettingsSource(Setup& setup, const std::filesystem::path& defaultSettin
 Setup ResolveSetup(const ConsoleOptions& options, const std::filesystem::path& programFolder) {
   Setup setup;
   setup.storesFiles = StoresFiles(options.command);
+  setup.reachesDevice = ReachesDevice(options.command);
   std::filesystem::path defaultSettings;
   if (!options.settingsFile || !options.registerFile) {
     const RecordsFolder records = ChooseRecordsFolder(programFolder, PerUserFolder());
@@ -188,7 +193,7 @@ void PrintSources(const Setup& setup, std::ostream& err) {
 void ReportSetup(const Setup& setup, Verbosity verbosity, std::ostream& err) {
   if (verbosity == Verbosity::kQuiet) return;
   if (!setup.settingsWarning.empty()) err << "kavos: warning: " << setup.settingsWarning << "\n";
-  if (setup.hostFrom == Source::kDefault) {
+  if (setup.reachesDevice && setup.hostFrom == Source::kDefault) {
     err << "kavos: no device address given (--host, or ip in the settings): using the device's "
            "default address "
         << setup.host << ":" << setup.port << "\n";

@@ -17,8 +17,9 @@ namespace kavos::console {
 enum class Source { kCommandLine, kSettings, kDefault };
 
 struct Setup {
-  bool storesFiles = false;  // the command downloads
-  std::string host;          // in the settings file's bytes
+  bool storesFiles = false;   // the command downloads
+  bool reachesDevice = true;  // the command talks to the device (history and forget do not)
+  std::string host;           // in the settings file's bytes
   Source hostFrom = Source::kDefault;
   int port = 0;
   Source portFrom = Source::kDefault;

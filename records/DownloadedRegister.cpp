@@ -201,8 +201,38 @@ void DownloadedRegister::Hold(std::vector<std::string> names, std::optional<File
   unwritten_ = std::move(unwritten);
 }
 
-std::filesystem::path DownloadedRegister::LockFile() const {
-  std::filesystem::path lock = file_;
+std::vector<std::string> DownloadedRegister::Forget(const std::vector<std::string>& names) {
+  FileLock lock(LockFile());
+  std::vector<std::string> fileNames;
+  try {
+    fileNames = ParseNames(ReadFileBytes(file_));
+  } catch (const InOutError& error) {
+    if (error.code() != kFileNotFound) throw;
+  }
+  const std::unordered_set<std::string_view> unwanted(names.begin(), names.end());
+  std::unordered_set<std::string_view> found;
+  std::vector<std::string> kept;
+  for (const std::string& name : fileNames) {
+    if (unwanted.contains(name)) {
+      found.insert(name);
+    } else {
+      kept.push_back(name);
+    }
+  }
+  std::vector<std::string> forgotten;
+  for (const std::string& name : names) {
+    if (found.erase(name) > 0) forgotten.push_back(name);
+  }
+  if (!forgotten.empty()) ReplaceFileAtomically(file_, RegisterText(kept));
+  std::erase_if(unwritten_, [&](const Unwritten& added) { return unwanted.contains(added.name); });
+  Hold(WithUnwritten(std::move(kept)), StampOf(file_));
+  return forgotten;
+}
+
+std::filesystem::path DownloadedRegister::LockFile() const { return RegisterLockFile(file_); }
+
+std::filesystem::path RegisterLockFile(const std::filesystem::path& registerFile) {
+  std::filesystem::path lock = registerFile;
   lock += kLockSuffix;
   return lock;
 }

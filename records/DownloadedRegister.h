@@ -27,6 +27,10 @@ namespace kavos {
 
 inline constexpr const char* kLockSuffix = ".lock";
 
+// The lock file of the register `registerFile`: its name followed by kLockSuffix. Whatever else
+// is written beside the register on its behalf (the download history) is written under it too.
+std::filesystem::path RegisterLockFile(const std::filesystem::path& registerFile);
+
 // An Add that could not write the register: the InOutError it met, told apart so a program can
 // say that the register failed, not the downloaded file.
 class RegisterError : public InOutError {
@@ -68,6 +72,12 @@ class DownloadedRegister {
   // name stays in memory either way, and the next successful Add writes it. Its InOutErrors
   // come as RegisterError.
   void Add(std::string_view name);
+
+  // Takes every line that holds one of `names` out of the file, under the lock, reading it anew
+  // first, so a name another program added meanwhile stays; memory then holds the file's
+  // names. Returns the names that were there, in the order given, each once. Throws InOutError
+  // when the lock or the file cannot be read or written; the file then stays as it was.
+  std::vector<std::string> Forget(const std::vector<std::string>& names);
 
   std::size_t Count() const { return names_.size(); }
   const std::filesystem::path& File() const { return file_; }

@@ -17,6 +17,9 @@ inline constexpr std::string_view kKeyAutoDownload = "as";
 inline constexpr std::string_view kKeyTray = "tray";
 // "off": no notification after an automatic run. Absent: "on".
 inline constexpr std::string_view kKeyNotify = "notify";
+// A number of hours: when automatic runs succeed but no new file has come for that long, the
+// window says so once. Absent (or not a whole number above 0): never.
+inline constexpr std::string_view kKeyQuiet = "quiet";
 
 // The folder chooser stores a chosen download directory with the platform's own separator at
 // its end, as the settings file has always held it. A text without one names the same folder:

@@ -50,10 +50,15 @@ expect --json kavos check --
 refuse --json kavos test --
 refuse --yes kavos get --
 refuse list kavos get l
+expect history kavos hi
+expect forget kavos f
+expect --since kavos history --s
+refuse --since kavos get --
+refuse --json kavos forget --
 
 # Every option a command's help names, in its usage lines or its list of options, is offered
 # after that command.
-for command in list get delete test watch check; do
+for command in list get delete test watch check history forget; do
   for option in $("$kavos" "$command" --help | grep -E '^(Usage:|   or:| +-)' |
     grep -oE -- '--[a-z]+' | sort -u); do
     expect "$option" kavos "$command" --

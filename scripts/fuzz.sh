@@ -17,7 +17,8 @@ build=$root/build-fuzz
 seconds=${1:-30}
 shift || true
 fuzzers=("$@")
-[ ${#fuzzers[@]} -eq 0 ] && fuzzers=(fuzz_response_reader fuzz_integer_from_text fuzz_register fuzz_ini)
+[ ${#fuzzers[@]} -eq 0 ] && fuzzers=(fuzz_response_reader fuzz_integer_from_text fuzz_register fuzz_ini
+  fuzz_history)
 
 # ---- tools: the build's own packages, then clang and its runtime libraries (libFuzzer, the
 # sanitizers), from Debian's packages.

@@ -20,6 +20,7 @@
 #include "console/ProgressLine.h"
 #include "link/DeviceText.h"
 #include "link/ListEntry.h"
+#include "records/DownloadHistory.h"
 #include "support/ChildProcess.h"
 #include "support/DeviceScripts.h"
 #include "support/EmulatorUnderTest.h"
@@ -237,6 +238,13 @@ TEST_F(ConsoleTest, GetNewSetsAsideWhatCannotBeStoredAndFetchesTheRest) {
   }
   EXPECT_EQ(Downloaded(), (std::set<std::string>{"a.txt", "e.txt"}));
   EXPECT_EQ(Register(), "a.txt\r\ne.txt\r\n");
+  std::vector<HistoryEvent> events;
+  for (const HistoryLine& line : ParseHistory(ReadFileBytes(temp_ / "history.csv"))) {
+    events.push_back(line.event);
+  }
+  EXPECT_EQ(events, (std::vector<HistoryEvent>{HistoryEvent::kStored, HistoryEvent::kSetAside,
+                                               HistoryEvent::kSetAside, HistoryEvent::kSetAside,
+                                               HistoryEvent::kStored}));
   first.Received();
 
   ScriptedDevice second;
@@ -688,6 +696,11 @@ TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
       {"-q", "-v", "list"},
       {"help", "fetch"},
       {"help", "get", "list"},
+      {"history", "A.TXT"},
+      {"history", "--since", "yesterday"},
+      {"get", "--new", "--since", "2024-05-01"},
+      {"forget"},
+      {"forget", "--json", "A.TXT"},
   };
   for (const auto& arguments : refused) {
     const auto parsed = console::ParseCommandLine(arguments);
@@ -700,7 +713,8 @@ TEST(ConsoleCommandLine, RefusesWhatItCannotRun) {
   EXPECT_NE(std::get<console::EarlyExit>(misplaced).text.find("Try 'kavos list --help'."),
             std::string::npos);
   // "help COMMAND" is "COMMAND --help"; "help" alone the general help.
-  for (const std::string command : {"list", "get", "delete", "test", "watch", "check"}) {
+  for (const std::string command :
+       {"list", "get", "delete", "test", "watch", "check", "history", "forget"}) {
     const auto asked = console::ParseCommandLine({"help", command});
     const auto flagged = console::ParseCommandLine({command, "--help"});
     EXPECT_EQ(std::get<console::EarlyExit>(asked).text, std::get<console::EarlyExit>(flagged).text);

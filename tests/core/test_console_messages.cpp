@@ -45,9 +45,10 @@ TEST(ConsoleMessages, TheReadTimeOutReadsAsTheWindowSaysIt) {
     Outcome silent;
     silent.Fail(Failure::kConnection, kReadTimedOut);
     silent.reason = Reason::kSilent;
-    const std::string window =
-        ReasonWords(silent, {.device = "127.0.0.1:8080", .readTimeout = timeout},
-                    [](std::string_view bytes) { return std::string(bytes); });
+    const std::string window = ReasonWords(
+        silent,
+        {.device = "127.0.0.1:8080", .folder = "", .registerFile = "", .readTimeout = timeout},
+        [](std::string_view bytes) { return std::string(bytes); });
     EXPECT_EQ(console, "the device at 127.0.0.1:8080 sent nothing for " + std::string(seconds));
     EXPECT_EQ(window, "zařízení nic neposlalo " + std::string(seconds) + ", 127.0.0.1:8080");
   }

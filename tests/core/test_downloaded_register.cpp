@@ -390,5 +390,27 @@ TEST_F(DownloadedRegisterTest, CountsPast65535WithoutWrapping) {
   EXPECT_EQ(reloaded.Names().back(), "extra.jpg");
 }
 
+// Forgetting takes out every line of each name, keeps the rest byte for byte, and keeps a name
+// another writer added since this register last read the file.
+TEST_F(DownloadedRegisterTest, ForgetTakesTheNamesOutUnderTheLockAndKeepsTheRest) {
+  SetFile("a.txt\r\nb.txt\r\na.txt\r\n\x9elu\x9d.txt\r\n");
+  DownloadedRegister downloaded(file());
+  downloaded.Load();
+  DownloadedRegister other(file());
+  other.Load();
+  other.Add("c.txt");
+
+  EXPECT_EQ(downloaded.Forget({"x.txt", "\x9elu\x9d.txt", "a.txt", "a.txt"}),
+            (Names{"\x9elu\x9d.txt", "a.txt"}));
+  EXPECT_EQ(ReadFileBytes(file()), "b.txt\r\nc.txt\r\n");
+  EXPECT_EQ(downloaded.Names(), (Names{"b.txt", "c.txt"}));
+  EXPECT_FALSE(downloaded.IsDownloaded("a.txt"));
+
+  // Nothing of the names there: the file is not written at all.
+  const std::optional<FileStamp> before = StampOf(file());
+  EXPECT_TRUE(downloaded.Forget({"a.txt"}).empty());
+  EXPECT_EQ(StampOf(file()), before);
+}
+
 }  // namespace
 }  // namespace kavos

@@ -77,8 +77,8 @@ TEST_F(BackgroundTest, MenuOpensTheWindowSwitchesTheAutomaticDownloadAndQuits) {
   for (const QAction* action : tray.MenuForTests().actions()) {
     if (!action->isSeparator()) entries.append(action->text());
   }
-  EXPECT_EQ(entries, QStringList({"Otevřít okno", "Automatické stahování", "Spouštět po přihlášení",
-                                  "Ukončit"}));
+  EXPECT_EQ(entries, QStringList({"Otevřít okno", "Historie stahování", "Automatické stahování",
+                                  "Spouštět po přihlášení", "Ukončit"}));
 
   // The tick and the check box are twins, both ways.
   tray.ActionsForTests().automaticDownload->trigger();

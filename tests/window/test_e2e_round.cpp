@@ -8,6 +8,7 @@
 #include <set>
 
 #include "common/ByteFiles.h"
+#include "records/DownloadHistory.h"
 #include "support/EmulatorUnderTest.h"
 #include "support/FormFixture.h"
 
@@ -136,6 +137,17 @@ class RoundTest : public FormTest {
       besideSettings.insert(entry.path().filename().string());
     }
     besideSettings.erase("downloaded.txt.lock");  // left by the register's additions
+    // The history tells each file stored, once: exactly the registered ones.
+    if (besideSettings.erase("history.csv") > 0) {
+      std::multiset<std::string> stored;
+      for (const HistoryLine& line : ParseHistory(ReadBytes(dir / "history.csv"))) {
+        if (line.event == HistoryEvent::kStored) stored.insert(line.file);
+      }
+      const std::set<std::string> registered = Registered();
+      EXPECT_EQ(stored, std::multiset<std::string>(registered.begin(), registered.end()));
+    } else {
+      EXPECT_TRUE(Registered().empty());
+    }
     EXPECT_EQ(besideSettings, (std::set<std::string>{"download", "downloaded.txt", "inici.ini"}));
     for (const std::string& name : FilesIn(deviceDir.path())) {
       EXPECT_EQ(ReadBytes(deviceDir / name), DeviceFiles().at(name))

@@ -20,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include "records/DownloadHistory.h"
 #include "support/FormFixture.h"
 
 namespace kavos::test {
@@ -43,6 +44,16 @@ class LocalFaultsTest : public FormTest {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // The files the download history tells as stored, in its order; none without a history.
+  std::vector<std::string> StoredInHistory() const {
+    std::vector<std::string> names;
+    if (!fs::exists(dir / "history.csv")) return names;
+    for (const HistoryLine& line : ParseHistory(ReadBytes(dir / "history.csv"))) {
+      if (line.event == HistoryEvent::kStored) names.push_back(line.file);
+    }
     return names;
   }
 };
@@ -101,8 +112,9 @@ TEST_F(LocalFaultsTest, DownloadFolderRemovedWhileTheSecondFileComes) {
   EXPECT_EQ(device.Received(), "SS_NSa.txtSS1SS_NSb.txtSS1");  // c.txt is not asked for
   EXPECT_EQ(Register(), "a.txt\r\n");
   EXPECT_FALSE(fs::exists(dir / "dl"));
-  EXPECT_EQ(Content(dir.path()),
-            (std::vector<std::string>{"downloaded.txt", "downloaded.txt.lock", "inici.ini"}));
+  EXPECT_EQ(Content(dir.path()), (std::vector<std::string>{"downloaded.txt", "downloaded.txt.lock",
+                                                           "history.csv", "inici.ini"}));
+  EXPECT_EQ(StoredInHistory(), std::vector<std::string>{"a.txt"});
 }
 
 struct DiskFullCase {
@@ -111,6 +123,7 @@ struct DiskFullCase {
   std::vector<std::string> secondFile;  // packets of b.txt
   std::string received;
   std::string registerAfter;
+  std::vector<std::string> inHistory;  // the files the history tells as stored
 };
 
 // The child's exit code: 0 when the run ended as the case says, else which part did not; the
@@ -144,8 +157,9 @@ TEST_F(LocalFaultsTest, DiskFillingUpMidwayKeepsWhatWasThere) {
        "x.txt\r\n",
        {packet, packet, packet, packet, packet},
        "SS_NSa.txtSS1SS_NSb.txtSS1SS1SS1SS1SS1",
-       "x.txt\r\na.txt\r\n"},
-      {"the register does not fit", longRegister, {packet}, "SS_NSa.txtSS1", longRegister},
+       "x.txt\r\na.txt\r\n",
+       {"a.txt"}},
+      {"the register does not fit", longRegister, {packet}, "SS_NSa.txtSS1", longRegister, {}},
   };
   for (const DiskFullCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,6 +167,7 @@ TEST_F(LocalFaultsTest, DiskFillingUpMidwayKeepsWhatWasThere) {
     fs::create_directory(dir / "dl");
     WriteBytes(dir / "downloaded.txt", c.registerBefore);
     WriteBytes(dir / "dl" / "b.txt", "older b");
+    fs::remove(dir / "history.csv");
 
     // The device, its thread and the window all live in the child.
     EXPECT_EXIT(
@@ -174,7 +189,10 @@ TEST_F(LocalFaultsTest, DiskFillingUpMidwayKeepsWhatWasThere) {
     EXPECT_EQ(Content(dir / "dl"), (std::vector<std::string>{"a.txt", "b.txt"}));
     std::vector<std::string> records = Content(dir.path());
     std::erase(records, "downloaded.txt.lock");  // left by the register's additions, if any
+    // A file stored is in the history; a file whose name could not be registered is not.
+    if (!c.inHistory.empty()) std::erase(records, "history.csv");
     EXPECT_EQ(records, (std::vector<std::string>{"dl", "downloaded.txt", "inici.ini"}));
+    EXPECT_EQ(StoredInHistory(), c.inHistory);
   }
 }
 

@@ -73,5 +73,21 @@ TEST(RunNotices, ToolTipSaysTheLastRunsTimeAndResult) {
             "Klient KAVOS\nPoslední automatické stahování 2. 1. 2026 23:59: žádné nové soubory");
 }
 
+// Beside the last run, since when the runs fail and when the last new file came.
+TEST(RunNotices, ToolTipSaysTheHealthBesideTheLastRun) {
+  AutomaticRun run = AnyRun(true);
+  run.endedAt = QDateTime(QDate(2026, 12, 17), QTime(9, 5));
+  const CollectorHealth health{
+      .lastNewFile = SecondsOf(QDateTime(QDate(2026, 12, 1), QTime(7, 0))),
+      .failingSince = SecondsOf(QDateTime(QDate(2026, 12, 16), QTime(8, 30)))};
+  EXPECT_EQ(TrayToolTip(run, health),
+            "Klient KAVOS\nStahování selhává od 16. 12. 2026 8:30"
+            "\nPoslední nový soubor 1. 12. 2026 7:00"
+            "\nPoslední automatické stahování 17. 12. 2026 9:05: chyba: Connection Error_1");
+  EXPECT_EQ(TrayToolTip(std::nullopt, {.lastNewFile = health.lastNewFile}),
+            "Klient KAVOS\nPoslední nový soubor 1. 12. 2026 7:00"
+            "\nAutomatické stahování zatím neproběhlo.");
+}
+
 }  // namespace
 }  // namespace kavos::test

@@ -16,8 +16,8 @@ Background::Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup)
       notifier_(std::move(setup.notifier)),
       healthNotices_(form.QuietHours(),
                      std::chrono::time_point_cast<std::chrono::seconds>(form.Now())),
-      notify_(form.State.Settings().Read(kKeyNotify, "on") != "off") {
-  const bool trayOn = form.State.Settings().Read(kKeyTray, "off") == "on";
+      notify_(form.State.Settings().Read(kNotifyKey)) {
+  const bool trayOn = form.State.Settings().Read(kTrayKey);
   form.SetHidesInBackground([this, trayOn] { return trayOn && AreaAvailable(); });
   connect(&form, &TForm1::AutomaticRunStarted, this, [this] { Tray().RunStarted(); });
   connect(&form, &TForm1::AutomaticRunEnded, this,

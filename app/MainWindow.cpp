@@ -162,11 +162,11 @@ void TForm1::BuildControls() {
 
 void TForm1::BuildPanel1() {
   Label6 = MakeLabel(Panel1, QStringLiteral("IP:"), {398, 5}, WindowFont(13));
-  Edit1 = MakeEdit(Panel1, QString::fromLatin1(kDefaultDeviceAddress), {416, 4, 90, 21}, 15,
+  Edit1 = MakeEdit(Panel1, QString::fromLatin1(kAddressKey.absent), {416, 4, 90, 21}, 15,
                    NarrowFont(11));
   Label3 = MakeLabel(Panel1, QStringLiteral("Port:"), {512, 5}, WindowFont(13));
   Edit2 =
-      MakeEdit(Panel1, QString::number(kDefaultDevicePort), {542, 4, 35, 21}, 4, NarrowFont(11));
+      MakeEdit(Panel1, QString::fromLatin1(kPortKey.absent), {542, 4, 35, 21}, 4, NarrowFont(11));
   Label4 = MakeLabel(Panel1, QStringLiteral("Disk KAVOS:"), {8, 57});
 
   ComboBox1 = new QComboBox(Panel1);
@@ -216,7 +216,7 @@ void TForm1::BuildPanel2() {
   CheckBox1 = new QCheckBox(QStringLiteral("Automatické stahování"), Panel2);
   CheckBox1->setGeometry(5, 4, 132, 17);
   Label5 = MakeLabel(Panel2, QStringLiteral("Interval kontroly:"), {11, 25});
-  Edit3 = MakeEdit(Panel2, QString::fromLatin1(kDefaultInterval), {93, 20, 28, 21}, 3);
+  Edit3 = MakeEdit(Panel2, QString::fromLatin1(kIntervalKey.absent), {93, 20, 28, 21}, 3);
   Label7 = MakeLabel(Panel2, QStringLiteral("minut."), {125, 25});
   for (QWidget* row : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(Edit3),
                        static_cast<QWidget*>(Label7)}) {

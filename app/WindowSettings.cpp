@@ -1,7 +1,5 @@
 // Reading the settings at creation, applying the device's address, choosing
 // the download directory, and saving at close.
-#include <charconv>
-
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -19,25 +17,17 @@ namespace {
 
 int32_t FieldInteger(const QLineEdit* field) { return IntegerFromText(FieldBytes(field)); }
 
-// quiet=HOURS: a whole number of hours above 0; anything else leaves the warning off.
-std::optional<std::chrono::hours> QuietHoursOf(const std::string& text) {
-  int hours = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hours);
-  if (error != std::errc() || end != text.data() + text.size() || hours <= 0) return std::nullopt;
-  return std::chrono::hours(hours);
-}
-
 }  // namespace
 
 void TForm1::ReadSettings() {
-  FillField(Edit1, State.Settings().Read(kKeyAddress, kDefaultDeviceAddress));
-  FillField(Edit2, State.Settings().Read(kKeyPort, std::to_string(kDefaultDevicePort)));
+  FillField(Edit1, State.Settings().Read(kAddressKey));
+  FillField(Edit2, State.Settings().Read(kPortKey));
   // Runs Edit3Change only when the stored interval differs from the field's default.
-  FillField(Edit3, State.Settings().Read(kKeyInterval, kDefaultInterval));
-  State.DownloadDir = State.Settings().Read(kKeyDownloadDir, "");
+  FillField(Edit3, State.Settings().Read(kIntervalKey));
+  State.DownloadDir = State.Settings().Read(kDownloadDirKey);
   // Ticking the box runs CheckBox1Click, which starts the automatic download.
-  if (State.Settings().Read(kKeyAutoDownload, "off") == "on") CheckBox1->setChecked(true);
-  quietHours_ = QuietHoursOf(State.Settings().Read(kKeyQuiet, ""));
+  if (State.Settings().Read(kAutoDownloadKey)) CheckBox1->setChecked(true);
+  quietHours_ = State.Settings().Read(kQuietKey);
   ShowDownloadDir();
   ApplyDeviceAddress();
 }
@@ -58,8 +48,8 @@ void TForm1::TCP_start() {
   // The port text is converted only when the addresses agree; numbers are
   // compared, so a leading zero alone changes nothing.
   if (IdTCPClient1.Host == host && FieldInteger(Edit2) == IdTCPClient1.Port) return;
-  State.Settings().Write(kKeyAddress, host);
-  State.Settings().Write(kKeyPort, FieldBytes(Edit2));
+  State.Settings().Write(kAddressKey, host);
+  State.Settings().Write(kPortKey, FieldBytes(Edit2));
   IdTCPClient1.Host = host;
   IdTCPClient1.Port = FieldInteger(Edit2);
 }
@@ -74,12 +64,12 @@ void TForm1::SpeedButton5Click() {
   QDir().mkpath(*chosen);
   State.DownloadDir = ToLocal(*chosen) + kDirSeparator;
   ShowDownloadDir();
-  State.Settings().Write(kKeyDownloadDir, State.DownloadDir);
+  State.Settings().Write(kDownloadDirKey, State.DownloadDir);
 }
 
 void TForm1::FormClose() {
-  State.Settings().Write(kKeyInterval, FieldBytes(Edit3));
-  State.Settings().Write(kKeyAutoDownload, CheckBox1->isChecked() ? "on" : "off");
+  State.Settings().Write(kIntervalKey, FieldBytes(Edit3));
+  State.Settings().Write(kAutoDownloadKey, CheckBox1->isChecked());
 }
 
 }  // namespace kavos

@@ -46,29 +46,24 @@ int PortFromSettings(const std::string& text, const std::filesystem::path& file)
   }
 }
 
-// A value given on the command line, else the settings' value, else the default.
+// A value given on the command line, else the settings' value, else the key's own default.
 std::string Pick(const std::optional<std::string>& given, const SettingsStore& settings,
-                 std::string_view key, const std::string& fallback, Source& from) {
+                 const TextKey& key, Source& from) {
   if (given) {
     from = Source::kCommandLine;
     return *given;
   }
-  // No value read can hold a line end: this one stands for a missing key (an empty value is
-  // the settings' own, as the window takes it).
-  constexpr std::string_view kMissing = "\n";
-  const std::string value = settings.Read(key, kMissing);
-  from = value == kMissing ? Source::kDefault : Source::kSettings;
-  return value == kMissing ? fallback : value;
+  const std::optional<std::string> value = settings.Given(key);
+  from = value ? Source::kSettings : Source::kDefault;
+  return value ? *value : std::string(key.absent);
 }
 
 void ResolveDevice(const ConsoleOptions& options, const SettingsStore& settings, Setup& setup) {
-  setup.host =
-      Pick(options.host, settings, kKeyAddress, std::string(kDefaultDeviceAddress), setup.hostFrom);
+  setup.host = Pick(options.host, settings, kAddressKey, setup.hostFrom);
   const auto givenPort =
       options.port ? std::optional<std::string>(std::to_string(*options.port)) : std::nullopt;
-  setup.port = PortFromSettings(
-      Pick(givenPort, settings, kKeyPort, std::to_string(kDefaultDevicePort), setup.portFrom),
-      settings.SourceFile());
+  setup.port =
+      PortFromSettings(Pick(givenPort, settings, kPortKey, setup.portFrom), settings.SourceFile());
 }
 
 // One line on what makes the settings read unlikely to be what the user meant, or empty.
@@ -78,11 +73,9 @@ std::string SettingsWarning(const SettingsStore& settings, const std::filesystem
   }
   const auto names = settings.KeyNames();
   if (!names) return file.string() + " has no [KAVOS] section: its settings are not used";
-  constexpr std::string_view kKnown[] = {kKeyAddress,      kKeyPort, kKeyInterval, kKeyDownloadDir,
-                                         kKeyAutoDownload, kKeyTray, kKeyNotify,   kKeyQuiet};
   std::string unknown;
   for (const std::string& name : *names) {
-    const bool known = std::any_of(std::begin(kKnown), std::end(kKnown),
+    const bool known = std::any_of(std::begin(kKeyNames), std::end(kKeyNames),
                                    [&](std::string_view key) { return IniNamesEqual(name, key); });
     if (!known) unknown += (unknown.empty() ? "" : ", ") + name;
   }
@@ -132,7 +125,7 @@ Setup ResolveSetup(const ConsoleOptions& options, const std::filesystem::path& p
   ResolveDevice(options, settings, setup);
   if (setup.storesFiles) {
     setup.downloadDir =
-        options.dir ? CommandLineFolder(*options.dir) : settings.Read(kKeyDownloadDir, "");
+        options.dir ? CommandLineFolder(*options.dir) : settings.Read(kDownloadDirKey);
   }
   return setup;
 }

@@ -1,5 +1,6 @@
 #include "records/SettingsStore.h"
 
+#include <charconv>
 #include <utility>
 
 #include "common/ByteFiles.h"
@@ -26,6 +27,30 @@ const std::filesystem::path& SettingsStore::SourceFile() const {
 
 std::string SettingsStore::Read(std::string_view key, std::string_view fallback) const {
   return IniFile(SourceFile()).ReadString(kSettingsSection, key, fallback);
+}
+
+std::optional<std::string> SettingsStore::Given(const TextKey& key) const {
+  // No value read can hold a line end: this one stands for a missing key (an empty value is the
+  // settings' own).
+  constexpr std::string_view kMissing = "\n";
+  std::string value = Read(key.name, kMissing);
+  if (value == kMissing) return std::nullopt;
+  return value;
+}
+
+bool SettingsStore::Read(const SwitchKey& key) const {
+  const std::string value = Read(key.name, "");
+  if (value == "on") return true;
+  if (value == "off") return false;
+  return key.absent;
+}
+
+std::optional<std::chrono::hours> SettingsStore::Read(const HoursKey& key) const {
+  const std::string text = Read(key.name, "");
+  int hours = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hours);
+  if (error != std::errc() || end != text.data() + text.size() || hours <= 0) return std::nullopt;
+  return std::chrono::hours(hours);
 }
 
 std::optional<std::vector<std::string>> SettingsStore::KeyNames() const {

@@ -40,6 +40,44 @@ TEST_F(SettingsStoreTest, ReadsTheDefaultsWhileTheUserHasNoSettingsAndCreatesNot
   EXPECT_FALSE(fs::exists(own));
 }
 
+// Each kind of key reads its text by its own rule; a missing key gives its default.
+TEST_F(SettingsStoreTest, EachKindOfKeyReadsItsTextByItsRule) {
+  struct Case {
+    const char* value;  // null: the key is missing
+    bool tray;          // a switch whose default is off
+    bool notify;        // a switch whose default is on
+    std::optional<int> quiet;
+    std::optional<std::string> port;  // as kavos is given it; none: missing
+  };
+  const Case cases[] = {
+      {nullptr, false, true, std::nullopt, std::nullopt},
+      {"on", true, true, std::nullopt, "on"},
+      {"off", false, false, std::nullopt, "off"},
+      {"ON", false, true, std::nullopt, "ON"},
+      {"", false, true, std::nullopt, ""},
+      {"12", false, true, 12, "12"},
+      {"0", false, true, std::nullopt, "0"},
+      {"+3", false, true, std::nullopt, "+3"},
+      {"3 h", false, true, std::nullopt, "3 h"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(missing)");
+    std::string text = "[KAVOS]\r\n";
+    if (c.value) {
+      for (const char* key : {"tray", "notify", "quiet", "port"}) {
+        text += std::string(key) + "=" + c.value + "\r\n";
+      }
+    }
+    WriteBytes(own, text);
+    EXPECT_EQ(store.Read(kTrayKey), c.tray);
+    EXPECT_EQ(store.Read(kNotifyKey), c.notify);
+    EXPECT_EQ(store.Read(kQuietKey),
+              c.quiet ? std::optional(std::chrono::hours(*c.quiet)) : std::nullopt);
+    EXPECT_EQ(store.Given(kPortKey), c.port);
+    EXPECT_EQ(store.Read(kPortKey), c.port.value_or("8080"));
+  }
+}
+
 TEST_F(SettingsStoreTest, FirstWriteCopiesEveryLineOfTheDefaultsThenAppliesTheWrite) {
   WriteBytes(defaults, kAdminSettings);
   store.Write("port", "8080");

@@ -18,6 +18,7 @@
 
 #include "support/FormFixture.h"
 #include "ui/PathLabel.h"
+#include "ui/StatusLine.h"
 #include "ui/Text.h"
 
 namespace kavos::test {
@@ -222,6 +223,32 @@ TEST_F(FitTest, WindowGrowsWithTheDisplayScale) {
   EXPECT_DOUBLE_EQ(window.windowHandle()->devicePixelRatio(), scale);
   EXPECT_NEAR(ScreenPixels(window).width(), window.width() * scale, 1.0);
   EXPECT_NEAR(ScreenPixels(window).height(), window.height() * scale, 1.0);
+}
+
+// The cause's part stands right of the numbered text, within the line, shortened in the middle
+// when it is longer than its room; the whole cause is its text, which the tooltip and a screen
+// reader take.
+TEST_F(FitTest, CausePartStandsBesideTheTextAndFitsTheLine) {
+  TForm1& window = CreateForm();
+  window.show();
+  StatusLine& line = *window.StatusBar1;
+  line.SetText("Connection Error_2");
+  const QString cause = "disk je plný: /home/uzivatel/Dokumenty/Měření na stanici/KAVOS/" +
+                        QString(60, u'x') + "/2024/září/";
+  line.SetCause(cause);
+  const PathLabel& part = line.CausePart();
+  auto* text = line.findChild<QLabel*>();
+  EXPECT_GE(part.x(), text->x() + text->fontMetrics().horizontalAdvance(line.Text()));
+  EXPECT_LE(part.geometry().right(), line.rect().right());
+  EXPECT_EQ(part.text(), cause);
+  EXPECT_TRUE(part.ShownText().contains(QChar(0x2026))) << part.ShownText().toStdString();
+  EXPECT_TRUE(part.ShownText().endsWith("/září/")) << part.ShownText().toStdString();
+  EXPECT_LE(Extent(&part, part.ShownText()), part.contentsRect().width());
+  EXPECT_EQ(part.ToolTipText(), cause);
+  EXPECT_EQ(line.Text(), "Connection Error_2");
+  EXPECT_EQ(line.geometry(), QRect(0, 178, 592, 19));
+  Print({"cause part (StatusBar1)", &part, part.ShownText(), Extent(&part, part.ShownText()),
+         part.contentsRect().width(), part.geometry().right() + 1, line.width()});
 }
 
 // The sizes the device puts behind the names end at one column whatever the

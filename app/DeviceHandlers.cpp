@@ -21,8 +21,10 @@ Outcome TForm1::ReadDisk() {
 }
 
 Outcome TForm1::DownloadMarkedFiles() {
+  progressReport_.Started(CheckListBox1->Entries());
   Outcome outcome = engine_->DownloadMarked();
   packetLabel_->Flush();  // the label ends on the last packet taken
+  progressReport_.Ended(!outcome.ok());
   return ShowCause(std::move(outcome));
 }
 

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/DownloadedInList.h"
 #include "app/ListHeight.h"
 #include "app/WindowHost.h"
 #include "link/Protocol.h"
@@ -113,7 +114,9 @@ TForm1::TForm1(Dialogs& dialogs, const RecordsFolder& records, QWidget* parent)
     const DefaultFontWhileBuilding windowFont(WindowFont(11));
     BuildControls();
   }
-  host_ = std::make_unique<WindowHost>(*this, *packetLabel_);
+  downloadedInList_ = std::make_unique<DownloadedInList>(State.Downloaded, CheckListBox1->Entries(),
+                                                         [this] { return held_.HoldingNow(); });
+  host_ = std::make_unique<WindowHost>(*this, *packetLabel_, progressReport_, *downloadedInList_);
   engine_ = std::make_unique<Engine>(traced_, State, CheckListBox1->Entries(), *host_, *host_);
   // While an operation holds a connection the window takes the user's input only between
   // responses: the busy cursor says so.

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/AutomaticRun.h"
+#include "app/DownloadProgressReport.h"
 #include "app/HeldHandlers.h"
 #include "app/SharedState.h"
 #include "link/TcpClient.h"
@@ -34,6 +35,7 @@ class QToolButton;
 
 namespace kavos {
 
+class DownloadedInList;
 class PacketLabel;
 class WindowHost;
 
@@ -122,6 +124,9 @@ class TForm1 : public QWidget {
   // Whatever starts a handler of its own (a menu action) goes through it.
   HeldHandlers& Held() { return held_; }
 
+  // How each download of the marked files goes, for the window's surroundings.
+  const DownloadProgressReport& DownloadProgressReported() const { return progressReport_; }
+
  signals:
   // A tick of the automatic download starts its read and download, and how they ended. A
   // press of a button is no automatic run.
@@ -170,6 +175,8 @@ class TForm1 : public QWidget {
   Dialogs& dialogs_;
   HeldHandlers held_;
   PacketLabel* packetLabel_;
+  DownloadProgressReport progressReport_;
+  std::unique_ptr<DownloadedInList> downloadedInList_;
   std::unique_ptr<WindowHost> host_;
   TracedConnection traced_{IdTCPClient1};  // what the engine speaks through
   std::unique_ptr<Engine> engine_;

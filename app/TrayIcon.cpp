@@ -52,7 +52,8 @@ TrayIcon::TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool a
             }
           });
   SetState(TrayState::kIdle);
-  icon_.setToolTip(TrayToolTipText(TrayToolTip(std::nullopt)));
+  lastRunToolTip_ = TrayToolTipText(TrayToolTip(std::nullopt));
+  icon_.setToolTip(lastRunToolTip_);
   if (areaAvailable) icon_.show();
 }
 
@@ -60,8 +61,13 @@ void TrayIcon::RunStarted() { SetState(TrayState::kRunning); }
 
 void TrayIcon::RunEnded(const AutomaticRun& run) {
   SetState(run.failed ? TrayState::kFailed : TrayState::kIdle);
-  icon_.setToolTip(TrayToolTipText(TrayToolTip(run)));
+  lastRunToolTip_ = TrayToolTipText(TrayToolTip(run));
+  icon_.setToolTip(lastRunToolTip_);
 }
+
+void TrayIcon::ShowProgress(const QString& text) { icon_.setToolTip(TrayToolTipText(text)); }
+
+void TrayIcon::ProgressEnded() { icon_.setToolTip(lastRunToolTip_); }
 
 void TrayIcon::SwitchLogonStart(bool on) {
   try {

@@ -2,7 +2,8 @@
 // opens the window, switches the automatic download (the twin of CheckBox1: either changes
 // both, and closing saves it as always), switches the start at logon (its tick reads what the
 // system really holds) and quits. Its picture shows whether an automatic run is idle, running
-// or failed last, its tooltip the last run's result and time.
+// or failed last, its tooltip the last run's result and time, and while files come how far the
+// download has come.
 #pragma once
 
 #include <QMenu>
@@ -47,6 +48,10 @@ class TrayIcon : public QObject {
 
   void RunStarted();
   void RunEnded(const AutomaticRun& run);
+  // While files come, the tooltip says how far the download has come (`text`, plain); at its
+  // end again the last run's result.
+  void ShowProgress(const QString& text);
+  void ProgressEnded();
 
  private:
   void SwitchLogonStart(bool on);
@@ -60,6 +65,7 @@ class TrayIcon : public QObject {
   TrayMenuActions actions_;
   QSystemTrayIcon icon_;
   TrayState state_ = TrayState::kIdle;
+  QString lastRunToolTip_;
   bool lastRunFailed_ = false;
 };
 

@@ -276,5 +276,38 @@ TEST_F(FitTest, SizeColumnLinesUp) {
   EXPECT_EQ(Entries(), entries);
 }
 
+// A downloaded entry's tick stands between its name and its size at every scale, drawn in the
+// text's colour; a name too long for both is shortened to leave it room.
+TEST_F(FitTest, DownloadedTickStandsBetweenNameAndSize) {
+  WriteBytes(dir / "downloaded.txt", "a.txt\r\nzaznam_teplota_venkovni_stanice_cislo_dva.csv\r\n");
+  TForm1& window = CreateForm();
+  window.show();
+  const std::vector<std::string> entries = {
+      "a.txt        12", "zaznam_teplota_venkovni_stanice_cislo_dva.csv   1048576"};
+  for (const std::string& entry : entries) window.CheckListBox1->Entries().Append(entry);
+  CheckListBox& list = *window.CheckListBox1;
+  const QImage picture = list.viewport()->grab().toImage();
+  const QColor base = list.palette().color(QPalette::Base);
+  for (int row = 0; row < 2; ++row) {
+    const CheckListBox::TextRects rects = list.EntryTextRects(row);
+    const QString shown = list.fontMetrics().elidedText(rects.nameText.toString(), Qt::ElideRight,
+                                                        rects.name.width());
+    Print({"downloaded tick (CheckListBox1)", &list, shown,
+           rects.name.left() + Extent(&list, shown), rects.downloaded.left(),
+           rects.downloaded.right() + 1, rects.size.left()});
+    EXPECT_LT(rects.name.left() + Extent(&list, shown), rects.downloaded.left()) << entries[row];
+    EXPECT_LT(rects.downloaded.right(), rects.size.left()) << entries[row];
+    EXPECT_TRUE(list.EntryRect(row).contains(rects.downloaded)) << entries[row];
+    int drawn = 0;
+    const QRect pixels(rects.downloaded.topLeft() * picture.devicePixelRatio(),
+                       rects.downloaded.size() * picture.devicePixelRatio());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+      for (int x = pixels.left(); x <= pixels.right(); ++x)
+        drawn += picture.pixelColor(x, y) != base;
+    }
+    EXPECT_GT(drawn, pixels.width()) << entries[row] << ": no tick drawn";
+  }
+}
+
 }  // namespace
 }  // namespace kavos::test

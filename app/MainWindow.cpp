@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -268,7 +269,12 @@ void TForm1::ConnectHandlers() {
   connect(CheckBox1, &QCheckBox::toggled, this, bind(&TForm1::CheckBox1Click));
   connect(Edit3, &QLineEdit::textChanged, this, bind(&TForm1::Edit3Change));
   connect(&Timer1, &SwitchTimer::Tick, this, bind(&TForm1::Timer1Timer));
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, bind(&TForm1::ShowGuide));
 }
+
+// A guide that cannot be written or opened goes to the error report, naming the file.
+void TForm1::ShowGuide() { OpenGuide(GuideFile(), guideOpener_); }
 
 // Each creation step runs even when one before it failed, so the window opens
 // with as much of its state as could be read. The reports wait until both

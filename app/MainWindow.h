@@ -23,6 +23,7 @@
 #include "operations/Engine.h"
 #include "ui/CheckListBox.h"
 #include "ui/Dialogs.h"
+#include "ui/Guide.h"
 #include "ui/StatusLine.h"
 #include "ui/SwitchTimer.h"
 
@@ -103,6 +104,10 @@ class TForm1 : public QWidget {
   void Timer1Timer();
   void Edit3Change();
   void ComboBox1Change();
+  // F1: the user's guide in the desktop's viewer (ui/Guide.h).
+  void ShowGuide();
+  // For tests alone: what opens the guide's file, in place of the desktop's viewer.
+  void SetGuideOpenerForTests(UrlOpener open) { guideOpener_ = std::move(open); }
 
   // The status line's text.
   QString StatusText() const { return StatusBar1->Text(); }
@@ -176,6 +181,7 @@ class TForm1 : public QWidget {
   HeldHandlers held_;
   PacketLabel* packetLabel_;
   DownloadProgressReport progressReport_;
+  UrlOpener guideOpener_ = OpenInDesktopViewer;
   std::unique_ptr<DownloadedInList> downloadedInList_;
   std::unique_ptr<WindowHost> host_;
   TracedConnection traced_{IdTCPClient1};  // what the engine speaks through

@@ -1,8 +1,8 @@
 // The window's life beside the desktop: its icon in the notification area, hiding there on
 // close and minimize when the settings say tray=on, the notifications of automatic runs unless
 // they say notify=off, a download's progress on the window's taskbar entry and in the icon's
-// tooltip, and how the window first shows. Without those keys the window behaves
-// exactly as it always has.
+// tooltip, and how the window first shows. Without those keys the window closes, minimizes and
+// tells of its runs exactly as it always has.
 #pragma once
 
 #include <QObject>

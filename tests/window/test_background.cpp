@@ -293,19 +293,20 @@ TEST_F(BackgroundTest, FailedRunsAreToldOnceAndButtonRunsNever) {
 
 // While files come the taskbar entry shows the share of the marked files' bytes done and the
 // icon's tooltip which file comes, of how many, and the share; at the end the entry clears and
-// the tooltip says the last automatic run's result again.
+// the tooltip says the last automatic run's result again. A name that looks like markup shows
+// as it is.
 TEST_F(BackgroundTest, DownloadShowsOnTheTaskbarAndInTheIconsToolTip) {
   ScriptedDevice device;
   device.Accept();
   ScriptFile(device, "a.txt",
              {{Response(1, "abc"), "SS1"}, {Response(2, "def"), "SS1"}, {Response(9998), ""}});
-  ScriptFile(device, "<b>.txt", {{Response(1, "ghi"), "SS1"}, {Response(9998), ""}});
+  ScriptFile(device, "&lt;i&gt;.txt", {{Response(1, "ghi"), "SS1"}, {Response(9998), ""}});
   device.Start();
   std::filesystem::create_directory(dir / "dl");
   TForm1& window = CreateFormFor(device, "Dir=" + (dir / "dl").string() + kDirSeparator + "\r\n");
   TrayIcon& tray = CreateBackground().TrayForTests();
   const QString idle = tray.Icon().toolTip();
-  AddEntries({"a.txt         6", "<b>.txt       3"});
+  AddEntries({"a.txt         6", "&lt;i&gt;.txt 3"});
   Mark({0, 1});
   QStringList tips;
   QObject::connect(&window.DownloadProgressReported(), &DownloadProgressReport::DownloadProgressed,
@@ -316,7 +317,7 @@ TEST_F(BackgroundTest, DownloadShowsOnTheTaskbarAndInTheIconsToolTip) {
   ASSERT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
   ASSERT_GE(tips.size(), 2);
   EXPECT_EQ(tips.front(), "Stahuje se soubor 1 z 2: a.txt (0 %)");
-  EXPECT_EQ(tips.back(), "Stahuje se soubor 2 z 2: <b>.txt (100 %)");
+  EXPECT_EQ(tips.back(), "Stahuje se soubor 2 z 2: &lt;i&gt;.txt (100 %)");
   EXPECT_EQ(tray.Icon().toolTip(), idle);
   ASSERT_GE(taskbar.size(), 4);
   EXPECT_EQ(taskbar.front(), "clear");

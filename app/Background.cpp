@@ -14,14 +14,41 @@ Background::Background(TForm1& form, Dialogs& dialogs, BackgroundSetup setup)
       askArea_(std::move(setup.areaAvailable)),
       executable_(std::move(setup.executable)),
       notifier_(std::move(setup.notifier)),
+      taskbar_(std::move(setup.taskbar)),
       healthNotices_(form.QuietHours(),
                      std::chrono::time_point_cast<std::chrono::seconds>(form.Now())),
       notify_(form.State.Settings().Read(kNotifyKey)) {
   const bool trayOn = form.State.Settings().Read(kTrayKey);
   form.SetHidesInBackground([this, trayOn] { return trayOn && AreaAvailable(); });
-  connect(&form, &TForm1::AutomaticRunStarted, this, [this] { Tray().RunStarted(); });
+  connect(&form, &TForm1::AutomaticRunStarted, this, [this] {
+    automaticRun_ = true;
+    Taskbar().Clear();  // a failure shown stands until the next run
+    Tray().RunStarted();
+  });
   connect(&form, &TForm1::AutomaticRunEnded, this,
           [this](const AutomaticRun& run) { AutomaticRunEnded(run); });
+  FollowDownloads();
+}
+
+// The taskbar entry shows the share done while files come and a failed run's error state until
+// the next run; the icon's tooltip says which file comes and how far the download has come.
+void Background::FollowDownloads() {
+  const DownloadProgressReport& report = form_.DownloadProgressReported();
+  connect(&report, &DownloadProgressReport::DownloadStarted, this, [this] { Taskbar().Clear(); });
+  connect(&report, &DownloadProgressReport::DownloadProgressed, this,
+          [this](const DownloadProgress& progress) {
+            Taskbar().Show(progress.Share());
+            Tray().ShowProgress(DownloadProgressText(progress));
+          });
+  connect(&report, &DownloadProgressReport::DownloadEnded, this, [this](bool failed) {
+    failed ? Taskbar().Failed(automaticRun_) : Taskbar().Clear();
+    Tray().ProgressEnded();
+  });
+}
+
+TaskbarProgress& Background::Taskbar() {
+  if (!taskbar_) taskbar_ = MakeTaskbarProgress(&form_);
+  return *taskbar_;
 }
 
 Background::~Background() { form_.SetHidesInBackground(nullptr); }
@@ -54,6 +81,8 @@ void Background::ShowWindow(bool minimized) {
 
 void Background::AutomaticRunEnded(const AutomaticRun& run) {
   RecordRun(run);
+  automaticRun_ = false;
+  if (run.failed) Taskbar().Failed(true);
   Tray().RunEnded(run);
   Tray().ShowHealth(Health());
   std::vector<Notice> notices = notices_.After(run);

@@ -1,9 +1,9 @@
 // The window's life beside the desktop: its icon in the notification area, hiding there on
 // close and minimize when the settings say tray=on, the notifications of automatic runs unless
 // they say notify=off, the collector's health (since when runs fail, when the last new file
-// came, both kept in the download history) in the tooltip and its notices, and how the window
-// first shows. Without those keys the window behaves
-// exactly as it always has.
+// came, both kept in the download history) in the tooltip and its notices, a download's progress
+// on the window's taskbar entry and in the icon's tooltip, and how the window first shows.
+// Without those keys the window closes, minimizes and tells of its runs exactly as it always has.
 #pragma once
 
 #include <QObject>
@@ -17,6 +17,7 @@
 #include "app/RunNotices.h"
 #include "app/TrayIcon.h"
 #include "ui/Notifier.h"
+#include "ui/TaskbarProgress.h"
 
 namespace kavos {
 
@@ -28,8 +29,9 @@ struct BackgroundSetup {
   // may go to the display server and the desktop's session bus, which the window's first
   // picture does not wait for.
   std::function<bool()> areaAvailable;
-  std::filesystem::path executable;    // what the start at logon starts
-  std::unique_ptr<Notifier> notifier;  // null: the platform's own, made when first needed
+  std::filesystem::path executable;            // what the start at logon starts
+  std::unique_ptr<Notifier> notifier;          // null: the platform's own, made when first needed
+  std::unique_ptr<TaskbarProgress> taskbar{};  // null: the platform's own, made when first needed
 };
 
 class Background : public QObject {
@@ -56,6 +58,9 @@ class Background : public QObject {
   // The collector's health, read from the history when first needed.
   const CollectorHealth& Health();
   CollectorHealth HealthInHistory() const;
+  // The window's taskbar entry, made when first needed: at the first download or run.
+  TaskbarProgress& Taskbar();
+  void FollowDownloads();
 
   TForm1& form_;
   Dialogs& dialogs_;
@@ -64,6 +69,8 @@ class Background : public QObject {
   std::filesystem::path executable_;
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<Notifier> notifier_;
+  std::unique_ptr<TaskbarProgress> taskbar_;
+  bool automaticRun_ = false;  // an automatic run is under way
   RunNotices notices_;
   HealthNotices healthNotices_;
   std::optional<CollectorHealth> health_;

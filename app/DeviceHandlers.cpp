@@ -23,8 +23,10 @@ Outcome TForm1::ReadDisk() {
 
 Outcome TForm1::DownloadMarkedFiles(FileFaults faults) {
   const std::unique_ptr<StayAwake> awake = AwakeForDownload();  // until the download ends
+  progressReport_.Started(CheckListBox1->Entries());
   Outcome outcome = engine_->DownloadMarked(faults);
   packetLabel_->Flush();  // the label ends on the last packet taken
+  progressReport_.Ended(!outcome.ok() || !outcome.setAside.empty());
   outcome = ShowCause(std::move(outcome));
   SayHistoryProblem();
   return outcome;

@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/DownloadedInList.h"
 #include "app/ListHeight.h"
 #include "app/WindowHost.h"
 #include "link/Protocol.h"
@@ -113,7 +115,9 @@ TForm1::TForm1(Dialogs& dialogs, const RecordsFolder& records, QWidget* parent)
     const DefaultFontWhileBuilding windowFont(WindowFont(11));
     BuildControls();
   }
-  host_ = std::make_unique<WindowHost>(*this, *packetLabel_);
+  downloadedInList_ = std::make_unique<DownloadedInList>(State.Downloaded, CheckListBox1->Entries(),
+                                                         [this] { return held_.HoldingNow(); });
+  host_ = std::make_unique<WindowHost>(*this, *packetLabel_, progressReport_, *downloadedInList_);
   engine_ = std::make_unique<Engine>(traced_, State, CheckListBox1->Entries(), *host_, *host_);
   history_ = std::make_unique<HistoryRecorder>(State.Downloaded.File(), [this] { return Now(); });
   // While an operation holds a connection the window takes the user's input only between
@@ -267,7 +271,12 @@ void TForm1::ConnectHandlers() {
   connect(Edit3, &QLineEdit::textChanged, this, bind(&TForm1::Edit3Change));
   connect(&Timer1, &SwitchTimer::Tick, this, bind(&TForm1::Timer1Timer));
   ConnectHistory();
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, bind(&TForm1::ShowGuide));
 }
+
+// A guide that cannot be written or opened goes to the error report, naming the file.
+void TForm1::ShowGuide() { OpenGuide(GuideFile(), guideOpener_); }
 
 // Each creation step runs even when one before it failed, so the window opens
 // with as much of its state as could be read. The reports wait until both

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/AutomaticRun.h"
+#include "app/DownloadProgressReport.h"
 #include "app/HeldHandlers.h"
 #include "app/SharedState.h"
 #include "link/TcpClient.h"
@@ -26,6 +27,7 @@
 #include "operations/HistoryRecorder.h"
 #include "ui/CheckListBox.h"
 #include "ui/Dialogs.h"
+#include "ui/Guide.h"
 #include "ui/Notifier.h"
 #include "ui/StatusLine.h"
 #include "ui/SwitchTimer.h"
@@ -40,6 +42,7 @@ class QToolButton;
 namespace kavos {
 
 class HistoryDialog;
+class DownloadedInList;
 class PacketLabel;
 class StayAwake;
 class WindowHost;
@@ -108,6 +111,10 @@ class TForm1 : public QWidget {
   void Timer1Timer();
   void Edit3Change();
   void ComboBox1Change();
+  // F1: the user's guide in the desktop's viewer (ui/Guide.h).
+  void ShowGuide();
+  // For tests alone: what opens the guide's file, in place of the desktop's viewer.
+  void SetGuideOpenerForTests(UrlOpener open) { guideOpener_ = std::move(open); }
 
   // The status line's text.
   QString StatusText() const { return StatusBar1->Text(); }
@@ -153,6 +160,8 @@ class TForm1 : public QWidget {
   // quiet=HOURS: how long automatic runs may go on without a new file before the notification
   // area says so; none when the settings give no such number.
   std::optional<std::chrono::hours> QuietHours() const { return quietHours_; }
+  // How each download of the marked files goes, for the window's surroundings.
+  const DownloadProgressReport& DownloadProgressReported() const { return progressReport_; }
 
  signals:
   // A tick of the automatic download starts its read and download, and how they ended. A
@@ -206,6 +215,9 @@ class TForm1 : public QWidget {
   Dialogs& dialogs_;
   HeldHandlers held_;
   PacketLabel* packetLabel_;
+  DownloadProgressReport progressReport_;
+  UrlOpener guideOpener_ = OpenInDesktopViewer;
+  std::unique_ptr<DownloadedInList> downloadedInList_;
   std::unique_ptr<WindowHost> host_;
   TracedConnection traced_{IdTCPClient1};  // what the engine speaks through
   std::unique_ptr<Engine> engine_;

@@ -71,7 +71,20 @@ void TrayIcon::ShowHealth(const CollectorHealth& health) {
   ShowToolTip();
 }
 
-void TrayIcon::ShowToolTip() { icon_.setToolTip(TrayToolTipText(TrayToolTip(lastRun_, health_))); }
+void TrayIcon::ShowProgress(const QString& text) {
+  progress_ = text;
+  ShowToolTip();
+}
+
+void TrayIcon::ProgressEnded() {
+  progress_.reset();
+  ShowToolTip();
+}
+
+// While files come, how far the download has come; else the collector's health and last run.
+void TrayIcon::ShowToolTip() {
+  icon_.setToolTip(TrayToolTipText(progress_ ? *progress_ : TrayToolTip(lastRun_, health_)));
+}
 
 void TrayIcon::SwitchLogonStart(bool on) {
   try {

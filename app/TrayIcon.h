@@ -2,7 +2,8 @@
 // opens the window and the download history, switches the automatic download (the twin of
 // CheckBox1: either changes both, and closing saves it as always), switches the start at logon (its
 // tick reads what the system really holds) and quits. Its picture shows whether an automatic run is
-// idle, running or failed last, its tooltip the last run's result and time.
+// idle, running or failed last, its tooltip the collector's health, the last run's result and
+// time, and while files come how far the download has come.
 #pragma once
 
 #include <QMenu>
@@ -51,6 +52,10 @@ class TrayIcon : public QObject {
   void RunEnded(const AutomaticRun& run);
   // The collector's health, which the tooltip tells beside the last run.
   void ShowHealth(const CollectorHealth& health);
+  // While files come, the tooltip says how far the download has come (`text`, plain); at its
+  // end again the last run's result.
+  void ShowProgress(const QString& text);
+  void ProgressEnded();
 
  private:
   void SwitchLogonStart(bool on);
@@ -65,8 +70,8 @@ class TrayIcon : public QObject {
   TrayMenuActions actions_;
   QSystemTrayIcon icon_;
   TrayState state_ = TrayState::kIdle;
-  bool lastRunFailed_ = false;
   std::optional<AutomaticRun> lastRun_;
+  std::optional<QString> progress_;  // while files come
   CollectorHealth health_;
 };
 

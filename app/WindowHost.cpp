@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QLayout>
 
+#include "app/DownloadProgressReport.h"
+#include "app/DownloadedInList.h"
 #include "app/ListHeight.h"
 #include "app/MainWindow.h"
 #include "app/StatusTexts.h"
@@ -11,9 +13,15 @@
 
 namespace kavos {
 
-void WindowHost::ShowStatus(const Status& status) { form_.StatusBar1->SetText(StatusText(status)); }
+void WindowHost::ShowStatus(const Status& status) {
+  form_.StatusBar1->SetText(StatusText(status));
+  if (status.kind == StatusKind::kDownloading) progress_.FileStarted(status.bytes);
+}
 
-void WindowHost::ShowPacket(uint16_t packet) { packetLabel_.Show(packet); }
+void WindowHost::ShowPacket(uint16_t packet) {
+  packetLabel_.Show(packet);
+  progress_.Received(form_.State.FileLength);
+}
 
 void WindowHost::ListReadStarted() { SetListHeight(kListHeightAtStart); }
 
@@ -23,6 +31,7 @@ void WindowHost::EntryAppended(std::size_t listed) {
 
 void WindowHost::ListEnded(std::size_t listed) {
   if (ListShrinksAtEnd(listed)) ChangeListHeight(-kListHeightStep);
+  downloadedInList_.Follow();
 }
 
 // The window fits its height to the list, so the status line follows the
@@ -53,12 +62,16 @@ bool WindowHost::On() const { return form_.CheckBox1->isChecked(); }
 
 void WindowHost::SwitchTimer(bool running) { form_.Timer1.SetEnabled(running); }
 
-void WindowHost::FileEnded(const FileResult& result) {
-  form_.History().FileEnded(result, form_.HistoryWhere());
-}
-
 void WindowHost::FileStored(const std::filesystem::path& path, std::size_t /*bytes*/) {
   storedFiles_.push_back(path);
+}
+
+// Each file's end goes into the download history; a stored file's name is registered by now, and
+// the list shows it downloaded.
+void WindowHost::FileEnded(const FileResult& result) {
+  form_.History().FileEnded(result, form_.HistoryWhere());
+  progress_.FileEnded();
+  if (result.end == FileEnd::kStored) downloadedInList_.Follow();
 }
 
 }  // namespace kavos

@@ -1,6 +1,7 @@
 // The window as the host of the engine's operations: the status line, the
 // packet label, the list's height, the event loop (at the operations' points, and while the
-// TCP client waits), and the minute timer of the automatic download.
+// TCP client waits), the minute timer of the automatic download, a download's progress and
+// the register's entries in the list.
 #pragma once
 
 #include <filesystem>
@@ -13,12 +14,19 @@
 
 namespace kavos {
 
+class DownloadedInList;
+class DownloadProgressReport;
 class PacketLabel;
 class TForm1;
 
 class WindowHost : public OperationHost, public AutomaticDownload, public WaitingHost {
  public:
-  WindowHost(TForm1& form, PacketLabel& packetLabel) : form_(form), packetLabel_(packetLabel) {}
+  WindowHost(TForm1& form, PacketLabel& packetLabel, DownloadProgressReport& progress,
+             DownloadedInList& downloadedInList)
+      : form_(form),
+        packetLabel_(packetLabel),
+        progress_(progress),
+        downloadedInList_(downloadedInList) {}
 
   void ShowStatus(const Status& status) override;
   void ShowPacket(uint16_t packet) override;
@@ -37,7 +45,8 @@ class WindowHost : public OperationHost, public AutomaticDownload, public Waitin
   void FileStored(const std::filesystem::path& path, std::size_t bytes) override;
   void StartCollectingStoredFiles() { storedFiles_.clear(); }
   std::vector<std::filesystem::path> TakeStoredFiles() { return std::exchange(storedFiles_, {}); }
-  // Each file's end goes into the download history (TForm1::History).
+  // Each file's end goes into the download history (TForm1::History), moves the progress on
+  // and, once stored, ticks its entries in the list.
   void FileEnded(const FileResult& result) override;
 
  private:
@@ -48,6 +57,8 @@ class WindowHost : public OperationHost, public AutomaticDownload, public Waitin
 
   TForm1& form_;
   PacketLabel& packetLabel_;
+  DownloadProgressReport& progress_;
+  DownloadedInList& downloadedInList_;
   std::vector<std::filesystem::path> storedFiles_;
 };
 

@@ -64,6 +64,8 @@ for program in kavos-client kavos kavos-emulator; do
 done
 # Where bash-completion looks for a command's completion: by the command's name.
 [ -f "$root/usr/share/bash-completion/completions/kavos" ] || fail "the package holds no completion for kavos"
+grep -q '<html lang="cs">' "$root/usr/share/doc/kavos-client/navod.html" 2>/dev/null ||
+  fail "the package holds no guide in /usr/share/doc/kavos-client/navod.html"
 # The systemd user units where the user's manager finds them, valid with the packaged kavos.
 units=$root/usr/lib/systemd/user
 for unit in kavos-watch@.service kavos-get@.service kavos-get@.timer; do

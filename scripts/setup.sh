@@ -17,6 +17,7 @@ program=(
   nlohmann-json3-dev  # kavos writes its --json output with it; the console tests read it back
   libfontconfig-dev  # the window reads the font configuration early, beside Qt's start
   libsystemd-dev  # both programs keep the system awake during a download through logind (sd-bus)
+  discount  # markdown: the user's guide, docs/navod.md, into the HTML page the window holds
   fonts-dejavu-core fonts-liberation
   xvfb x11-utils  # the demo's display when there is none, and its check that one answers
 )

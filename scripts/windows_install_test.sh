@@ -3,8 +3,8 @@
 # prefix of a Czech system whose display runs at 150 % (LogPixels 144), as an unprivileged user
 # (nobody, through setpriv, when run as root), on a private Xvfb:
 #   1. BUILD_DIR/kavos-client-VERSION-win64.exe installs silently (/S /D=...) into Program Files:
-#      the programs, the Start menu entry, one entry in Settings -> Apps with the version,
-#      publisher, icon, folder and size.
+#      the programs and the guide, the Start menu entries (the window's and the guide's), one
+#      entry in Settings -> Apps with the version, publisher, icon, folder and size.
 #   2. The program's folder is made read-only, as Program Files is for a Windows user, so the
 #      records must go to %APPDATA%\kavos-client\: the installed window starts with an
 #      administrator's inici.ini beside it (ip=127.0.0.1 and the installed emulator's port) and
@@ -17,7 +17,7 @@
 #      Then: one entry in Settings -> Apps with the new version, the folder holds exactly the new
 #      version's files and the administrator's inici.ini, the records and the user's start at
 #      logon stay, and the window starts again.
-#   4. The uninstaller runs silently: the program's folder, its Start menu entry, its entry in
+#   4. The uninstaller runs silently: the program's folder, its Start menu entries, its entry in
 #      Settings -> Apps and the start at logon are gone, the user's records stay.
 # Leaves a screenshot of the window at 150 % in BUILD_DIR/windows_install_test.png.
 #
@@ -111,6 +111,9 @@ for file in client_wifi_kavos.exe kavos.exe kavos_emulator.exe Qt6Core.dll platf
 done
 shortcut=$(find "$prefix/drive_c" -path '*Start Menu*' -name 'Klient disku KAVOS.lnk' | head -n 1)
 [ -n "$shortcut" ] || fail "no Start menu entry 'Klient disku KAVOS'"
+guide_shortcut=$(find "$prefix/drive_c" -path '*Start Menu*' -name 'Klient disku KAVOS - navod.lnk' | head -n 1)
+[ -n "$guide_shortcut" ] && grep -q '<html lang="cs">' "$program_folder/navod.html" ||
+  fail "no guide beside the program with its Start menu entry 'Klient disku KAVOS - navod'"
 check_apps_entry "$version"
 
 # ---- 2. the installed emulator, an administrator's settings beside the program, the window
@@ -218,6 +221,7 @@ wait_for 300 eval '[ ! -e "$program_folder" ]' ||
 # The uninstaller removes the Start menu entry and then its entry in Settings -> Apps after the
 # folder: each is given as long.
 wait_for 300 eval '[ ! -e "$shortcut" ]' || fail "the Start menu entry stayed"
+[ ! -e "$guide_shortcut" ] || fail "the guide's Start menu entry stayed"
 wait_for 300 eval '[ "$(apps_entries_named "KAVOS client")" = 0 ]' ||
   fail "the entry in Settings -> Apps stayed"
 [ -z "$(registry_value "$run_key" 'KAVOS Client')" ] || fail "the start at logon stayed"

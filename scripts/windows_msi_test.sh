@@ -2,7 +2,7 @@
 # The MSI package for administrators, with no change to this machine:
 #   - every string wixl wrote into its tables and summary is ASCII (the packaged wixl writes them
 #     in the package's code page), and it names the upgrade code, the per-machine install and
-#     the Start menu entry;
+#     the Start menu entries (the window's and the guide's);
 #   - under Wine, in a fresh prefix of a Czech system on a private Xvfb: `msiexec /i ... /qn`
 #     installs it into Program Files (the same files as the installer's) with one entry in
 #     Settings -> Apps; the installed window reads the installed emulator's files (127.0.0.1)
@@ -51,6 +51,7 @@ non_ascii=$(grep -l -P '[^\x00-\x7F]' "$work"/tables/*.idt "$work/tables/summary
 grep -q $'^UpgradeCode\t{' "$work/tables/Property.idt" || fail "no upgrade code"
 grep -q $'^ALLUSERS\t1' "$work/tables/Property.idt" || fail "not a per-machine package"
 grep -q 'Klient disku KAVOS' "$work/tables/Shortcut.idt" || fail "no Start menu entry"
+grep -q 'Klient disku KAVOS - navod' "$work/tables/Shortcut.idt" || fail "no Start menu entry for the guide"
 
 # ---- installed silently
 make_czech_locale "$build/locales"
@@ -69,6 +70,8 @@ cmp -s "$work/expected-files" "$work/installed-files" ||
 cmp -s "$staged/client_wifi_kavos.exe" "$program_folder/client_wifi_kavos.exe" || fail "client_wifi_kavos.exe differs"
 [ -n "$(find "$prefix/drive_c" -path '*Start Menu*' -name 'Klient disku KAVOS.lnk')" ] ||
   fail "no Start menu entry 'Klient disku KAVOS'"
+[ -n "$(find "$prefix/drive_c" -path '*Start Menu*' -name 'Klient disku KAVOS - navod.lnk')" ] ||
+  fail "no Start menu entry 'Klient disku KAVOS - navod'"
 [ "$(apps_entries_named 'KAVOS client')" = 1 ] || fail "not one entry in Settings -> Apps"
 run_as_user "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
   tr -d '\r' | grep -q 'InstallLocation \{2,\}REG_SZ \{2,\}C:\\Program Files\\KAVOS client' ||

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -21,7 +22,8 @@ constexpr int kCheckBoxLeft = 3;
 constexpr int kTextLeft = kCheckBoxLeft + kCheckBoxSize + 5;
 constexpr int kSizeRightMargin = 6;
 constexpr int kSizeGap = 12;  // least room between a file name and its size
-// A change of more marks than this is announced as one change of the list.
+constexpr int kTickGap = 5;   // between a file name and the tick that says it is downloaded
+// A change of more marks, or downloaded states, than this is announced as one change of the list.
 constexpr int kMarksAnnouncedOneByOne = 256;
 
 // The entry's shown name and the further text behind it without its padding blanks, cut in
@@ -30,6 +32,26 @@ std::pair<QStringView, QStringView> SplitEntry(const std::string& entry, const Q
   const auto cut = static_cast<qsizetype>(ShownNameSize(entry));
   const QStringView whole(shown);
   return {whole.left(cut), whole.mid(cut).trimmed()};
+}
+
+// The tick's side: about the height of a small letter, so it reads as a mark beside the name.
+int TickSide(const QFontMetrics& metrics) { return std::max(8, metrics.xHeight() + 2); }
+
+// A tick filling `box`, its strokes as thick as a letter's, in the pen's colour.
+void DrawTick(QPainter& painter, const QRectF& box) {
+  QPainterPath tick;
+  tick.moveTo(box.left() + 0.1 * box.width(), box.top() + 0.55 * box.height());
+  tick.lineTo(box.left() + 0.4 * box.width(), box.top() + 0.85 * box.height());
+  tick.lineTo(box.left() + 0.92 * box.width(), box.top() + 0.15 * box.height());
+  QPen pen = painter.pen();
+  pen.setWidthF(std::max(1.5, box.width() / 6));
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(pen);
+  painter.drawPath(tick);
+  painter.restore();
 }
 
 }  // namespace
@@ -59,6 +81,10 @@ CheckListBox::CheckListBox(QWidget* parent) : QAbstractScrollArea(parent), entri
     UpdateRows(first, last);
     AnnounceMarks(first, last);
   });
+  connect(&entries_, &FileListModel::DownloadedChanged, this, [this](int first, int last) {
+    UpdateRows(first, last);
+    AnnounceDownloaded(first, last);
+  });
 }
 
 int CheckListBox::FirstVisibleRow() const { return verticalScrollBar()->value(); }
@@ -78,13 +104,23 @@ int CheckListBox::RowAt(QPoint at) const {
 CheckListBox::TextRects CheckListBox::EntryTextRects(int row) const {
   const QRect text = EntryRect(row).adjusted(kTextLeft, 0, -kSizeRightMargin, 0);
   const auto [name, size] = SplitEntry(entries_.Text(row), entries_.DisplayText(row));
-  if (size.isEmpty()) return {text, {}, name, size};
-  const int sizeWidth = fontMetrics().horizontalAdvance(size.toString());
-  QRect sizeRect = text;
-  sizeRect.setLeft(text.right() + 1 - sizeWidth);
+  QRect sizeRect;
   QRect nameRect = text;
-  nameRect.setRight(sizeRect.left() - kSizeGap);
-  return {nameRect, sizeRect, name, size};
+  if (!size.isEmpty()) {
+    const int sizeWidth = fontMetrics().horizontalAdvance(size.toString());
+    sizeRect = text;
+    sizeRect.setLeft(text.right() + 1 - sizeWidth);
+    nameRect.setRight(sizeRect.left() - kSizeGap);
+  }
+  if (!entries_.Downloaded(row)) return {nameRect, sizeRect, {}, name, size};
+  // The tick follows the name; a name too long for both is shortened to leave it room.
+  const int side = TickSide(fontMetrics());
+  nameRect.setRight(nameRect.right() - side - kTickGap);
+  const int nameWidth =
+      std::min(fontMetrics().horizontalAdvance(name.toString()), nameRect.width());
+  const QRect tick(nameRect.left() + nameWidth + kTickGap, text.center().y() - side / 2, side,
+                   side);
+  return {nameRect, sizeRect, tick, name, size};
 }
 
 QRect CheckListBox::CheckBoxRect(int row) const {
@@ -139,6 +175,7 @@ void CheckListBox::paintEvent(QPaintEvent* event) {
       painter.drawText(rects.size, Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine,
                        rects.sizeText.toString());
     }
+    if (!rects.downloaded.isEmpty()) DrawTick(painter, rects.downloaded);
     if (selected && hasFocus()) {
       QStyleOptionFocusRect focus;
       focus.initFrom(this);
@@ -182,6 +219,22 @@ void CheckListBox::AnnounceMarks(int first, int last) {
   checked.checked = true;
   for (int row = first; row <= last; ++row) {
     QAccessibleStateChangeEvent changed(this, checked);
+    changed.setChild(row);
+    Announce(changed);
+  }
+}
+
+void CheckListBox::AnnounceDownloaded(int first, int last) {
+  if (!AnnouncementsWanted()) return;
+  if (last - first >= kMarksAnnouncedOneByOne) {
+    QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::DataChanged);
+    changed.setFirstRow(first);
+    changed.setLastRow(last);
+    Announce(changed);
+    return;
+  }
+  for (int row = first; row <= last; ++row) {
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
     changed.setChild(row);
     Announce(changed);
   }

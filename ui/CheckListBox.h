@@ -14,7 +14,9 @@ namespace kavos {
 // and nothing is laid out again (a list or table view lays out and repaints
 // its whole viewport after every append, which made reading a long list slow).
 // A click on an entry's check box or the space bar on the selected entry turns
-// its mark over; a click elsewhere selects it.
+// its mark over; a click elsewhere selects it. An entry whose file is downloaded
+// already shows a tick right after its name, drawn in the entry's text colour
+// at any scale; its mark is its own.
 class CheckListBox : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -39,7 +41,8 @@ class CheckListBox : public QAbstractScrollArea {
   // sizes line up in any face. The entry's bytes are not changed.
   struct TextRects {
     QRect name;
-    QRect size;  // empty when the entry has no further text
+    QRect size;        // empty when the entry has no further text
+    QRect downloaded;  // the tick after the name; empty when the file is not downloaded
     // The two parts of the text, viewing the entry's display text: valid
     // while the list is unchanged.
     QStringView nameText;
@@ -63,6 +66,7 @@ class CheckListBox : public QAbstractScrollArea {
   // Tells a screen reader, when one listens, what changed.
   void AnnounceAppended(int row);
   void AnnounceMarks(int first, int last);
+  void AnnounceDownloaded(int first, int last);
   void AnnounceCleared();
   void AnnounceCurrent();
 

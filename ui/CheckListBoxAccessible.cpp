@@ -28,8 +28,12 @@ class EntryAccessible : public QAccessibleInterface, public QAccessibleActionInt
   QAccessibleInterface* focusChild() const override { return nullptr; }
 
   QString text(QAccessible::Text t) const override {
-    if (t != QAccessible::Name || !isValid()) return {};
-    return list_->Entries().DisplayText(row_);
+    if (!isValid()) return {};
+    if (t == QAccessible::Name) return list_->Entries().DisplayText(row_);
+    if (t == QAccessible::Description && list_->Entries().Downloaded(row_)) {
+      return QStringLiteral("staženo");
+    }
+    return {};
   }
   void setText(QAccessible::Text, const QString&) override {}
 

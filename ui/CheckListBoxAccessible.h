@@ -1,8 +1,8 @@
 // What a screen reader sees of the file list: a list whose children are its
 // entries, each a checkable list item with the entry's text, its mark as the
-// checked state, and a toggle action that turns the mark over as the space bar
-// does. The view itself (CheckListBox) announces appended entries, changed
-// marks, an emptied list and the selected entry.
+// checked state, the description "staženo" when its file is downloaded already,
+// and a toggle action that turns the mark over as the space bar does. The view itself
+// (CheckListBox) announces appended entries, changed marks, an emptied list and the selected entry.
 #pragma once
 
 #include <QAccessibleWidget>

@@ -56,6 +56,11 @@ DirectoryChooser::DirectoryChooser(const QString& startDir, QWidget* parent)
   layout->addWidget(buttons);
   resize(360, 420);
   ShowDirectory(StartDirectory(startDir));
+  // What is typed at once goes to the name field and replaces the start directory: a tree with
+  // the focus would take it as a search among its folders. The tree keeps its keys once
+  // focused.
+  name_->setFocus();
+  name_->selectAll();
 }
 
 void DirectoryChooser::ShowDirectory(const QString& path) {

@@ -1,6 +1,7 @@
 // A modal directory chooser: a tree of directories and a name field in which
-// a directory may also be typed. A typed directory that does not exist is
-// accepted only after the user agrees to have it created.
+// a directory may also be typed; it opens with the focus in the name field. A
+// typed directory that does not exist is accepted only after the user agrees to
+// have it created.
 #pragma once
 
 #include <QDialog>

@@ -25,6 +25,7 @@ QString PathLabel::ShownText() const {
 
 void PathLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  drawFrame(&painter);
   style()->drawItemText(&painter, contentsRect(),
                         QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
                         isEnabled(), ShownText(), foregroundRole());

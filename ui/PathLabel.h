@@ -1,7 +1,8 @@
-// A label for a path that may be longer than its place. It sizes itself to its
-// text up to its maximum width, like any label; a longer path is shortened in
-// the middle on the screen ("/home/…/downloads/"), keeping its start and its
-// end, while text(), the accessible name and the tooltip keep it whole.
+// A label for a path, or a text that ends in one (a failure's cause), that may be
+// longer than its place. It sizes itself to its text up to its maximum width,
+// like any label; a longer path is shortened in the middle on the screen
+// ("/home/…/downloads/"), keeping its start and its end, while text(), the
+// accessible name and the tooltip keep it whole.
 #pragma once
 
 #include <QLabel>

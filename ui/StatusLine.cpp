@@ -2,13 +2,31 @@
 
 #include <QLayout>
 #include <QTextDocument>
+#include <algorithm>
+
+#include "ui/PathLabel.h"
 
 namespace kavos {
+namespace {
 
-StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent), text_(new QLabel(this)) {
+constexpr int kCauseGap = 6;  // between the text's end and the cause's part
+// The cause's part takes at least this share of the line, over the end of a longer text.
+constexpr int kCauseLeastShareDivisor = 3;
+
+}  // namespace
+
+StatusLine::StatusLine(QWidget* parent)
+    : QStatusBar(parent), text_(new QLabel(this)), causePart_(new PathLabel(QString(), this)) {
   setSizeGripEnabled(false);
   text_->setTextFormat(Qt::PlainText);
   addWidget(text_, 1);
+  // A sunken panel, as a status bar's parts are; it paints its own background, so a longer
+  // text ends under it.
+  causePart_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  causePart_->setBackgroundRole(QPalette::Button);
+  causePart_->setAutoFillBackground(true);
+  causePart_->setAccessibleDescription(QStringLiteral("příčina chyby"));
+  causePart_->hide();
 }
 
 void StatusLine::SetText(const QString& text) {
@@ -32,6 +50,23 @@ void StatusLine::ShowCause() {
   text_->setToolTip(tip);
   setToolTip(tip);
   text_->setAccessibleDescription(said);
+  causePart_->setText(cause_);
+  if (cause_.isEmpty()) {
+    causePart_->hide();
+    return;
+  }
+  PlaceCausePart();
+  causePart_->show();
+}
+
+// Right of the text, to the line's end; over the end of a text that leaves it too little room.
+void StatusLine::PlaceCausePart() {
+  const QRect text = text_->geometry();
+  const int textEnd = text.left() + text_->contentsRect().left() +
+                      text_->fontMetrics().horizontalAdvance(Text()) + kCauseGap;
+  const int right = text.right();
+  const int left = std::min(textEnd, right + 1 - width() / kCauseLeastShareDivisor);
+  causePart_->setGeometry(left, 0, right + 1 - left, height());
 }
 
 // The layout places the label for the line's new size; the label then keeps
@@ -42,6 +77,7 @@ void StatusLine::resizeEvent(QResizeEvent* event) {
   text_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   layout()->activate();
   text_->setFixedSize(text_->size());
+  if (!cause_.isEmpty()) PlaceCausePart();
 }
 
 }  // namespace kavos

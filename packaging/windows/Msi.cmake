@@ -2,8 +2,8 @@
 # programs into its staging folder (the same files as the installer's), and this script describes
 # them in a WiX source and builds kavos-client-VERSION-win64.msi with wixl (Debian: wixl).
 #
-# Per machine into Program Files\KAVOS client, the Start menu entry, an entry in Settings -> Apps
-# with the program's icon and folder. The upgrade code stays the same for every version, and each
+# Per machine into Program Files\KAVOS client, the Start menu entries (the window and its guide),
+# an entry in Settings -> Apps with the program's icon and folder. The upgrade code stays the same for every version, and each
 # build gets a product code of its own, so that a newer MSI removes the older one before it
 # installs (MajorUpgrade); an older one refuses to install over a newer.
 #
@@ -82,6 +82,8 @@ xml_text("${CPACK_PACKAGE_VENDOR}" vendor)
 xml_text("${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" summary)
 xml_text("${CPACK_PACKAGE_INSTALL_DIRECTORY}" folder_name)
 xml_text("${CPACK_KAVOS_SHORTCUT_NAME}" shortcut)
+xml_text("${CPACK_KAVOS_GUIDE_SHORTCUT_NAME}" guide_shortcut)
+xml_text("${CPACK_KAVOS_GUIDE}" guide)
 xml_text("${CPACK_PACKAGE_VERSION}" version)
 set(program "${CPACK_KAVOS_PROGRAM}")
 
@@ -109,6 +111,8 @@ ${tree}        </Directory>
       <Directory Id=\"ProgramMenuFolder\">
         <Component Id=\"StartMenuEntry\" Guid=\"*\" Win64=\"yes\">
           <Shortcut Id=\"StartMenuEntry\" Name=\"${shortcut}\" Target=\"[INSTALLDIR]${program}\"
+                    WorkingDirectory=\"INSTALLDIR\"/>
+          <Shortcut Id=\"StartMenuGuide\" Name=\"${guide_shortcut}\" Target=\"[INSTALLDIR]${guide}\"
                     WorkingDirectory=\"INSTALLDIR\"/>
           <RegistryValue Root=\"HKLM\" Key=\"Software\\${vendor}\\${product}\" Name=\"StartMenuEntry\"
                          Type=\"integer\" Value=\"1\" KeyPath=\"yes\"/>

@@ -9,6 +9,7 @@
 #include "support/FormFixture.h"
 #include "ui/Accessibility.h"
 #include "ui/DirectoryChooser.h"
+#include "ui/PathLabel.h"
 
 namespace kavos::test {
 namespace {
@@ -145,6 +146,28 @@ TEST_F(AccessibilityTest, ListAnnouncesNewEntriesChangedMarksAndEmptying) {
   window.CheckListBox1->Entries().Clear();
   EXPECT_EQ(Count(QAccessible::TableModelChanged, list, -1), 1);
   EXPECT_EQ(Of(list)->childCount(), 0);
+}
+
+// An entry whose file comes to be downloaded says so: its description changes to "staženo".
+// The cause's part beside the status text reads the whole cause.
+TEST_F(AccessibilityTest, DownloadedEntriesAndTheCauseAreSaid) {
+  TForm1& window = CreateForm();
+  CheckListBox* list = window.CheckListBox1;
+  AddEntries({"a.txt", "b.txt"});
+  Announcements().clear();
+  window.State.Downloaded.Add("b.txt");
+  list->Entries().RecheckDownloaded();
+  EXPECT_EQ(Count(QAccessible::DescriptionChanged, list, 1), 1);
+  EXPECT_EQ(Count(QAccessible::DescriptionChanged, list, 0), 0);
+  EXPECT_EQ(Of(list)->child(1)->text(QAccessible::Description), "staženo");
+  EXPECT_TRUE(Of(list)->child(1)->state().checkable);
+
+  window.StatusBar1->SetText("Connection Error_1");
+  window.StatusBar1->SetCause("spojení odmítnuto, 127.0.0.1:1");
+  QAccessibleInterface* cause = Of(const_cast<PathLabel*>(&window.StatusBar1->CausePart()));
+  EXPECT_EQ(cause->role(), QAccessible::StaticText);
+  EXPECT_EQ(cause->text(QAccessible::Name), "spojení odmítnuto, 127.0.0.1:1");
+  EXPECT_EQ(cause->text(QAccessible::Description), "příčina chyby");
 }
 
 TEST_F(AccessibilityTest, FolderDialogNamesItsTreeAndField) {

@@ -29,6 +29,21 @@ class RecordingNotifier : public Notifier {
   std::vector<Notice>& shown_;
 };
 
+// The taskbar entry's calls, in words: "show 0.5", "failed unattended", "failed by hand",
+// "clear".
+class RecordingTaskbar : public TaskbarProgress {
+ public:
+  explicit RecordingTaskbar(QStringList& calls) : calls_(calls) {}
+  void Show(double share) override { calls_.append("show " + QString::number(share)); }
+  void Failed(bool unattended) override {
+    calls_.append(unattended ? "failed unattended" : "failed by hand");
+  }
+  void Clear() override { calls_.append("clear"); }
+
+ private:
+  QStringList& calls_;
+};
+
 // A tooltip's text as the notification area shows it: Windows as plain text; on Linux markup when
 // it looks like markup, as Qt's tooltips and StatusNotifier hosts read it.
 QString ShownToolTip(const QString& tip) {
@@ -53,7 +68,8 @@ class BackgroundTest : public FormTest {
     background = std::make_unique<Background>(
         *form, dialogs,
         BackgroundSetup{[areaAvailable] { return areaAvailable; }, dir / "client_wifi_kavos",
-                        std::make_unique<RecordingNotifier>(notices)});
+                        std::make_unique<RecordingNotifier>(notices),
+                        std::make_unique<RecordingTaskbar>(taskbar)});
     return *background;
   }
   // The settings for a device that is not there: an automatic run fails at its connect.
@@ -67,6 +83,7 @@ class BackgroundTest : public FormTest {
   ConfigHome config;  // the start at logon's entry goes here
 #endif
   std::vector<Notice> notices;
+  QStringList taskbar;
   std::unique_ptr<Background> background;
 };
 
@@ -326,6 +343,63 @@ TEST_F(BackgroundTest, AutomaticRunsSetAsideWhatCannotBeStoredAndNameIt) {
   const std::string wire = device.Received();
   EXPECT_EQ(wire.find("big.bin"), std::string::npos);
   EXPECT_EQ(wire.find(kTooLongName), wire.rfind(kTooLongName));  // asked by the button alone
+}
+
+// While files come the taskbar entry shows the share of the marked files' bytes done and the
+// icon's tooltip which file comes, of how many, and the share; at the end the entry clears and
+// the tooltip says the last automatic run's result again. A name that looks like markup shows
+// as it is.
+TEST_F(BackgroundTest, DownloadShowsOnTheTaskbarAndInTheIconsToolTip) {
+  ScriptedDevice device;
+  device.Accept();
+  ScriptFile(device, "a.txt",
+             {{Response(1, "abc"), "SS1"}, {Response(2, "def"), "SS1"}, {Response(9998), ""}});
+  ScriptFile(device, "&lt;i&gt;.txt", {{Response(1, "ghi"), "SS1"}, {Response(9998), ""}});
+  device.Start();
+  std::filesystem::create_directory(dir / "dl");
+  TForm1& window = CreateFormFor(device, "Dir=" + (dir / "dl").string() + kDirSeparator + "\r\n");
+  TrayIcon& tray = CreateBackground().TrayForTests();
+  const QString idle = tray.Icon().toolTip();
+  AddEntries({"a.txt         6", "&lt;i&gt;.txt 3"});
+  Mark({0, 1});
+  QStringList tips;
+  QObject::connect(&window.DownloadProgressReported(), &DownloadProgressReport::DownloadProgressed,
+                   &window, [&] { tips.append(ShownToolTip(tray.Icon().toolTip())); });
+
+  ClickDownload();
+
+  ASSERT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
+  ASSERT_GE(tips.size(), 2);
+  EXPECT_EQ(tips.front(), "Stahuje se soubor 1 z 2: a.txt (0 %)");
+  EXPECT_EQ(tips.back(), "Stahuje se soubor 2 z 2: &lt;i&gt;.txt (100 %)");
+  EXPECT_EQ(tray.Icon().toolTip(), idle);
+  ASSERT_GE(taskbar.size(), 4);
+  EXPECT_EQ(taskbar.front(), "clear");
+  EXPECT_EQ(taskbar[1], "show 0");
+  EXPECT_EQ(taskbar.mid(taskbar.size() - 2), QStringList({"show 1", "clear"}));
+}
+
+// A failed run leaves the entry's error state until the next run: asking for attention after an
+// automatic run, not after one by hand.
+TEST_F(BackgroundTest, FailedRunsLeaveTheTaskbarsErrorStateUntilTheNextRun) {
+  TForm1& window = CreateUnreachable("asm=1\r\nas=on\r\n");
+  CreateBackground();
+  Tick();
+  ASSERT_FALSE(taskbar.isEmpty());
+  EXPECT_EQ(taskbar.back(), "failed unattended");
+  taskbar.clear();
+  Tick();
+  ASSERT_FALSE(taskbar.isEmpty());
+  EXPECT_EQ(taskbar.front(), "clear");  // the next run takes it away as it starts
+  EXPECT_EQ(taskbar.back(), "failed unattended");
+
+  window.CheckBox1->setChecked(false);
+  AddEntries({"a.txt"});
+  Mark({0});
+  taskbar.clear();
+  ClickDownload();
+  ASSERT_EQ(window.StatusText(), "Connection Error_2");
+  EXPECT_EQ(taskbar, QStringList({"clear", "failed by hand"}));
 }
 
 // On a real X server with a notification area (scripts/tray_x11.sh starts one and sets

@@ -6,11 +6,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
-#include <QProcess>
 #include <QVariantMap>
 
 #include "support/EventsUntil.h"
-#include "support/TempDir.h"
+#include "support/PrivateSessionBus.h"
 #include "ui/DesktopNotifierDbus.h"
 
 namespace kavos::test {
@@ -40,39 +39,28 @@ class FakeNotificationServer : public QObject {
 
 namespace {
 
-const std::filesystem::path kDaemon = "/usr/bin/dbus-daemon";
-
 class DesktopNotifierTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDaemon)) GTEST_SKIP() << "no dbus-daemon (package dbus-daemon)";
-    address = "unix:path=" + QString::fromStdString((dir / "bus").string());
-    daemon.start(
-        QString::fromStdString(kDaemon.string()),
-        {"--session", "--nofork", "--nopidfile", "--address=" + address, "--print-address"});
-    // It prints its address once it listens.
-    ASSERT_TRUE(daemon.waitForReadyRead(10000)) << daemon.readAllStandardError().toStdString();
-    serverBus = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, "server"));
+    if (!PrivateSessionBus::DaemonInstalled()) {
+      GTEST_SKIP() << "no dbus-daemon (package dbus-daemon)";
+    }
+    std::string error;
+    ASSERT_TRUE(bus.Start(error)) << error;
+    serverBus = std::make_unique<QDBusConnection>(bus.Connect("server"));
     ASSERT_TRUE(serverBus->isConnected());
     ASSERT_TRUE(serverBus->registerObject("/org/freedesktop/Notifications", &server,
                                           QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(serverBus->registerService("org.freedesktop.Notifications"));
-    notifier =
-        std::make_unique<DesktopNotifier>(QDBusConnection::connectToBus(address, "client"),
-                                          [this](const QString& folder) { opened.append(folder); });
+    notifier = std::make_unique<DesktopNotifier>(
+        bus.Connect("client"), [this](const QString& folder) { opened.append(folder); });
   }
   void TearDown() override {
     notifier.reset();
-    QDBusConnection::disconnectFromBus("client");
     serverBus.reset();
-    QDBusConnection::disconnectFromBus("server");
-    daemon.kill();
-    daemon.waitForFinished(10000);
   }
 
-  TempDir dir;
-  QString address;
-  QProcess daemon;
+  PrivateSessionBus bus;
   FakeNotificationServer server;
   std::unique_ptr<QDBusConnection> serverBus;
   std::unique_ptr<DesktopNotifier> notifier;
@@ -96,15 +84,12 @@ TEST_F(DesktopNotifierTest, NoticeArrivesAsPlainTextAndItsClickOpensTheFolder) {
 
 TEST_F(DesktopNotifierTest, ServiceThatReadsMarkupGetsTheBodyEscaped) {
   server.capabilities.append("body-markup");
-  notifier = std::make_unique<DesktopNotifier>(QDBusConnection::connectToBus(address, "client2"),
-                                               [](const QString&) {});
+  notifier = std::make_unique<DesktopNotifier>(bus.Connect("client2"), [](const QString&) {});
   notifier->Show(
       {"Automatické stahování selhalo", "<i>x</i> & y\nZařízení: 127.0.0.1:8080", QString(), true});
   ASSERT_TRUE(EventsUntil([&] { return server.calls.size() == 1; }));
   EXPECT_EQ(server.calls[0].body, "&lt;i&gt;x&lt;/i&gt; &amp; y\nZařízení: 127.0.0.1:8080");
   EXPECT_TRUE(server.calls[0].actions.isEmpty());  // nothing to open
-  notifier.reset();
-  QDBusConnection::disconnectFromBus("client2");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The real dialogs: only OK lets the delete go on, and the error report shows its text as
-// plain text.
+// The real dialogs: only OK lets the delete go on, the error report shows its text as plain
+// text, and the folder chooser takes a path typed as soon as it opens.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,7 +12,9 @@
 #include <QTimer>
 #include <functional>
 
+#include "support/TempDir.h"
 #include "ui/Dialogs.h"
+#include "ui/Text.h"
 
 namespace kavos {
 namespace {
@@ -81,6 +84,36 @@ TEST(ErrorReport, ShowsItsTextAsPlainText) {
   poll.start(10);
   WidgetDialogs().ShowError(message);
   EXPECT_EQ(read, message.toStdString());
+}
+
+// The chooser opens at a folder; the user types another folder's path and presses Return
+// without first moving the focus: that path is chosen, not the start folder with the path behind
+// it, nor what the tree's type-ahead found for the letters.
+TEST(FolderChooser, PathTypedAtOnceIsChosen) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "zacatek");
+  std::filesystem::create_directories(dir / "nova slozka");
+  const QString typed = QDir::toNativeSeparators(FromPath(dir / "nova slozka"));
+  QTimer poll;
+  int attempts = 0;
+  bool typedIntoChooser = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* chooser = QApplication::activeModalWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if ((chooser == nullptr || focus == nullptr || focus->window() != chooser) &&
+        ++attempts < 200) {
+      return;
+    }
+    poll.stop();
+    ASSERT_NE(focus, nullptr) << "no chooser took the keyboard";
+    typedIntoChooser = true;
+    QTest::keyClicks(focus, typed);
+    QTest::keyClick(focus, Qt::Key_Return);
+  });
+  poll.start(10);
+  const std::optional<QString> chosen = WidgetDialogs().ChooseDirectory(FromPath(dir / "zacatek"));
+  EXPECT_TRUE(typedIntoChooser);
+  EXPECT_EQ(chosen.value_or(QStringLiteral("(cancelled)")).toStdString(), typed.toStdString());
 }
 
 }  // namespace

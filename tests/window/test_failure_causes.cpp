@@ -1,9 +1,11 @@
-// A failure keeps its numbered text on the status line; beside it, in the line's tooltip and
-// its accessible description, the cause is said, with the device's address or the folder.
+// A failure keeps its numbered text on the status line; beside it, in a part of its own and in
+// the line's tooltip and its accessible description, the cause is said, with the device's
+// address or the folder.
 #include <QLabel>
 
 #include "support/DeviceScripts.h"
 #include "support/FormFixture.h"
+#include "ui/PathLabel.h"
 #include "ui/Text.h"
 
 namespace kavos::test {
@@ -11,7 +13,8 @@ namespace {
 
 struct CauseCase {
   const char* what;
-  // Sets the device and the window up, starts the operation; returns the cause expected.
+  // Sets the device and the window up, starts the operation; returns the cause expected, or a
+  // null text where only that there is one is looked at.
   std::function<QString(FormTest& test, ScriptedDevice& device)> run;
   QString status;
 };
@@ -81,15 +84,35 @@ TEST_F(FailureCauseTest, StatusLineSaysTheCauseBesideItsNumberedText) {
          return "složka neexistuje: " + FromPath(missing);
        },
        "Connection Error_2"},
+      {"a name too long for the disk",
+       [](FormTest& test, ScriptedDevice& device) {
+         auto& t = static_cast<FailureCauseTest&>(test);
+         const std::string name = std::string(300, 'n') + ".txt";
+         device.Accept();
+         ScriptFile(device, name, {{Response(1, "abc"), "SS1"}, {Response(9998), ""}});
+         device.Start();
+         t.CreateFormFor(device, "Dir=" + t.dir.path().string() + "/\r\n");
+         t.form->CheckListBox1->Entries().Append(name);
+         t.form->CheckListBox1->Entries().SetMarked(0, true);
+         t.ClickDownload();
+         return QString();
+       },
+       "Connection Error_2"},
   };
   for (const CauseCase& c : cases) {
     ScriptedDevice device;
-    const QString cause = c.run(*this, device);
+    const QString expected = c.run(*this, device);
+    const PathLabel& part = form->StatusBar1->CausePart();
+    const QString cause = expected.isNull() ? part.text() : expected;
     const QString said = c.status + ": " + cause;
     EXPECT_EQ(form->StatusText(), c.status) << c.what;
+    EXPECT_FALSE(part.isHidden()) << c.what;
+    EXPECT_FALSE(part.text().isEmpty()) << c.what;
+    EXPECT_EQ(part.text(), cause) << c.what;
     EXPECT_EQ(Description(), said) << c.what;
     EXPECT_TRUE(form->StatusBar1->toolTip().contains(said.toHtmlEscaped())) << c.what;
     form->StatusBar1->SetText("next");  // a new status takes its cause away
+    EXPECT_TRUE(part.isHidden()) << c.what;
     EXPECT_TRUE(form->StatusBar1->toolTip().isEmpty()) << c.what;
     EXPECT_TRUE(Description().isEmpty()) << c.what;
   }

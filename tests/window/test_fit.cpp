@@ -18,6 +18,7 @@
 
 #include "support/FormFixture.h"
 #include "ui/PathLabel.h"
+#include "ui/StatusLine.h"
 #include "ui/Text.h"
 
 namespace kavos::test {
@@ -224,6 +225,32 @@ TEST_F(FitTest, WindowGrowsWithTheDisplayScale) {
   EXPECT_NEAR(ScreenPixels(window).height(), window.height() * scale, 1.0);
 }
 
+// The cause's part stands right of the numbered text, within the line, shortened in the middle
+// when it is longer than its room; the whole cause is its text, which the tooltip and a screen
+// reader take.
+TEST_F(FitTest, CausePartStandsBesideTheTextAndFitsTheLine) {
+  TForm1& window = CreateForm();
+  window.show();
+  StatusLine& line = *window.StatusBar1;
+  line.SetText("Connection Error_2");
+  const QString cause = "disk je plný: /home/uzivatel/Dokumenty/Měření na stanici/KAVOS/" +
+                        QString(60, u'x') + "/2024/září/";
+  line.SetCause(cause);
+  const PathLabel& part = line.CausePart();
+  auto* text = line.findChild<QLabel*>();
+  EXPECT_GE(part.x(), text->x() + text->fontMetrics().horizontalAdvance(line.Text()));
+  EXPECT_LE(part.geometry().right(), line.rect().right());
+  EXPECT_EQ(part.text(), cause);
+  EXPECT_TRUE(part.ShownText().contains(QChar(0x2026))) << part.ShownText().toStdString();
+  EXPECT_TRUE(part.ShownText().endsWith("/září/")) << part.ShownText().toStdString();
+  EXPECT_LE(Extent(&part, part.ShownText()), part.contentsRect().width());
+  EXPECT_EQ(part.ToolTipText(), cause);
+  EXPECT_EQ(line.Text(), "Connection Error_2");
+  EXPECT_EQ(line.geometry(), QRect(0, 178, 592, 19));
+  Print({"cause part (StatusBar1)", &part, part.ShownText(), Extent(&part, part.ShownText()),
+         part.contentsRect().width(), part.geometry().right() + 1, line.width()});
+}
+
 // The sizes the device puts behind the names end at one column whatever the
 // name's length; the entries' bytes stay as the device sent them.
 TEST_F(FitTest, SizeColumnLinesUp) {
@@ -247,6 +274,39 @@ TEST_F(FitTest, SizeColumnLinesUp) {
   }
   EXPECT_TRUE(list.EntryTextRects(3).size.isEmpty());
   EXPECT_EQ(Entries(), entries);
+}
+
+// A downloaded entry's tick stands between its name and its size at every scale, drawn in the
+// text's colour; a name too long for both is shortened to leave it room.
+TEST_F(FitTest, DownloadedTickStandsBetweenNameAndSize) {
+  WriteBytes(dir / "downloaded.txt", "a.txt\r\nzaznam_teplota_venkovni_stanice_cislo_dva.csv\r\n");
+  TForm1& window = CreateForm();
+  window.show();
+  const std::vector<std::string> entries = {
+      "a.txt        12", "zaznam_teplota_venkovni_stanice_cislo_dva.csv   1048576"};
+  for (const std::string& entry : entries) window.CheckListBox1->Entries().Append(entry);
+  CheckListBox& list = *window.CheckListBox1;
+  const QImage picture = list.viewport()->grab().toImage();
+  const QColor base = list.palette().color(QPalette::Base);
+  for (int row = 0; row < 2; ++row) {
+    const CheckListBox::TextRects rects = list.EntryTextRects(row);
+    const QString shown = list.fontMetrics().elidedText(rects.nameText.toString(), Qt::ElideRight,
+                                                        rects.name.width());
+    Print({"downloaded tick (CheckListBox1)", &list, shown,
+           rects.name.left() + Extent(&list, shown), rects.downloaded.left(),
+           rects.downloaded.right() + 1, rects.size.left()});
+    EXPECT_LT(rects.name.left() + Extent(&list, shown), rects.downloaded.left()) << entries[row];
+    EXPECT_LT(rects.downloaded.right(), rects.size.left()) << entries[row];
+    EXPECT_TRUE(list.EntryRect(row).contains(rects.downloaded)) << entries[row];
+    int drawn = 0;
+    const QRect pixels(rects.downloaded.topLeft() * picture.devicePixelRatio(),
+                       rects.downloaded.size() * picture.devicePixelRatio());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+      for (int x = pixels.left(); x <= pixels.right(); ++x)
+        drawn += picture.pixelColor(x, y) != base;
+    }
+    EXPECT_GT(drawn, pixels.width()) << entries[row] << ": no tick drawn";
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Local faults in the middle of a download run, through the real window: the download folder
 // vanishing while a file comes, and the disk filling up under the second file or under the
-// register. Each run stops with "Connection Error_2", asks for no further file, and loses
-// nothing: what was stored and registered before stays, an older file of the failed name stays
-// intact, the register keeps every name it held, and no temporary file is left.
+// register. Each run stops with "Connection Error_2" (a full disk's cause in its part beside
+// it), asks for no further file, and loses nothing: what was stored and registered before stays, an
+// older file of the failed name stays intact, the register keeps every name it held, and no
+// temporary file is left.
 //
 // (A folder missing before the run and a directory standing where the register goes are in
 // core/test_engine_download.cpp. A write to /dev/full cannot happen: every store writes a
@@ -22,6 +23,7 @@
 
 #include "records/DownloadHistory.h"
 #include "support/FormFixture.h"
+#include "ui/PathLabel.h"
 
 namespace kavos::test {
 namespace {
@@ -124,12 +126,14 @@ struct DiskFullCase {
   std::string received;
   std::string registerAfter;
   std::vector<std::string> inHistory;  // the files the history tells as stored
+  // The status line's cause part, in the child's words; empty: not looked at here.
+  std::function<std::string(const TempDir& dir)> cause;
 };
 
 // The child's exit code: 0 when the run ended as the case says, else which part did not; the
 // details go to stderr, which the test shows.
 int DownloadUnderFileSizeLimit(TForm1& window, ScriptedDevice& device, const DiskFullCase& c,
-                               rlim_t limit) {
+                               const TempDir& dir, rlim_t limit) {
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit fileSize{};
   getrlimit(RLIMIT_FSIZE, &fileSize);
@@ -141,6 +145,10 @@ int DownloadUnderFileSizeLimit(TForm1& window, ScriptedDevice& device, const Dis
   std::fprintf(stderr, "status: %s\nreceived: %s\n", status.c_str(), received.c_str());
   if (status != "Connection Error_2") return 2;
   if (received != c.received) return 3;
+  const PathLabel& causePart = window.StatusBar1->CausePart();
+  const std::string cause = causePart.text().toStdString();
+  std::fprintf(stderr, "cause: %s\n", cause.c_str());
+  if (c.cause && (causePart.isHidden() || cause != c.cause(dir))) return 4;
   return 0;
 }
 
@@ -158,8 +166,9 @@ TEST_F(LocalFaultsTest, DiskFillingUpMidwayKeepsWhatWasThere) {
        {packet, packet, packet, packet, packet},
        "SS_NSa.txtSS1SS_NSb.txtSS1SS1SS1SS1SS1",
        "x.txt\r\na.txt\r\n",
-       {"a.txt"}},
-      {"the register does not fit", longRegister, {packet}, "SS_NSa.txtSS1", longRegister, {}},
+       {"a.txt"},
+       [](const TempDir& dir) { return "disk je plný: " + (dir / "dl").string() + "/"; }},
+      {"the register does not fit", longRegister, {packet}, "SS_NSa.txtSS1", longRegister, {}, {}},
   };
   for (const DiskFullCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,7 +188,7 @@ TEST_F(LocalFaultsTest, DiskFillingUpMidwayKeepsWhatWasThere) {
           TForm1& window = CreateDownloader(device);
           AddEntries({"a.txt", "b.txt", "c.txt"});
           Mark({0, 1, 2});
-          std::_Exit(DownloadUnderFileSizeLimit(window, device, c, kRoomLeft));
+          std::_Exit(DownloadUnderFileSizeLimit(window, device, c, dir, kRoomLeft));
         },
         testing::ExitedWithCode(0), "");
 

@@ -20,11 +20,11 @@ namespace kavos {
 inline constexpr std::size_t kFileBufferSize = 1'000'000;
 
 // The most entries a list read can take (the window's list counts them in 16 bits), and the
-// most entry text: 65,535 entries of 512 bytes each, far more than any list of file names
-// needs. A device that goes on past either (a firmware fault is enough) would otherwise fill
-// the client's memory without end.
+// most entry text: 32 MiB, 512 bytes for each of those entries, far more than any list of file
+// names needs. A device that goes on past either (a firmware fault is enough) would otherwise
+// fill the client's memory without end.
 inline constexpr std::size_t kMostListEntries = 65'535;
-inline constexpr std::size_t kMostListText = kMostListEntries * 512;
+inline constexpr std::size_t kMostListText = std::size_t{32} << 20;
 
 // Bytes made without a value: a download writes each one before it is read, and a buffer
 // nobody has written keeps its pages out of the program's resident memory (a zero-filled

@@ -37,8 +37,12 @@ std::string Words(Reason reason, Failure failure, const std::string& cause, cons
              " položek nebo " + std::to_string(kMostListText >> 20) + " MiB textu)" + atDevice;
     case Reason::kUnknown: break;
   }
-  if (failure == Failure::kConnection) return cause + atDevice;
-  if (failure == Failure::kLocal) return cause + inFolder;
+  // Any other cause in Czech too, the system's or the client's own words in parentheses.
+  if (failure == Failure::kConnection) return "chyba spojení (" + cause + ")" + atDevice;
+  if (failure == Failure::kLocal) {
+    if (file.empty()) return "chyba souboru (" + cause + ")" + inFolder;
+    return "soubor " + fromDevice(file) + " nelze uložit (" + cause + ")" + inFolder;
+  }
   return cause;
 }
 

@@ -83,7 +83,7 @@ bool Engine::DownloadEntry(const std::string& entry, FileFaults faults, Outcome&
 // Takes data responses until the file ends, answering each as the packet
 // rules say, in step with the commands written; false when the run must end.
 bool Engine::ReceiveFile(FileFaults faults, Outcome& outcome) {
-  PacketAssembler file(state_.FileBuffer, state_.FileLength);
+  PacketAssembler file({state_.FileBuffer.get(), kFileBufferSize}, state_.FileLength);
   ExchangeInStep exchange;  // the file's name has been written
   for (;;) {
     bool received = false;

@@ -26,31 +26,13 @@ inline constexpr std::size_t kFileBufferSize = 1'000'000;
 inline constexpr std::size_t kMostListEntries = 65'535;
 inline constexpr std::size_t kMostListText = std::size_t{32} << 20;
 
-// Bytes made without a value: a download writes each one before it is read, and a buffer
-// nobody has written keeps its pages out of the program's resident memory (a zero-filled
-// megabyte would be touched whole at start, whether the window ever downloads or not).
-template <class T>
-struct UnfilledAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UnfilledAllocator<U>;
-  };
-  template <class U>
-  void construct(U* place) noexcept {
-    ::new (static_cast<void*>(place)) U;
-  }
-  template <class U, class... Arguments>
-  void construct(U* place, Arguments&&... arguments) {
-    ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
-  }
-};
-using FileBytes = std::vector<char, UnfilledAllocator<char>>;
-
 struct EngineState : ResponseState {
   explicit EngineState(std::filesystem::path registerFile) : Downloaded(std::move(registerFile)) {}
 
   std::string CurrentName;  // file being downloaded or deleted
-  FileBytes FileBuffer = FileBytes(kFileBufferSize);
+  // Room for one file; `new char[]` leaves its bytes unfilled, so pages nobody has written stay
+  // out of the program's resident memory (a download writes each byte before it is read).
+  std::unique_ptr<char[]> FileBuffer{new char[kFileBufferSize]};
   uint32_t FileLength = 0;  // bytes of FileBuffer in use, from offset 0
   std::string DownloadDir;  // the folder, in the platform's file-name bytes (common/LocalPath.h)
   // Where files go while no folder is chosen (DownloadDir empty), made when a download needs

@@ -25,7 +25,7 @@ void Engine::StoreFile(Outcome& outcome) {
   if (!IsPlainFileName(name)) throw InOutError(kInvalidFileName);
   const std::filesystem::path target = state_.DownloadPathOf(name);
   const std::size_t bytes = state_.FileLength;
-  ReplaceFileAtomically(target, std::string_view(state_.FileBuffer.data(), bytes));
+  ReplaceFileAtomically(target, std::string_view(state_.FileBuffer.get(), bytes));
   ++outcome.filesStored;
   outcome.bytesStored += bytes;
   host_.FileStored(target, bytes);

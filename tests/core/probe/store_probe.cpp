@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     state.DownloadDir = (folder / "dl").string() + "/";
     state.CurrentName = "file.bin";
     constexpr std::string_view kContent = "the file's bytes";
-    std::copy(kContent.begin(), kContent.end(), state.FileBuffer.begin());
+    std::copy(kContent.begin(), kContent.end(), state.FileBuffer.get());
     state.FileLength = static_cast<uint32_t>(kContent.size());
 
     kavos::TcpClient unused;

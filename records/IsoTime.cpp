@@ -24,11 +24,9 @@ Seconds FieldsAsUtc(const std::tm& fields) {
   return sys_days(date) + hours(fields.tm_hour) + minutes(fields.tm_min) + seconds(fields.tm_sec);
 }
 
-// The broken-down time of `at` in UTC.
-std::tm UtcFields(Seconds at) {
-  const sys_days day = floor<days>(at);
-  const year_month_day date(day);
-  const hh_mm_ss<seconds> time(at - day);
+// The broken-down time of a day and a time within it.
+std::tm Fields(const year_month_day& date, seconds sinceMidnight) {
+  const hh_mm_ss<seconds> time(sinceMidnight);
   std::tm fields{};
   fields.tm_year = int(date.year()) - 1900;
   fields.tm_mon = int(unsigned(date.month())) - 1;
@@ -37,6 +35,12 @@ std::tm UtcFields(Seconds at) {
   fields.tm_min = int(time.minutes().count());
   fields.tm_sec = int(time.seconds().count());
   return fields;
+}
+
+// The broken-down time of `at` in UTC.
+std::tm UtcFields(Seconds at) {
+  const sys_days day = floor<days>(at);
+  return Fields(year_month_day(day), at - day);
 }
 
 // Reads `digits` decimal digits at `at`, moving on; none when they are not there.
@@ -73,14 +77,7 @@ std::optional<std::optional<minutes>> Offset(std::string_view text, std::size_t&
 
 // The instant of local fields, as this machine's time zone had them.
 std::optional<Seconds> FromLocalFields(const year_month_day& date, seconds sinceMidnight) {
-  const hh_mm_ss<seconds> time(sinceMidnight);
-  std::tm fields{};
-  fields.tm_year = int(date.year()) - 1900;
-  fields.tm_mon = int(unsigned(date.month())) - 1;
-  fields.tm_mday = int(unsigned(date.day()));
-  fields.tm_hour = int(time.hours().count());
-  fields.tm_min = int(time.minutes().count());
-  fields.tm_sec = int(time.seconds().count());
+  std::tm fields = Fields(date, sinceMidnight);
   fields.tm_isdst = -1;  // as the time zone had it on that day
   const std::lock_guard lock(LocalTimeMutex());
   const std::time_t instant = std::mktime(&fields);

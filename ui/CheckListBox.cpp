@@ -207,24 +207,25 @@ void CheckListBox::AnnounceAppended(int row) {
 }
 
 void CheckListBox::AnnounceMarks(int first, int last) {
-  if (!AnnouncementsWanted()) return;
-  if (last - first >= kMarksAnnouncedOneByOne) {
-    QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::DataChanged);
-    changed.setFirstRow(first);
-    changed.setLastRow(last);
-    Announce(changed);
-    return;
-  }
-  QAccessible::State checked;
-  checked.checked = true;
-  for (int row = first; row <= last; ++row) {
+  AnnounceRows(first, last, [this](int row) {
+    QAccessible::State checked;
+    checked.checked = true;
     QAccessibleStateChangeEvent changed(this, checked);
     changed.setChild(row);
     Announce(changed);
-  }
+  });
 }
 
 void CheckListBox::AnnounceDownloaded(int first, int last) {
+  AnnounceRows(first, last, [this](int row) {
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    changed.setChild(row);
+    Announce(changed);
+  });
+}
+
+// A few rows are told one by one (`each`); more as one change of the table's rows.
+void CheckListBox::AnnounceRows(int first, int last, const std::function<void(int)>& each) {
   if (!AnnouncementsWanted()) return;
   if (last - first >= kMarksAnnouncedOneByOne) {
     QAccessibleTableModelChangeEvent changed(this, QAccessibleTableModelChangeEvent::DataChanged);
@@ -233,11 +234,7 @@ void CheckListBox::AnnounceDownloaded(int first, int last) {
     Announce(changed);
     return;
   }
-  for (int row = first; row <= last; ++row) {
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    changed.setChild(row);
-    Announce(changed);
-  }
+  for (int row = first; row <= last; ++row) each(row);
 }
 
 void CheckListBox::AnnounceCleared() {

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QTimer>
+#include <functional>
 
 #include "ui/FileListModel.h"
 
@@ -67,6 +68,7 @@ class CheckListBox : public QAbstractScrollArea {
   void AnnounceAppended(int row);
   void AnnounceMarks(int first, int last);
   void AnnounceDownloaded(int first, int last);
+  void AnnounceRows(int first, int last, const std::function<void(int)>& each);
   void AnnounceCleared();
   void AnnounceCurrent();
 

@@ -11,17 +11,9 @@
 #include "app/Background.h"
 #include "support/EmulatorUnderTest.h"
 #include "support/FormFixture.h"
+#include "support/RecordingNotifier.h"
 
 namespace kavos::test {
-
-class RecordingNotifier : public Notifier {
- public:
-  explicit RecordingNotifier(std::vector<Notice>& shown) : shown_(shown) {}
-  void Show(const Notice& notice) override { shown_.push_back(notice); }
-
- private:
-  std::vector<Notice>& shown_;
-};
 
 class CollectorTest : public FormTest {
  protected:

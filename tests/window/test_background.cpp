@@ -15,19 +15,11 @@
 #include "support/DeviceScripts.h"
 #include "support/EventsUntil.h"
 #include "support/FormFixture.h"
+#include "support/RecordingNotifier.h"
 #include "ui/TrayToolTipText.h"
 
 namespace kavos::test {
 namespace {
-
-class RecordingNotifier : public Notifier {
- public:
-  explicit RecordingNotifier(std::vector<Notice>& shown) : shown_(shown) {}
-  void Show(const Notice& notice) override { shown_.push_back(notice); }
-
- private:
-  std::vector<Notice>& shown_;
-};
 
 // The taskbar entry's calls, in words: "show 0.5", "failed unattended", "failed by hand",
 // "clear".

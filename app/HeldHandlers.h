@@ -1,10 +1,7 @@
-// The window's handlers that are started while it waits for the device. The window keeps one
-// thread and lets its handlers run only at fixed points of an operation (after a complete
-// response, after a stored file, at the operation's end). During a wait for the device its
-// event loop still turns, for what is not the user's doing (painting, the window system's
-// messages, replies the program waits for), and user input stays in the window system's queue
-// meanwhile; whatever else starts a handler then (a timer tick, a close request, a menu action
-// that came another way) is held here and runs at the next point, in the order it came.
+// The window's handlers that start while it waits for the device: held here while a Holding
+// lives (during the TCP client's turns) and run at the next point, in the order they came. When
+// the points come and what starts a handler meanwhile: docs/ARCHITECTURE.md, "Waits, points and
+// turns".
 #pragma once
 
 #include <deque>

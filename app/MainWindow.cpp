@@ -246,7 +246,7 @@ void TForm1::Dispatch(const std::function<void()>& handler) {
   } catch (const std::exception& error) {
     Report(QString::fromUtf8(error.what()));
   }
-  held_.RunHeld();  // the operation's end is a point too
+  held_.RunHeld();  // a handler's end is a point too, the window's own
 }
 
 void TForm1::Report(const QString& message) {

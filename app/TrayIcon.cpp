@@ -12,8 +12,9 @@ namespace kavos {
 
 TrayIcon::TrayIcon(TForm1& form, Dialogs& dialogs, LogonStart logonStart, bool areaAvailable)
     : form_(form), dialogs_(dialogs), logonStart_(std::move(logonStart)) {
-  // Each action waits, like the window's handlers, while the window waits for the device. What
-  // is held names the window, or this icon through a guard: the icon may go first.
+  // Each action is held, like the window's handlers, while the window waits for the device
+  // (app/HeldHandlers.h). What is held names the window, or this icon through a guard: the icon
+  // may go first.
   TForm1* window = &form_;
   auto held = [window](std::function<void()> action) {
     return [window, action] { window->Held().RunOrHold(action); };

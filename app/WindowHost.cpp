@@ -50,9 +50,8 @@ void WindowHost::ProcessPendingEvents() {
   QCoreApplication::processEvents();
 }
 
-// Input stays in the window system's queue until the next point; repaints, exposure, the window
-// system's pings and the replies the program waits for are dealt with now, so the window never
-// looks hung. A handler that something else starts meanwhile is held (TForm1::Dispatch).
+// Every handler that starts now is held (TForm1::Dispatch); the rest: docs/ARCHITECTURE.md,
+// "Waits, points and turns".
 void WindowHost::WhileWaiting() noexcept {
   HeldHandlers::Holding holding(form_.Held());
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -33,9 +33,11 @@ class WindowHost : public OperationHost, public AutomaticDownload, public Waitin
   void ListReadStarted() override;
   void EntryAppended(std::size_t listed) override;
   void ListEnded(std::size_t listed) override;
-  // A point: the handlers held meanwhile run, then every pending event.
+  // A point: the handlers held meanwhile run, then every pending event (docs/ARCHITECTURE.md,
+  // "Waits, points and turns").
   void ProcessPendingEvents() override;
-  // Lets the window system's events through, holds the user's input and every handler.
+  // A turn: lets the window system's events through; the user's input stays queued and every
+  // handler that starts is held.
   void WhileWaiting() noexcept override;
 
   bool On() const override;

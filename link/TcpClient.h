@@ -66,7 +66,8 @@ class TcpClient : public Connection {
   // so a program can show that a connection is held.
   std::function<void(bool open)> OnOpenChanged;
 
-  // Resolves Host (not counted in the time-out), then connects. Throws
+  // Resolves Host, then connects. A name other than digits or "localhost" waits on the system's
+  // resolver, bounded only by the system's own rules, and is not counted in the time-out. Throws
   // TcpError "Already connected." when a connection is open (it stays open),
   // and on resolution failure, refusal or time-out (no connection is then open).
   void Connect(std::chrono::milliseconds timeout) override;

@@ -1,9 +1,8 @@
-// What a program does while the TCP client waits for the device. A wait lasts up to seconds (a
-// connect, each read), and a window must go on answering its desktop meanwhile (repaints, the
-// window system's pings) without letting its own handlers run there. The client therefore
-// hands control to the program at a short, bounded interval, on the waiting thread; what the
-// program lets through is its own affair. The client is in the middle of a wait: nothing called
-// from inside may use it.
+// What a program does while the TCP client waits for the device (resolving, connecting, each
+// read): the client hands it a turn at a short interval, on the waiting thread, so a window can
+// go on answering its desktop; what the program lets through is its own affair. The client is
+// in the middle of a wait: nothing called from inside may use it. How the window uses its turns:
+// docs/ARCHITECTURE.md, "Waits, points and turns".
 #pragma once
 
 #include <chrono>

@@ -1,24 +1,7 @@
 // The one interface through which an operation tells the program that runs it
 // what happens, and lets that program do its own work in between. Every
-// method does nothing unless the program overrides it.
-//
-// Re-entry points. The operations run on the caller's thread and block it;
-// they call ProcessPendingEvents at exactly these points, and nowhere else:
-//   - at the end of every completed receive, text or data, after the state
-//     holds the response (Receive.cpp);
-//   - after a downloaded file is in place and before its name is registered
-//     (StoreFile.cpp).
-// A window lets its pending events run there, so any handler may run in the
-// middle of an operation: another operation (whose connect then fails with
-// "Already connected." and which closes the connection, so the interrupted one
-// fails at its next write or read), the marking choice (which changes the
-// marks the running operation sees at later entries), the choice of the
-// download directory (which changes where later files are stored), a read
-// (which empties the list, so the running operation's next look at an entry
-// throws, and which reports ListReadStarted anew in the middle of a read), or a
-// tick of the automatic download (a read and a download). Operations keep
-// their own progress in locals, so each of these leaves the interrupted one in
-// a defined state.
+// method does nothing unless the program overrides it. The operations run on
+// the caller's thread and block it.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +30,11 @@ class OperationHost {
   // The device has ended the list after `listed` entries.
   virtual void ListEnded(std::size_t /*listed*/) {}
 
-  // Lets the program do the work that waited meanwhile (see the list above).
+  // A point: the program may do the work that waited meanwhile, even start another operation.
+  // Called after every complete response (Receive.cpp) and after a stored file, before its name
+  // is registered (StoreFile.cpp), and nowhere else; what a window runs there, and why each
+  // interrupted operation stays in a defined state: docs/ARCHITECTURE.md, "Waits, points and
+  // turns".
   virtual void ProcessPendingEvents() {}
 
   // A downloaded file of `bytes` bytes now lies complete and durable at `path`;

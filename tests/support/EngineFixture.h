@@ -17,6 +17,7 @@
 #include "link/TcpClient.h"
 #include "operations/Engine.h"
 #include "operations/EngineStepsForTests.h"
+#include "support/RegisterNames.h"
 #include "support/ScriptedDevice.h"
 #include "support/TempDir.h"
 
@@ -120,13 +121,8 @@ class EngineTest : public testing::Test {
     PointAt(device);
     client.Connect(engine.ConnectTimeout);
   }
-  std::string Register() const { return ReadBytes(dir / "downloaded.txt"); }
   // The names the register holds on disk, in its order.
-  std::vector<std::string> RegisteredNames() const {
-    DownloadedRegister onDisk(dir / "downloaded.txt");
-    onDisk.LoadForReading();
-    return onDisk.Names();
-  }
+  std::vector<std::string> RegisteredNames() const { return RegisterNames(dir / "downloaded.txt"); }
 
   // Replaces the list's entries with `entries`, those at `marked` marked.
   void Fill(std::initializer_list<std::string> entries, std::initializer_list<int> marked = {}) {

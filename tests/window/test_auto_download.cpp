@@ -67,7 +67,7 @@ TEST_F(AutoDownloadTest, RunReadsMarksAndDownloads) {
             "NS_ALLNS_NEXTNS_NEXT"
             "SS_NSnew.txtSS1");
   EXPECT_EQ(ReadBytes(dir / "dl" / "new.txt"), "new");
-  EXPECT_EQ(Register(), "old.txt\r\nnew.txt\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"old.txt", "new.txt"}));
   EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
   EXPECT_TRUE(window.Timer1.Enabled());
   EXPECT_EQ(window.Timer1.PeriodStartsForTests(),
@@ -98,11 +98,11 @@ TEST_F(AutoDownloadTest, RunLeavesWhatKavosFetchedMeanwhile) {
        "--host", "127.0.0.1", "--port", std::to_string(emulator.Port()), "--dir",
        downloads.string(), "-q", "get", "--new"});
   ASSERT_EQ(kavos.Wait(), 0) << kavos.Err();
-  ASSERT_EQ(Register(), "A.TXT\r\n");
+  ASSERT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT"}));
   Tick();
 
   EXPECT_EQ(device.Received(), "NS_ALLNS_NEXTNS_NEXTSS_NSB.TXTSS1");
-  EXPECT_EQ(Register(), "A.TXT\r\nB.TXT\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT", "B.TXT"}));
   EXPECT_EQ(ReadBytes(downloads / "A.TXT"), "by kavos");
   EXPECT_EQ(ReadBytes(downloads / "B.TXT"), "later");
 }

@@ -30,7 +30,7 @@ TEST_F(FormTest, FirstStartShowsDefaultsAndCreatesAnEmptyRegister) {
   EXPECT_FALSE(window.Timer1.Enabled());
   EXPECT_EQ(window.IdTCPClient1.Port, 8080);
   EXPECT_TRUE(std::filesystem::exists(dir / "downloaded.txt"));
-  EXPECT_EQ(Register(), "");
+  EXPECT_TRUE(RegisteredNames().empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "inici.ini"));
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }

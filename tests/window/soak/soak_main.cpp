@@ -72,16 +72,6 @@ class Soak : public FormTest {
     return faults;
   }
 
-  std::vector<std::string> RegisteredNames() const {
-    std::vector<std::string> names;
-    std::string text = Register();
-    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-      names.push_back(text.substr(start, end - start));
-    }
-    return names;
-  }
-
   // No temporary or partial file in the download folder, every registered
   // name has its complete file with the device's bytes, no name registered
   // twice, and nothing written outside the folder.

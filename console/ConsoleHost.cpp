@@ -24,7 +24,8 @@ ConsoleHost::ConsoleHost(Terminal& terminal, Verbosity verbosity, OutputForm for
       state_(state),
       connection_(connection) {
   if (verbosity_ == Verbosity::kVerbose) {
-    connection_.OnRequest = [this](std::string_view bytes) { lastRequest_ = ReadableText(bytes); };
+    connection_.SetRequestHandler(
+        [this](std::string_view bytes) { lastRequest_ = ReadableText(bytes); });
   }
 }
 

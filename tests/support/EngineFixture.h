@@ -104,7 +104,7 @@ class RecordingHost : public OperationHost, public AutomaticDownload {
 
 class EngineTest : public testing::Test {
  protected:
-  EngineTest() { client.SetClock(ScriptedTime::Instance()); }
+  EngineTest() { client.SetClockForTests(ScriptedTime::Instance()); }
 
   // Starts `device` and points the client at it.
   void PointAt(ScriptedDevice& device) {
@@ -119,7 +119,7 @@ class EngineTest : public testing::Test {
   }
   void ConnectTo(ScriptedDevice& device) {
     PointAt(device);
-    client.Connect(engine.ConnectTimeout);
+    client.Connect(kConnectTimeout);
   }
   // The names the register holds on disk, in its order.
   std::vector<std::string> RegisteredNames() const { return RegisterNames(dir / "downloaded.txt"); }

@@ -145,7 +145,7 @@ int DownloadUnderFileSizeLimit(TForm1& window, ScriptedDevice& device, const Dis
   std::fprintf(stderr, "status: %s\nreceived: %s\n", status.c_str(), received.c_str());
   if (status != "Connection Error_2") return 2;
   if (received != c.received) return 3;
-  const PathLabel& causePart = window.StatusBar1->CausePart();
+  const PathLabel& causePart = window.StatusBar1->CausePartForTests();
   const std::string cause = causePart.text().toStdString();
   std::fprintf(stderr, "cause: %s\n", cause.c_str());
   if (c.cause && (causePart.isHidden() || cause != c.cause(dir))) return 4;

@@ -106,7 +106,7 @@ TEST_F(Soak, AutomaticRoundsUnderRandomFaultsKeepEveryFileWhole) {
   fs::create_directory(DownloadDir());
   WriteSettings(LoopbackSettings(1, "asm=1\r\nas=on\r\nDir=" + DownloadDir().string() + "/\r\n"));
   TForm1& window = CreateForm();
-  ASSERT_TRUE(window.Timer1.Enabled());
+  ASSERT_TRUE(window.Timer1.EnabledForTests());
 
   const auto started = std::chrono::steady_clock::now();
   int played = 0;

@@ -121,7 +121,7 @@ void ConsoleHost::EmptyFileSkipped() {
 }
 
 void ConsoleHost::FileEnded(const FileResult& result) {
-  if (OnFileEnded) OnFileEnded(result);
+  if (fileEnded_) fileEnded_(result);
   results_.push_back(result);
   std::lock_guard lock(mutex_);
   if (result.end == FileEnd::kSkipped) {

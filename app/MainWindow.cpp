@@ -106,9 +106,6 @@ void NameControls(TForm1& form) {
 
 }  // namespace
 
-TForm1::TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* parent)
-    : TForm1(dialogs, ChooseRecordsFolder(baseDir, PerUserFolder()), parent) {}
-
 TForm1::TForm1(Dialogs& dialogs, const RecordsFolder& records, QWidget* parent)
     : QWidget(parent), Timer1(std::chrono::minutes(1)), State(records), dialogs_(dialogs) {
   {
@@ -122,7 +119,7 @@ TForm1::TForm1(Dialogs& dialogs, const RecordsFolder& records, QWidget* parent)
   history_ = std::make_unique<HistoryRecorder>(State.Downloaded.File(), [this] { return Now(); });
   // While an operation holds a connection the window takes the user's input only between
   // responses: the busy cursor says so.
-  IdTCPClient1.OnOpenChanged = [](bool open) { ShowBusyCursor(open); };
+  IdTCPClient1.SetOpenChangedHandler([](bool open) { ShowBusyCursor(open); });
   IdTCPClient1.SetWaitingHost(host_.get());
   ConnectHandlers();
   FormCreate();

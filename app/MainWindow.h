@@ -54,11 +54,9 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // `baseDir` is the executable's folder in the program, a folder of the
-  // test's own in tests: inici.ini and downloaded.txt live there when it can
-  // be written, else per user (records/RecordsFolder.h). Creation runs FormCreate.
-  TForm1(Dialogs& dialogs, const std::filesystem::path& baseDir, QWidget* parent = nullptr);
-  // With the records folder already chosen (the program's start chooses it to claim it).
+  // Over the records folder, which holds inici.ini and downloaded.txt: chosen at the program's
+  // start (ChooseRecordsFolder, records/RecordsFolder.h), which claims it; a folder of the
+  // test's own in tests. Creation runs FormCreate.
   TForm1(Dialogs& dialogs, const RecordsFolder& records, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -90,9 +88,9 @@ class TForm1 : public QWidget {
 
   SharedState State;
 
-  // The device operations, over IdTCPClient1, State and the file list; tests
-  // may shorten its connect time-out.
-  Engine& DeviceEngine() { return *engine_; }
+  // For tests alone: the device operations, over IdTCPClient1, State and the file list, so a
+  // test can shorten their connect time-out.
+  Engine& DeviceEngineForTests() { return *engine_; }
   // Writes every exchange with the device to `trace` from the next operation on; null for
   // none. The trace outlives the window.
   void SetWireTrace(WireTrace* trace) { traced_.SetTrace(trace); }
@@ -148,8 +146,9 @@ class TForm1 : public QWidget {
   void ShowHistory();
   // For tests alone: the history's dialog, once it has been opened.
   HistoryDialog* HistoryDialogForTests() const;
-  // What opens a folder in the file manager (the history's "open the folder"); tests record.
-  void SetFolderOpener(FolderOpener open) { openFolder_ = std::move(open); }
+  // For tests alone: what opens a folder (the history's "open the folder"), in place of the
+  // file manager.
+  void SetFolderOpenerForTests(FolderOpener open) { openFolder_ = std::move(open); }
 
   // The time the window stamps its history and its automatic runs with.
   using Clock = std::function<std::chrono::system_clock::time_point()>;

@@ -21,21 +21,23 @@ struct SharedState : EngineState {
   // (ChooseRecordsFolder).
   explicit SharedState(const RecordsFolder& records)
       : EngineState(records.RegisterFile()),
-        IniPath(records.SettingsFile()),
-        IniDefaultsPath(records.defaultSettings) {
+        iniPath_(records.SettingsFile()),
+        iniDefaultsPath_(records.defaultSettings) {
     // The current folder is arbitrary for a window started at logon: files are kept where the
     // records are, where a user of the window looks for them, in a folder of their own, so no
     // device name can replace the records or the program's files beside them.
-    FolderWithoutChoice = records.folder / kFolderWithoutChoiceName;
+    folderWithoutChoice = records.folder / kFolderWithoutChoiceName;
   }
 
   uint16_t MinutesLeft = 0;  // ticks until the next automatic run (operations/Countdown.h)
-  std::filesystem::path IniPath;
-  std::filesystem::path IniDefaultsPath;  // read while IniPath does not exist; may be empty
 
   // The settings file, with the defaults file standing in for it while it does not exist:
   // where every part of the window reads and writes its settings.
-  SettingsStore Settings() const { return SettingsStore(IniPath, IniDefaultsPath); }
+  SettingsStore Settings() const { return SettingsStore(iniPath_, iniDefaultsPath_); }
+
+ private:
+  std::filesystem::path iniPath_;
+  std::filesystem::path iniDefaultsPath_;  // read while iniPath_ does not exist; may be empty
 };
 
 }  // namespace kavos

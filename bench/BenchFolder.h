@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "records/RecordsFolder.h"
+
 namespace kavos::bench {
 
 class BenchFolder {
@@ -22,6 +24,8 @@ class BenchFolder {
   BenchFolder& operator=(const BenchFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // The records in this folder, chosen as the program chooses them at its start.
+  RecordsFolder Records() const { return ChooseRecordsFolder(path_, PerUserFolder()); }
 
   void WriteSettings(uint16_t port) const {
     std::ofstream(path_ / "inici.ini", std::ios::binary)

@@ -13,6 +13,7 @@
 
 #include "NoDialogs.h"
 #include "app/MainWindow.h"
+#include "records/RecordsFolder.h"
 
 namespace kavos::bench {
 namespace {
@@ -113,7 +114,7 @@ std::optional<QByteArray> WindowChild::ReadLine(int timeoutMs) {
 int RunWindowChild(int& argc, char* argv[], const std::filesystem::path& folder) {
   QApplication application(argc, argv);
   NoDialogs dialogs;
-  TForm1 form(dialogs, folder);
+  TForm1 form(dialogs, ChooseRecordsFolder(folder, PerUserFolder()));  // as the program does
   form.show();
   if (!WaitExposed(form)) return 1;
   Answer("ready");

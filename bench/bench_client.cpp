@@ -87,7 +87,7 @@ void BenchMarking() {
     for (int i = 0; i < kCount; ++i) registerFile << EntryFileName(EntryText(i * 2)) << "\r\n";
   }
   NoDialogs dialogs;
-  TForm1 form(dialogs, folder.path());
+  TForm1 form(dialogs, folder.Records());
   FileListModel& list = form.CheckListBox1->Entries();
   for (int i = 0; i < kCount; ++i) list.Append(EntryText(i));
   form.show();
@@ -204,7 +204,7 @@ void BenchReading(int entries, std::chrono::microseconds delay) {
   BenchFolder folder, childFolder;
   folder.WriteSettings(device.Port());
   NoDialogs dialogs;
-  TForm1 form(dialogs, folder.path());
+  TForm1 form(dialogs, folder.Records());
   form.show();
   EngineAlone alone(folder, device.Port());
   const std::unique_ptr<WindowChild> onX11 = WindowOnX11(childFolder, device.Port());
@@ -229,7 +229,7 @@ void BenchDownloading(std::chrono::microseconds delay) {
   BenchFolder folder, childFolder;
   folder.WriteSettings(device.Port());
   NoDialogs dialogs;
-  TForm1 form(dialogs, folder.path());
+  TForm1 form(dialogs, folder.Records());
   form.show();
   EngineAlone alone(folder, device.Port());
   for (int i = 0; i < kFiles; ++i) {
@@ -302,7 +302,7 @@ void BenchSilentWait() {
   BenchFolder folder;
   folder.WriteSettings(device.Port());
   NoDialogs dialogs;
-  TForm1 form(dialogs, folder.path());
+  TForm1 form(dialogs, folder.Records());
   form.show();
   std::vector<Clock::time_point> turns;
   QTimer everyTurn;
@@ -353,7 +353,7 @@ class SplitRig {
  public:
   SplitRig(BenchDevice::Work work, int listed) : device_(work) {
     folder_.WriteSettings(device_.Port());
-    form_ = std::make_unique<TForm1>(dialogs_, folder_.path());
+    form_ = std::make_unique<TForm1>(dialogs_, folder_.Records());
     form_->show();
     alone_ = std::make_unique<EngineAlone>(folder_, device_.Port());
     for (int i = 0; i < listed; ++i) {

@@ -52,9 +52,8 @@ class CommandRun {
     connection_.Host = setup.host;
     connection_.Port = setup.port;
     state_.DownloadDir = setup.downloadDir;
-    host_.OnFileEnded = [this](const FileResult& result) {
-      history_.FileEnded(result, HistoryWhere());
-    };
+    host_.SetFileEndedHandler(
+        [this](const FileResult& result) { history_.FileEnded(result, HistoryWhere()); });
   }
 
   int Run() {

@@ -13,7 +13,7 @@ void ConsoleConnection::Connect(std::chrono::milliseconds timeout) {
 
 void ConsoleConnection::Write(std::string_view bytes) {
   if (InterruptSignal() != 0) throw Interrupted();
-  if (OnRequest) OnRequest(bytes);
+  if (requestHandler_) requestHandler_(bytes);
   TcpClient::Write(bytes);
 }
 

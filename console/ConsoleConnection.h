@@ -19,8 +19,11 @@ class Interrupted : public std::runtime_error {
 
 class ConsoleConnection : public TcpClient {
  public:
-  // Called with the bytes of every request before they are written (for -v).
-  std::function<void(std::string_view)> OnRequest;
+  // What is called with the bytes of every request before they are written (for -v); none at
+  // creation.
+  void SetRequestHandler(std::function<void(std::string_view)> handler) {
+    requestHandler_ = std::move(handler);
+  }
 
   void Connect(std::chrono::milliseconds timeout) override;
   void Write(std::string_view bytes) override;
@@ -30,6 +33,7 @@ class ConsoleConnection : public TcpClient {
   std::size_t TakeBytesRead();
 
  private:
+  std::function<void(std::string_view)> requestHandler_;
   std::size_t bytesRead_ = 0;
 };
 

@@ -24,7 +24,8 @@ ConsoleHost::ConsoleHost(Terminal& terminal, Verbosity verbosity, OutputForm for
       state_(state),
       connection_(connection) {
   if (verbosity_ == Verbosity::kVerbose) {
-    connection_.OnRequest = [this](std::string_view bytes) { lastRequest_ = ReadableText(bytes); };
+    connection_.SetRequestHandler(
+        [this](std::string_view bytes) { lastRequest_ = ReadableText(bytes); });
   }
 }
 
@@ -120,7 +121,7 @@ void ConsoleHost::EmptyFileSkipped() {
 }
 
 void ConsoleHost::FileEnded(const FileResult& result) {
-  if (OnFileEnded) OnFileEnded(result);
+  if (fileEnded_) fileEnded_(result);
   results_.push_back(result);
   std::lock_guard lock(mutex_);
   if (result.end == FileEnd::kSkipped) {

@@ -70,8 +70,11 @@ class ConsoleHost : public OperationHost {
   int FilesStored() const { return filesStored_; }
   // The results of the files that ended since the last call, in order.
   std::vector<FileResult> TakeResults() { return std::exchange(results_, {}); }
-  // Told of each file's end as it comes, before the host's own work with it.
-  std::function<void(const FileResult&)> OnFileEnded;
+  // What is told of each file's end as it comes, before the host's own work with it; none at
+  // creation.
+  void SetFileEndedHandler(std::function<void(const FileResult&)> handler) {
+    fileEnded_ = std::move(handler);
+  }
 
   void ShowStatus(const Status& status) override;
   void ShowPacket(uint16_t packet) override;
@@ -110,6 +113,7 @@ class ConsoleHost : public OperationHost {
   std::string lastRequest_;
   FileAction fileAction_ = FileAction::kDownload;  // what the running operation does with its files
   std::vector<FileResult> results_;
+  std::function<void(const FileResult&)> fileEnded_;
 
   // Everything below is shared with the waiting line's thread, under mutex_.
   std::mutex mutex_;

@@ -123,7 +123,7 @@ void TcpClient::Connect(std::chrono::milliseconds timeout) {
   // A refusal leaves the connection as it was.
   acknowledgingAtOnce_ = acknowledgement_ == Acknowledgement::kAtOnce && AcknowledgeAtOnce(socket_);
   announcedOpen_ = true;
-  if (OnOpenChanged) OnOpenChanged(true);
+  if (openChanged_) openChanged_(true);
 }
 
 void TcpClient::Disconnect() {
@@ -133,7 +133,7 @@ void TcpClient::Disconnect() {
   socket_.close(ignored);
   acknowledgingAtOnce_ = false;
   // A connect that failed closes a socket that was never announced as open.
-  if (std::exchange(announcedOpen_, false) && OnOpenChanged) OnOpenChanged(false);
+  if (std::exchange(announcedOpen_, false) && openChanged_) openChanged_(false);
 }
 
 void TcpClient::Write(std::string_view bytes) {

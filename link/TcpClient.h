@@ -57,14 +57,17 @@ class TcpClient : public Connection {
   // at creation, for nobody: each wait then blocks the thread whole. The host outlives its use.
   void SetWaitingHost(WaitingHost* host) { waitingHost_ = host; }
 
-  // The clock that times each wait: the steady clock, as at creation, unless a test sets one of
-  // its own. Called from the waiting thread only; the clock outlives its use.
-  void SetClock(WaitClock& clock) { clock_ = &clock; }
+  // For tests alone: a clock of the test's own to time each wait, in place of the steady clock
+  // the client has from its creation. Called from the waiting thread only; the clock outlives
+  // its use.
+  void SetClockForTests(WaitClock& clock) { clock_ = &clock; }
 
-  // Called with true when a connection opens and with false when it closes,
-  // whoever closes it (a Disconnect, or a read that meets the peer's close),
-  // so a program can show that a connection is held.
-  std::function<void(bool open)> OnOpenChanged;
+  // What is called with true when a connection opens and with false when it closes, whoever
+  // closes it (a Disconnect, or a read that meets the peer's close), so a program can show
+  // that a connection is held; none at creation.
+  void SetOpenChangedHandler(std::function<void(bool open)> handler) {
+    openChanged_ = std::move(handler);
+  }
 
   // Resolves Host, then connects. A name other than digits or "localhost" waits on the system's
   // resolver, bounded only by the system's own rules, and is not counted in the time-out. Throws
@@ -110,7 +113,8 @@ class TcpClient : public Connection {
   std::vector<char> store_;
   std::size_t storeBegin_ = 0;
   std::size_t storeEnd_ = 0;
-  bool announcedOpen_ = false;  // OnOpenChanged(true) was called for this connection
+  std::function<void(bool open)> openChanged_;
+  bool announcedOpen_ = false;  // openChanged_(true) was called for this connection
   WaitingHost* waitingHost_ = nullptr;
   WaitClock* clock_ = &SteadyWaitClock();
   Acknowledgement acknowledgement_ = Acknowledgement::kAtOnce;

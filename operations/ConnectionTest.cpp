@@ -7,7 +7,7 @@ namespace kavos {
 Outcome Engine::TestConnection() {
   Outcome outcome;
   try {
-    connection_.Connect(ConnectTimeout);
+    connection_.Connect(connectTimeout_);
     outcome.step = Step::kTest;
     connection_.Write(kTest);
     // A failed receive has left connection error 5 standing.

@@ -10,7 +10,7 @@ Outcome Engine::DeleteMarked(const std::unordered_set<std::string>& confirmed) {
   bool anyStarted = false;
   bool inFile = false;  // a file has started and not yet ended
   try {
-    connection_.Connect(ConnectTimeout);
+    connection_.Connect(connectTimeout_);
     const int entryCount = list_.Count();
     for (int index = 0; index < entryCount; ++index) {
       if (!list_.Marked(index)) continue;

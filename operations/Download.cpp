@@ -16,9 +16,9 @@ Outcome Engine::DownloadMarked(FileFaults faults) {
   automatic_.SwitchTimer(false);
   bool inFile = false;  // a file has started and not yet ended
   try {
-    connection_.Connect(ConnectTimeout);
-    if (state_.DownloadDir.empty() && !state_.FolderWithoutChoice.empty()) {
-      std::filesystem::create_directories(state_.FolderWithoutChoice);
+    connection_.Connect(connectTimeout_);
+    if (state_.DownloadDir.empty() && !state_.folderWithoutChoice.empty()) {
+      std::filesystem::create_directories(state_.folderWithoutChoice);
     }
     // Leftovers of a run that was killed while storing; never a file being written now.
     RemoveStaleTemporaryFiles(state_.DownloadFolder());
@@ -30,7 +30,7 @@ Outcome Engine::DownloadMarked(FileFaults faults) {
       if (!list_.Marked(index)) continue;
       const std::string entry = list_.Text(index);
       // A file set aside in mid-transfer closed the connection (SetAside.cpp).
-      if (anyStarted && outcome.step == Step::kConnect) connection_.Connect(ConnectTimeout);
+      if (anyStarted && outcome.step == Step::kConnect) connection_.Connect(connectTimeout_);
       anyStarted = true;
       inFile = true;
       goOn = DownloadEntry(entry, faults, outcome);

@@ -4,7 +4,7 @@
 // automatic download's timer, so a window, a console program and a test run
 // the same code.
 //
-// Every operation opens its own connection (ConnectTimeout), reports progress
+// Every operation opens its own connection (kConnectTimeout), reports progress
 // through the host, catches its own failures, closes the connection when it
 // ends, and returns its Outcome. OperationHost.h lists the points where the
 // host may run other work in the middle of an operation. Tests reach the single
@@ -31,7 +31,7 @@ class ExchangeInStep;
 class PacketAssembler;
 enum class PacketVerdict;
 
-// How long an operation's connect may take, unless its host sets its own.
+// How long an operation's connect may take, unless a test sets its own.
 inline constexpr std::chrono::milliseconds kConnectTimeout{3000};
 
 // What a download does with a file that fails for a reason of its own: a name this disk
@@ -47,7 +47,8 @@ class Engine {
   Engine(Connection& connection, EngineState& state, EntryList& list, OperationHost& host,
          AutomaticDownload& automatic = NoAutomaticDownload());
 
-  std::chrono::milliseconds ConnectTimeout = kConnectTimeout;
+  // For tests alone: how long each operation's connect may take, in place of kConnectTimeout.
+  void SetConnectTimeoutForTests(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
 
   // Reads the device's list into the list, from an emptied list; with
   // automatic downloading on, a read that gets to the end of the exchange
@@ -110,6 +111,7 @@ class Engine {
   EntryList& list_;
   OperationHost& host_;
   AutomaticDownload& automatic_;
+  std::chrono::milliseconds connectTimeout_ = kConnectTimeout;
 };
 
 }  // namespace kavos

@@ -5,11 +5,11 @@
 namespace kavos {
 
 std::filesystem::path EngineState::DownloadFolder() const {
-  return DownloadDir.empty() ? FolderWithoutChoice : LocalFolder(DownloadDir);
+  return DownloadDir.empty() ? folderWithoutChoice : LocalFolder(DownloadDir);
 }
 
 std::filesystem::path EngineState::DownloadPathOf(std::string_view deviceName) const {
-  if (DownloadDir.empty()) return FolderWithoutChoice / LocalFileName(deviceName);
+  if (DownloadDir.empty()) return folderWithoutChoice / LocalFileName(deviceName);
   return DownloadPath(DownloadDir, deviceName);
 }
 

@@ -38,13 +38,13 @@ struct EngineState : ResponseState {
   // Where files go while no folder is chosen (DownloadDir empty), made when a download needs
   // it: a folder in the window's records folder. Empty for the current folder; kavos never
   // downloads without a folder.
-  std::filesystem::path FolderWithoutChoice;
+  std::filesystem::path folderWithoutChoice;
   DownloadedRegister Downloaded;
   // Files that proved larger than FileBuffer while they came: an unattended download asks for
   // none of them again while the program runs (SetAside.cpp).
   std::unordered_set<std::string> tooLargeFiles;
 
-  // The folder downloads go to now: DownloadDir's, or FolderWithoutChoice while none is chosen.
+  // The folder downloads go to now: DownloadDir's, or folderWithoutChoice while none is chosen.
   // Throws as LocalFolder does (common/LocalPath.h).
   std::filesystem::path DownloadFolder() const;
   // Where the file `deviceName` goes now (common/LocalPath.h's DownloadPath, in DownloadFolder).

@@ -10,7 +10,7 @@ Outcome Engine::ReadList() {
   host_.ListReadStarted();
   Show(StatusKind::kReading);
   try {
-    connection_.Connect(ConnectTimeout);
+    connection_.Connect(connectTimeout_);
     outcome.step = Step::kList;
     connection_.Write(kListFirst);
     std::size_t listed = 0;

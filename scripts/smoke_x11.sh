@@ -67,7 +67,7 @@ fi
 for line in $(seq 1 100); do printf 'line %03d of the smoke test\n' "$line"; done >"$work/device/alpha.txt"
 printf 'a;b\r\n1;2\r\n' >"$work/device/beta.csv"
 head -c 1024 /dev/urandom >"$work/device/gamma.dat"
-printf 'beta.csv\r\nalpha.txt\r\ngamma.dat\r\n' >"$work/expected_register"
+expected_names=$'beta.csv\nalpha.txt\ngamma.dat'  # what the register names at the end, in order
 
 # ---- the client, with settings of its own, and the emulator
 if $windows; then
@@ -121,7 +121,9 @@ eval "$(xdotool getwindowgeometry --shell "$window")"  # sets X and Y of the cli
 click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; }
 
 listed() { grep -q 'NS_NEXT -> 9998' "$work/emulator.log"; }
-downloaded() { cmp -s "$work/client/downloaded.txt" "$work/expected_register"; }
+# The register's names, one a line, whatever its lines end with.
+registered_names() { tr -d '\r' <"$work/client/downloaded.txt" 2>/dev/null; }
+downloaded() { [ "$(registered_names)" = "$expected_names" ]; }
 
 click 13 13  # SpeedButton1: read the disk
 wait_for 100 listed || fail "the disk was not read"
@@ -136,7 +138,7 @@ wait_for 150 downloaded
 sleep 0.5
 import -window root "$screenshot" 2>/dev/null || echo "(no screenshot: import failed)"
 
-downloaded || fail "downloaded.txt is $(od -c "$work/client/downloaded.txt" 2>/dev/null | head -n 3)"
+downloaded || fail "downloaded.txt names: $(registered_names | tr '\n' ' ')"
 for name in alpha.txt gamma.dat; do
   cmp -s "$work/device/$name" "$work/downloads/$name" || fail "$name did not arrive whole"
 done

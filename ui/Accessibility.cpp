@@ -41,7 +41,7 @@ void Announce(QAccessibleEvent& event) {
   QAccessible::updateAccessibility(&event);
 }
 
-void SetAnnouncementListener(std::function<void(QAccessibleEvent&)> listener) {
+void SetAnnouncementListenerForTests(std::function<void(QAccessibleEvent&)> listener) {
   Listener() = std::move(listener);
 }
 

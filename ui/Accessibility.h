@@ -19,9 +19,9 @@ bool AnnouncementsWanted();
 // Tells the screen reader, and the listener when one is set, of a change.
 void Announce(QAccessibleEvent& event);
 
-// A listener in this process that hears every announcement, as a test does.
-// Qt hands events only to an active platform accessibility, which a platform
-// without one (offscreen) never has. Pass an empty function to remove it.
-void SetAnnouncementListener(std::function<void(QAccessibleEvent&)> listener);
+// For tests alone: a listener in this process that hears every announcement. Qt hands events
+// only to an active platform accessibility, which a platform without one (offscreen) never
+// has. Pass an empty function to remove it.
+void SetAnnouncementListenerForTests(std::function<void(QAccessibleEvent&)> listener);
 
 }  // namespace kavos

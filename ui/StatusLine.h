@@ -34,8 +34,8 @@ class StatusLine : public QStatusBar {
   void SetCause(const QString& cause);
   QString Cause() const { return cause_; }
 
-  // The cause's part: hidden while there is no cause.
-  const PathLabel& CausePart() const { return *causePart_; }
+  // For tests alone: the cause's part, hidden while there is no cause.
+  const PathLabel& CausePartForTests() const { return *causePart_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -16,7 +16,8 @@ class SwitchTimer : public QObject {
   explicit SwitchTimer(std::chrono::milliseconds interval, QObject* parent = nullptr);
 
   void SetEnabled(bool on);
-  bool Enabled() const { return timer_.isActive(); }
+  // For tests alone: whether the timer runs.
+  bool EnabledForTests() const { return timer_.isActive(); }
 
   // For tests alone: how many fresh periods have been started so far, to tell a
   // restart from a switch that changed nothing.

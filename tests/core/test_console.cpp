@@ -24,6 +24,7 @@
 #include "support/ChildProcess.h"
 #include "support/DeviceScripts.h"
 #include "support/EmulatorUnderTest.h"
+#include "support/RegisterNames.h"
 #include "support/ScreenModel.h"
 #include "support/TempDir.h"
 
@@ -99,7 +100,8 @@ class ConsoleTest : public ::testing::Test {
     return names;
   }
 
-  std::string Register() const { return fs::exists(register_) ? ReadFileBytes(register_) : ""; }
+  // The names the register holds on disk, in its order.
+  std::vector<std::string> RegisteredNames() const { return RegisterNames(register_); }
 
   TempDir temp_;
   fs::path device_ = temp_ / "device";
@@ -176,7 +178,7 @@ TEST_F(ConsoleTest, EmptyFilesAreSkippedAndNotAskedForAgain) {
   EXPECT_TRUE(asked(all)) << all.err;
   EXPECT_NE(all.err.find("kavos: skipped E.DAT: 0 bytes\n"), std::string::npos) << all.err;
   EXPECT_EQ(Downloaded(), (std::set<std::string>{"A.TXT", "B.JPG"}));
-  EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT", "B.JPG"}));
 
   const Outcome fresh = Kavos({"-v", "get", "--new"});
   EXPECT_EQ(fresh.exitCode, kExitDone) << fresh.err;
@@ -185,7 +187,7 @@ TEST_F(ConsoleTest, EmptyFilesAreSkippedAndNotAskedForAgain) {
   const Outcome named = Kavos({"-v", "get", "E.DAT"});
   EXPECT_EQ(named.exitCode, kExitDone) << named.err;
   EXPECT_TRUE(asked(named)) << named.err;
-  EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT", "B.JPG"}));
 }
 
 TEST_F(ConsoleTest, GetNewStoresAndRegistersTheNewFilesAndASecondRunDoesNothing) {
@@ -198,12 +200,12 @@ TEST_F(ConsoleTest, GetNewStoresAndRegistersTheNewFilesAndASecondRunDoesNothing)
   EXPECT_EQ(first.out, (downloads_ / "A.TXT").string() + "\n");
   EXPECT_EQ(Downloaded(), std::set<std::string>{"A.TXT"});
   EXPECT_EQ(ReadFileBytes(downloads_ / "A.TXT"), "hello");
-  EXPECT_EQ(Register(), "B.JPG\r\nA.TXT\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"B.JPG", "A.TXT"}));
 
   const Outcome second = Kavos({"get", "--new"});
   EXPECT_EQ(second.exitCode, kExitDone) << second.err;
   EXPECT_EQ(second.out, "");
-  EXPECT_EQ(Register(), "B.JPG\r\nA.TXT\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"B.JPG", "A.TXT"}));
 }
 
 // get --new runs unattended: a file that fails for a reason of its own is set aside, named with
@@ -237,7 +239,7 @@ TEST_F(ConsoleTest, GetNewSetsAsideWhatCannotBeStoredAndFetchesTheRest) {
     EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
   }
   EXPECT_EQ(Downloaded(), (std::set<std::string>{"a.txt", "e.txt"}));
-  EXPECT_EQ(Register(), "a.txt\r\ne.txt\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"a.txt", "e.txt"}));
   std::vector<HistoryEvent> events;
   for (const HistoryLine& line : ParseHistory(ReadFileBytes(temp_ / "history.csv"))) {
     events.push_back(line.event);
@@ -283,7 +285,8 @@ TEST_F(ConsoleTest, GetAllAndGetByNameFetchWhatTheyName) {
   EXPECT_EQ(again.out, "");
   EXPECT_TRUE(fs::exists(temp_ / "other" / "A.TXT"));
   EXPECT_TRUE(fs::exists(temp_ / "other" / "B.JPG"));
-  EXPECT_EQ(Register(), "B.JPG\r\nA.TXT\r\n");  // a registered name is not added twice
+  EXPECT_EQ(RegisteredNames(),
+            (std::vector<std::string>{"B.JPG", "A.TXT"}));  // a registered name is not added twice
 
   const Outcome unknown = Kavos({"get", "A.TXT", "NONE.TXT"});
   EXPECT_EQ(unknown.exitCode, kExitFailed);
@@ -512,9 +515,7 @@ TEST_F(ConsoleTest, FaultsEndWithTheirExitCodeAndCause) {
       EXPECT_NE(run.err.find("kavos: " + message + "\n"), std::string::npos) << run.err;
     }
     EXPECT_EQ(Downloaded(), c.stored);
-    std::string registered;
-    for (const std::string& name : c.stored) registered += name + "\r\n";
-    EXPECT_EQ(Register(), registered);
+    EXPECT_EQ(RegisteredNames(), std::vector<std::string>(c.stored.begin(), c.stored.end()));
   }
 }
 
@@ -546,7 +547,7 @@ TEST_F(ConsoleTest, WithoutADownloadFolderNothingIsFetched) {
   const Outcome run = Kavos({"get", "--new"});
   EXPECT_EQ(run.exitCode, kExitUsage);
   EXPECT_NE(run.err.find("no download folder"), std::string::npos) << run.err;
-  EXPECT_EQ(Register(), "");
+  EXPECT_TRUE(RegisteredNames().empty());
 }
 
 // A stop from outside, as a user or a service manager sends it.
@@ -600,7 +601,7 @@ TEST_F(ConsoleTest, AStopDuringALargeFileLeavesNoTrace) {
               std::string::npos)
         << child.Err();
     EXPECT_EQ(Downloaded(), std::set<std::string>{"A.TXT"});  // no C.BIN, no temporary file
-    EXPECT_EQ(Register(), "A.TXT\r\n");
+    EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT"}));
   }
 }
 
@@ -632,7 +633,7 @@ TEST_F(ConsoleTest, WatchFetchesAtOnceAndEndsWhenStopped) {
     }
     EXPECT_NE(child.Out().find(" next run at "), std::string::npos) << child.Out();
     EXPECT_EQ(Downloaded(), (std::set<std::string>{"A.TXT", "B.JPG"}));
-    EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
+    EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT", "B.JPG"}));
   }
 }
 
@@ -662,7 +663,7 @@ TEST_F(ConsoleTest, CzechNameGoesIntoTheFolderDirNamesWithoutItsSeparator) {
   EXPECT_EQ(ReadFileBytes(folder / reinterpret_cast<const char*>(u8"žluťoučký.txt")), "Czech");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
   EXPECT_FALSE(fs::exists(folder.string() + "A.TXT")) << "nothing beside the folder";
-  EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n" + czech + "\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT", "B.JPG", czech}));
 
   ChildProcess onTerminal(KAVOS_CONSOLE_EXECUTABLE, Arguments({"get", "--all"}),
                           ChildProcess::Input::kTerminal);

@@ -12,6 +12,7 @@
 #include "records/DownloadHistory.h"
 #include "support/ChildProcess.h"
 #include "support/EmulatorUnderTest.h"
+#include "support/RegisterNames.h"
 #include "support/TempDir.h"
 
 namespace kavos::test {
@@ -55,7 +56,8 @@ class ConsoleHistoryTest : public ::testing::Test {
     return {exitCode, child.Out(), child.Err()};
   }
 
-  std::string Register() const { return fs::exists(register_) ? ReadFileBytes(register_) : ""; }
+  // The names the register holds on disk, in its order.
+  std::vector<std::string> RegisteredNames() const { return RegisterNames(register_); }
 
   TempDir temp_;
   fs::path device_ = temp_ / "device";
@@ -99,25 +101,25 @@ TEST_F(ConsoleHistoryTest, GetWritesEachStoredFileAndHistoryPrintsThem) {
 
 TEST_F(ConsoleHistoryTest, ForgetTakesANameOutSoGetNewFetchesItAgain) {
   ASSERT_EQ(Kavos({"-q", "get", "--new"}).exitCode, kExitDone);
-  ASSERT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
+  ASSERT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT", "B.JPG"}));
 
   const KavosRun forget = Kavos({"forget", "A.TXT"});
   EXPECT_EQ(forget.exitCode, kExitDone) << forget.err;
   EXPECT_EQ(forget.out, "forgot A.TXT\n");
-  EXPECT_EQ(Register(), "B.JPG\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"B.JPG"}));
   EXPECT_TRUE(fs::exists(temp_ / "downloaded.txt.lock"));
 
   fs::remove(downloads_ / "A.TXT");
   const KavosRun again = Kavos({"get", "--new"});
   EXPECT_EQ(again.exitCode, kExitDone) << again.err;
   EXPECT_EQ(again.out, (downloads_ / "A.TXT").string() + "\n");
-  EXPECT_EQ(Register(), "B.JPG\r\nA.TXT\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"B.JPG", "A.TXT"}));
 
   const KavosRun unknown = Kavos({"forget", "B.JPG", "X.TXT"});
   EXPECT_EQ(unknown.exitCode, kExitFailed);
   EXPECT_EQ(unknown.out, "forgot B.JPG\n");
   EXPECT_NE(unknown.err.find("X.TXT is not in the register"), std::string::npos) << unknown.err;
-  EXPECT_EQ(Register(), "A.TXT\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT"}));
 }
 
 // The history never stops a download: the files are stored and registered as without it, and
@@ -128,7 +130,7 @@ TEST_F(ConsoleHistoryTest, HistoryThatCannotBeWrittenLeavesTheDownloadAndSaysSoO
   EXPECT_EQ(get.exitCode, kExitDone) << get.err;
   EXPECT_EQ(ReadFileBytes(downloads_ / "A.TXT"), "hello");
   EXPECT_EQ(fs::file_size(downloads_ / "B.JPG"), 3000u);
-  EXPECT_EQ(Register(), "A.TXT\r\nB.JPG\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT", "B.JPG"}));
   EXPECT_EQ(Occurrences(get.err, "cannot write the download history"), 1u) << get.err;
   EXPECT_NE(get.err.find((temp_ / "history.csv").string()), std::string::npos) << get.err;
 }

@@ -10,6 +10,7 @@
 
 #include "console/ConsoleOptions.h"
 #include "support/ChildProcess.h"
+#include "support/RegisterNames.h"
 #include "support/ScriptedDevice.h"
 #include "support/TempDir.h"
 
@@ -67,10 +68,8 @@ class ConsoleResults : public ::testing::Test {
     return {exitCode, child.Out(), child.Err()};
   }
 
-  std::string Register() const {
-    std::ifstream in(register_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  // The names the register holds on disk, in its order.
+  std::vector<std::string> RegisteredNames() const { return RegisterNames(register_); }
 
   TempDir temp_;
   fs::path downloads_ = temp_ / "downloads";
@@ -94,7 +93,7 @@ TEST_F(ConsoleResults, ADownloadTheDeviceSkipsIsNamedAndEndsWithItsExitCode) {
   // Standard output keeps the paths of the stored files alone, for a script to open.
   EXPECT_EQ(run.out, Path("a.txt") + "\n" + Path("c.txt") + "\n");
   EXPECT_EQ(run.err, "kavos: the device skipped b.txt: not downloaded\n");
-  EXPECT_EQ(Register(), "a.txt\r\nc.txt\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"a.txt", "c.txt"}));
 }
 
 TEST_F(ConsoleResults, ADeleteTheDeviceSkipsIsNamedAndEndsWithItsExitCode) {

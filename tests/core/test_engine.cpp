@@ -78,7 +78,7 @@ TEST_F(EngineOperations, DownloadsStoresAndRegistersEachMarkedFile) {
   EXPECT_EQ(device.Received(), "SS_NSone.binSS1SS0SS1SS1SS_NStwo.binSS1");
   EXPECT_EQ(File("one.bin"), "abCD");
   EXPECT_EQ(File("two.bin"), "z");
-  EXPECT_EQ(Register(), "one.bin\r\ntwo.bin\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"one.bin", "two.bin"}));
   EXPECT_EQ(host.packets, std::vector<uint16_t>({1, 2, 2, 1}));
   EXPECT_EQ(host.Last().kind, StatusKind::kAllDownloaded);
   EXPECT_FALSE(host.timerOn);  // automatic downloading is off
@@ -167,7 +167,7 @@ TEST_F(EngineOperations, OperationStartedAtAnEventPointEndsTheRunningOne) {
     EXPECT_EQ(host.readsStarted, c.readsStarted);
     EXPECT_EQ(host.timerOn, c.automatic);
     EXPECT_FALSE(std::filesystem::exists(dir / "dl" / "a.txt"));
-    EXPECT_EQ(Register(), "");
+    EXPECT_TRUE(RegisteredNames().empty());
   }
 }
 

@@ -78,7 +78,7 @@ TEST_F(EngineDownload, PacketOrderRules) {
     if (c.file.empty()) {
       EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDownloadFailed, "f.txt"}));
       EXPECT_EQ(File("f.txt"), "older");
-      EXPECT_EQ(Register(), "");
+      EXPECT_TRUE(RegisteredNames().empty());
     } else {
       EXPECT_EQ(Shown(host.Last()), ShownStatus{StatusKind::kAllDownloaded});
       EXPECT_EQ(File("f.txt"), c.file);
@@ -131,7 +131,7 @@ TEST_F(EngineDownload, ReadBudgetBelongsToTheFile) {
             "SS_NSb.txtSS0SS0SS0");
   EXPECT_EQ(File("a.txt"), "ab");
   EXPECT_EQ(Shown(host.Last()), (ShownStatus{StatusKind::kDownloadFailed, "b.txt"}));
-  EXPECT_EQ(Register(), "a.txt\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"a.txt"}));
 }
 
 // A silent device costs one read per time-out.
@@ -313,7 +313,7 @@ TEST_F(EngineDownload, AnswersToTheAnnouncement) {
                                              "Soubor zam\xe8"
                                              "en"}));
   EXPECT_EQ(File("c.txt"), "old c");  // zero bytes: neither written nor registered
-  EXPECT_EQ(Register(), "d.txt\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"d.txt"}));
 }
 
 TEST_F(EngineDownload, SkippedEntriesStillEndInSuccess) {
@@ -345,7 +345,7 @@ TEST_F(EngineDownload, EmptyFileIsSkippedAndCounted) {
   EXPECT_EQ(outcome.filesStored, 1u);
   EXPECT_EQ(host.emptyFilesSkipped, 1);
   EXPECT_EQ(FolderContent(), std::vector<std::string>({"b.txt"}));
-  EXPECT_EQ(Register(), "b.txt\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"b.txt"}));
   EXPECT_EQ(Shown(host.Last()), ShownStatus{StatusKind::kAllDownloaded});
   device.Received();
 }
@@ -481,7 +481,7 @@ TEST_F(EngineDownload, MissingDownloadDirectoryStopsTheRun) {
 
   EXPECT_EQ(device.Received(), "SS_NSa.txtSS1");  // b.txt is not tried
   EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kDownloadingError));
-  EXPECT_EQ(Register(), "");
+  EXPECT_TRUE(RegisteredNames().empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "dl"));
 }
 
@@ -519,7 +519,7 @@ TEST_F(EngineDownload, NamesThatAreNotPlainAreRefused) {
     EXPECT_EQ(Shown(host.Last()), ConnectionError(ConnectionErrorPlace::kDownloadingError));
     EXPECT_TRUE(FolderContent().empty());
     EXPECT_FALSE(std::filesystem::exists(dir / "x"));
-    EXPECT_EQ(Register(), "");
+    EXPECT_TRUE(RegisteredNames().empty());
     device.Received();
   }
 }

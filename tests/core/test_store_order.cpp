@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RegisterNames.h"
 #include "support/TempDir.h"
 
 namespace kavos::test {
@@ -70,7 +71,7 @@ TEST(StoreOrder, FileAndItsFolderReachTheDiskBeforeTheRegisterNamesIt) {
       log.string() + "' '" KAVOS_STORE_PROBE "' '" + dir.path().string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   ASSERT_EQ(ReadBytes(dir / "dl" / "file.bin"), "the file's bytes");
-  ASSERT_EQ(ReadBytes(dir / "reg" / "downloaded.txt"), "file.bin\r\n");
+  ASSERT_EQ(RegisterNames(dir / "reg" / "downloaded.txt"), (std::vector<std::string>{"file.bin"}));
 
   const std::vector<Call> calls = ReadTrace(log);
   const auto fileInPlace = IndexOf(calls, "rename", dir / "dl" / "file.bin");

@@ -23,7 +23,7 @@ using test::UnusedLoopbackPort;
 void Aim(TcpClient& client, uint16_t port) {
   client.Host = "127.0.0.1";
   client.Port = port;
-  client.SetClock(ScriptedTime::Instance());
+  client.SetClockForTests(ScriptedTime::Instance());
 }
 
 // The kind of the TcpError that `step` throws; kOther, with a failure, when it throws none.
@@ -95,7 +95,7 @@ TEST(TcpClient, ConnectTimesOutAgainstAFullBacklog) {
   FullBacklogListener listener;
   TcpClient client;
   Aim(client, listener.Port());
-  client.SetClock(SteadyWaitClock());
+  client.SetClockForTests(SteadyWaitClock());
   auto started = std::chrono::steady_clock::now();
   // Not refused, on every platform.
   EXPECT_EQ(KindThrownBy([&] { client.Connect(200ms); }), TcpFailure::kConnectTimedOut);
@@ -185,7 +185,7 @@ TEST(TcpClient, WaitsAreTimedByItsClock) {
   TcpClient client;
   Aim(client, device.Port());
   LeapingClock clock;
-  client.SetClock(clock);
+  client.SetClockForTests(clock);
   client.ReadTimeout = std::chrono::hours(1);
   client.Connect(1s);
   const auto started = std::chrono::steady_clock::now();
@@ -227,7 +227,7 @@ TEST(TcpClient, WaitingHostTakesTurnsAllThroughEachWait) {
   device.Start();
   TcpClient client;
   Aim(client, device.Port());
-  client.SetClock(SteadyWaitClock());
+  client.SetClockForTests(SteadyWaitClock());
   client.ReadTimeout = 300ms;
   CountingHost host;
   client.SetWaitingHost(&host);

@@ -232,7 +232,8 @@ TEST_F(WindowsDownload, StoresUnderEveryFormOfAChosenDirectoryAndReplacesAnOlder
     EXPECT_EQ(ReadBytes(folder / name), "fresh " + name);
     EXPECT_TRUE(state.Downloaded.IsDownloaded(name));
   }
-  EXPECT_EQ(Register(), "file1.txt\r\nfile2.txt\r\nfile3.txt\r\nfile4.txt\r\n");
+  EXPECT_EQ(RegisteredNames(),
+            (std::vector<std::string>{"file1.txt", "file2.txt", "file3.txt", "file4.txt"}));
   EXPECT_EQ(EntryNames(folder),
             (std::set<std::string>{"file1.txt", "file2.txt", "file3.txt", "file4.txt"}));
   EXPECT_FALSE(fs::exists(dir / "dlfile4.txt")) << "nothing beside the folder";
@@ -259,7 +260,7 @@ TEST_F(WindowsDownload, DirectoryAndNameInTheCodePageAreReadAsWindowsReadsThem) 
 
   EXPECT_EQ(host.Last().kind, StatusKind::kAllDownloaded);
   EXPECT_EQ(ReadBytes(folder / wide(subfolder) / wide(name)), "Czech");
-  EXPECT_EQ(Register(), name + "\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{name}));
 }
 
 // The root of a drive, chosen in the program: "K:\" and the appended "\" make "K:\\".
@@ -273,7 +274,7 @@ TEST_F(WindowsDownload, StoresInTheRootOfADriveChosenWithTwoBackslashes) {
 
   EXPECT_EQ(host.Last().kind, StatusKind::kAllDownloaded);
   EXPECT_EQ(ReadBytes(stored), "at the root");
-  EXPECT_EQ(Register(), "root.bin\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"root.bin"}));
   fs::remove(stored);
 }
 
@@ -292,7 +293,7 @@ TEST_F(WindowsDownload, FileHeldOpenIsNotReplacedAndNotRegistered) {
   EXPECT_EQ(ReadBytes(folder / "busy.txt"), "old content");
   EXPECT_EQ(EntryNames(folder), std::set<std::string>{"busy.txt"});
   EXPECT_FALSE(state.Downloaded.IsDownloaded("busy.txt"));
-  EXPECT_EQ(Register(), "");
+  EXPECT_TRUE(RegisteredNames().empty());
   EXPECT_FALSE(client.Connected());
 }
 

@@ -66,7 +66,7 @@ TEST(WireTrace, RecordsAnExchangeAsTheClientReadItAndReadsBackIntoTheSameBytes) 
   TcpClient client;
   client.Host = "127.0.0.1";
   client.Port = device.Port();
-  client.SetClock(test::ScriptedTime::Instance());  // the silence costs no real wait
+  client.SetClockForTests(test::ScriptedTime::Instance());  // the silence costs no real wait
   std::ostringstream out;
   WireTrace trace(out, /*wholeData=*/false);
   TracedConnection traced(client);

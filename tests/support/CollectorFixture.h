@@ -30,7 +30,7 @@ class CollectorTest : public FormTest {
                          "asm=1\r\nas=on\r\nDir=" + (downloads() / "").string() + "\r\n" + more));
     TForm1& window = CreateForm();
     window.SetClockForTests([this] { return now; });
-    window.SetFolderOpener([this](const QString& folder) { opened.append(folder); });
+    window.SetFolderOpenerForTests([this](const QString& folder) { opened.append(folder); });
     background =
         std::make_unique<Background>(window, dialogs,
                                      BackgroundSetup{[] { return true; }, dir / "client_wifi_kavos",

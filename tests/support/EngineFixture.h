@@ -17,6 +17,7 @@
 #include "link/TcpClient.h"
 #include "operations/Engine.h"
 #include "operations/EngineStepsForTests.h"
+#include "support/RegisterNames.h"
 #include "support/ScriptedDevice.h"
 #include "support/TempDir.h"
 
@@ -103,7 +104,7 @@ class RecordingHost : public OperationHost, public AutomaticDownload {
 
 class EngineTest : public testing::Test {
  protected:
-  EngineTest() { client.SetClock(ScriptedTime::Instance()); }
+  EngineTest() { client.SetClockForTests(ScriptedTime::Instance()); }
 
   // Starts `device` and points the client at it.
   void PointAt(ScriptedDevice& device) {
@@ -118,15 +119,10 @@ class EngineTest : public testing::Test {
   }
   void ConnectTo(ScriptedDevice& device) {
     PointAt(device);
-    client.Connect(engine.ConnectTimeout);
+    client.Connect(kConnectTimeout);
   }
-  std::string Register() const { return ReadBytes(dir / "downloaded.txt"); }
   // The names the register holds on disk, in its order.
-  std::vector<std::string> RegisteredNames() const {
-    DownloadedRegister onDisk(dir / "downloaded.txt");
-    onDisk.LoadForReading();
-    return onDisk.Names();
-  }
+  std::vector<std::string> RegisteredNames() const { return RegisterNames(dir / "downloaded.txt"); }
 
   // Replaces the list's entries with `entries`, those at `marked` marked.
   void Fill(std::initializer_list<std::string> entries, std::initializer_list<int> marked = {}) {

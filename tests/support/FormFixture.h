@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "app/MainWindow.h"
+#include "support/RegisterNames.h"
 #include "support/ScriptedDevice.h"
 #include "support/TempDir.h"
 
@@ -54,18 +55,13 @@ class FormTest : public testing::Test {
 
   void WriteSettings(const std::string& text) { WriteBytes(dir / "inici.ini", text); }
   std::string Settings() const { return ReadBytes(dir / "inici.ini"); }
-  std::string Register() const { return ReadBytes(dir / "downloaded.txt"); }
   // The names the register holds on disk, in its order.
-  std::vector<std::string> RegisteredNames() const {
-    DownloadedRegister onDisk(dir / "downloaded.txt");
-    onDisk.LoadForReading();
-    return onDisk.Names();
-  }
+  std::vector<std::string> RegisteredNames() const { return RegisterNames(dir / "downloaded.txt"); }
 
   // Creates the window over this test's folder.
   TForm1& CreateForm() {
-    form = std::make_unique<TForm1>(dialogs, dir.path());
-    form->IdTCPClient1.SetClock(ScriptedTime::Instance());
+    form = std::make_unique<TForm1>(dialogs, RecordsFolder{dir.path()});
+    form->IdTCPClient1.SetClockForTests(ScriptedTime::Instance());
     return *form;
   }
 

@@ -38,10 +38,10 @@ void Record(QAccessibleEvent& event) {
 class AccessibilityTest : public FormTest {
  protected:
   void SetUp() override {
-    SetAnnouncementListener(&Record);
+    SetAnnouncementListenerForTests(&Record);
     Announcements().clear();
   }
-  void TearDown() override { SetAnnouncementListener({}); }
+  void TearDown() override { SetAnnouncementListenerForTests({}); }
   static QAccessibleInterface* Of(QObject* object) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
     EXPECT_NE(accessible, nullptr) << object->metaObject()->className();
@@ -164,7 +164,7 @@ TEST_F(AccessibilityTest, DownloadedEntriesAndTheCauseAreSaid) {
 
   window.StatusBar1->SetText("Connection Error_1");
   window.StatusBar1->SetCause("spojení odmítnuto, 127.0.0.1:1");
-  QAccessibleInterface* cause = Of(const_cast<PathLabel*>(&window.StatusBar1->CausePart()));
+  QAccessibleInterface* cause = Of(const_cast<PathLabel*>(&window.StatusBar1->CausePartForTests()));
   EXPECT_EQ(cause->role(), QAccessible::StaticText);
   EXPECT_EQ(cause->text(QAccessible::Name), "spojení odmítnuto, 127.0.0.1:1");
   EXPECT_EQ(cause->text(QAccessible::Description), "příčina chyby");

@@ -38,13 +38,13 @@ TEST_F(AutoDownloadTest, SwitchShowsTheIntervalRowAndRunsTheTimer) {
   EXPECT_FALSE(window.Label5->isHidden());
   EXPECT_FALSE(window.Edit3->isHidden());
   EXPECT_FALSE(window.Label7->isHidden());
-  EXPECT_TRUE(window.Timer1.Enabled());
+  EXPECT_TRUE(window.Timer1.EnabledForTests());
   EXPECT_EQ(window.State.MinutesLeft, 5);
   window.State.MinutesLeft = 3;
   window.CheckBox1->setChecked(false);
   EXPECT_EQ(window.Panel2->height(), 25);
   EXPECT_TRUE(window.Edit3->isHidden());
-  EXPECT_FALSE(window.Timer1.Enabled());
+  EXPECT_FALSE(window.Timer1.EnabledForTests());
   EXPECT_EQ(window.State.MinutesLeft, 3);  // kept
 }
 
@@ -67,9 +67,9 @@ TEST_F(AutoDownloadTest, RunReadsMarksAndDownloads) {
             "NS_ALLNS_NEXTNS_NEXT"
             "SS_NSnew.txtSS1");
   EXPECT_EQ(ReadBytes(dir / "dl" / "new.txt"), "new");
-  EXPECT_EQ(Register(), "old.txt\r\nnew.txt\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"old.txt", "new.txt"}));
   EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
-  EXPECT_TRUE(window.Timer1.Enabled());
+  EXPECT_TRUE(window.Timer1.EnabledForTests());
   EXPECT_EQ(window.Timer1.PeriodStartsForTests(),
             periods + 2);  // after the read and after the download
 }
@@ -98,11 +98,11 @@ TEST_F(AutoDownloadTest, RunLeavesWhatKavosFetchedMeanwhile) {
        "--host", "127.0.0.1", "--port", std::to_string(emulator.Port()), "--dir",
        downloads.string(), "-q", "get", "--new"});
   ASSERT_EQ(kavos.Wait(), 0) << kavos.Err();
-  ASSERT_EQ(Register(), "A.TXT\r\n");
+  ASSERT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT"}));
   Tick();
 
   EXPECT_EQ(device.Received(), "NS_ALLNS_NEXTNS_NEXTSS_NSB.TXTSS1");
-  EXPECT_EQ(Register(), "A.TXT\r\nB.TXT\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT", "B.TXT"}));
   EXPECT_EQ(ReadBytes(downloads / "A.TXT"), "by kavos");
   EXPECT_EQ(ReadBytes(downloads / "B.TXT"), "later");
 }
@@ -119,7 +119,7 @@ TEST_F(AutoDownloadTest, NewIntervalRestartsTheCountdownOnly) {
   EXPECT_EQ(window.Timer1.PeriodStartsForTests(), periods);
   EXPECT_EQ(TicksUntilARun(10), 2);
   EXPECT_EQ(window.StatusText(), "Connection Error_1");  // the run's read
-  EXPECT_TRUE(window.Timer1.Enabled()) << "the read switched it on again";
+  EXPECT_TRUE(window.Timer1.EnabledForTests()) << "the read switched it on again";
   EXPECT_EQ(window.State.MinutesLeft, 2) << "the next countdown starts from the field";
 }
 
@@ -143,7 +143,7 @@ TEST_F(AutoDownloadTest, BadIntervalGoesToTheErrorReport) {
   window.Edit3->setText("x");
   window.CheckBox1->setChecked(true);  // the row and the timer come all the same
   EXPECT_EQ(window.Panel2->height(), 47);
-  EXPECT_TRUE(window.Timer1.Enabled());
+  EXPECT_TRUE(window.Timer1.EnabledForTests());
   EXPECT_EQ(window.State.MinutesLeft, 7);
   EXPECT_EQ(dialogs.errors.size(), 3);
 }
@@ -156,12 +156,12 @@ TEST_F(AutoDownloadTest, StalledUntilTheUsersReadSwitchesTheTimerOn) {
   window.Edit3->setText("?");
   window.StatusBar1->SetText("waiting");
   Tick();
-  EXPECT_FALSE(window.Timer1.Enabled());
+  EXPECT_FALSE(window.Timer1.EnabledForTests());
   EXPECT_EQ(window.State.MinutesLeft, 0);
   EXPECT_EQ(window.StatusText(), "waiting");
   EXPECT_TRUE(window.CheckBox1->isChecked());
   ClickRead();
-  EXPECT_TRUE(window.Timer1.Enabled());
+  EXPECT_TRUE(window.Timer1.EnabledForTests());
   Tick();
   EXPECT_EQ(window.State.MinutesLeft, 65535);
 }
@@ -177,7 +177,7 @@ TEST_F(AutoDownloadTest, BadPortEndsTheTicksWork) {
   window.StatusBar1->SetText("waiting");
   Tick();
   EXPECT_EQ(window.StatusText(), "waiting");
-  EXPECT_FALSE(window.Timer1.Enabled());
+  EXPECT_FALSE(window.Timer1.EnabledForTests());
   EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
@@ -189,7 +189,7 @@ TEST_F(AutoDownloadTest, SwitchAndIntervalSurviveARestart) {
   EXPECT_TRUE(again.CheckBox1->isChecked());
   EXPECT_EQ(again.Edit3->text(), "9");
   EXPECT_EQ(again.State.MinutesLeft, 9);
-  EXPECT_TRUE(again.Timer1.Enabled());
+  EXPECT_TRUE(again.Timer1.EnabledForTests());
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(BackgroundTest, MenuOpensTheWindowSwitchesTheAutomaticDownloadAndQuits) {
   tray.ActionsForTests().automaticDownload->trigger();
   EXPECT_TRUE(window.CheckBox1->isChecked());
   EXPECT_EQ(window.Panel2->height(), 47);  // CheckBox1Click ran
-  EXPECT_TRUE(window.Timer1.Enabled());
+  EXPECT_TRUE(window.Timer1.EnabledForTests());
   window.CheckBox1->setChecked(false);
   EXPECT_FALSE(tray.ActionsForTests().automaticDownload->isChecked());
   window.CheckBox1->setChecked(true);

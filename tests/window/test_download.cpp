@@ -42,7 +42,8 @@ TEST_F(DownloadTest, RepeatedPacketReplacesItsFirstCopy) {
   EXPECT_EQ(File("a.txt"), "one-two-three");
   EXPECT_EQ(window.Label2->text(), "packet:3");
   EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
-  EXPECT_EQ(Register(), "a.txt\r\n");
+  // The one check end to end of the register's bytes; other tests compare its names.
+  EXPECT_EQ(ReadBytes(dir / "downloaded.txt"), "a.txt\r\n");
   EXPECT_EQ(Marks(), std::vector<bool>({true}));
   EXPECT_FALSE(window.IdTCPClient1.Connected());
 }
@@ -68,7 +69,7 @@ TEST_F(DownloadTest, WithoutAChosenFolderFilesGoBesideTheRecords) {
   EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
   EXPECT_EQ(ReadBytes(dir.path() / kFolderWithoutChoiceName / "a.txt"), "abc");
   EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "a.txt"));
-  EXPECT_EQ(Register(), "a.txt\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"a.txt"}));
   EXPECT_EQ(window.Label1->text(), "Adresář zatím nevybrán");
   EXPECT_EQ(Settings().find("Dir="), std::string::npos);
 }

@@ -61,7 +61,7 @@ TEST_F(DownloadedEntriesTest, AnEntryShowsAsDownloadedOnceItsFileIsStored) {
   AddEntries({"a.txt", "b.txt", "b.txt"});
   Mark({1});
   ClickDownload();
-  ASSERT_EQ(Register(), "b.txt\r\n");
+  ASSERT_EQ(RegisteredNames(), (std::vector<std::string>{"b.txt"}));
   EXPECT_EQ(Downloaded(), std::vector<bool>({false, true, true}));  // both entries of the name
   EXPECT_EQ(Description(1), "staženo");
   EXPECT_EQ(Marks(), std::vector<bool>({false, true, false}));

@@ -104,10 +104,8 @@ class RoundTest : public FormTest {
 
   std::set<std::string> Registered() const {
     std::set<std::string> names;
-    std::string text = Register();
-    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-      EXPECT_TRUE(names.insert(text.substr(start, end - start)).second) << "registered twice";
+    for (const std::string& name : RegisteredNames()) {
+      EXPECT_TRUE(names.insert(name).second) << "registered twice";
     }
     return names;
   }

@@ -102,7 +102,7 @@ TEST_F(FailureCauseTest, StatusLineSaysTheCauseBesideItsNumberedText) {
   for (const CauseCase& c : cases) {
     ScriptedDevice device;
     const QString expected = c.run(*this, device);
-    const PathLabel& part = form->StatusBar1->CausePart();
+    const PathLabel& part = form->StatusBar1->CausePartForTests();
     const QString cause = expected.isNull() ? part.text() : expected;
     const QString said = c.status + ": " + cause;
     EXPECT_EQ(form->StatusText(), c.status) << c.what;

@@ -236,7 +236,7 @@ TEST_F(FitTest, CausePartStandsBesideTheTextAndFitsTheLine) {
   const QString cause = "disk je plný: /home/uzivatel/Dokumenty/Měření na stanici/KAVOS/" +
                         QString(60, u'x') + "/2024/září/";
   line.SetCause(cause);
-  const PathLabel& part = line.CausePart();
+  const PathLabel& part = line.CausePartForTests();
   auto* text = line.findChild<QLabel*>();
   EXPECT_GE(part.x(), text->x() + text->fontMetrics().horizontalAdvance(line.Text()));
   EXPECT_LE(part.geometry().right(), line.rect().right());

@@ -55,7 +55,7 @@ TEST_F(HistoryTest, WindowKavosAndAFailedRunEachAddOneLineInOrderAndTheDialogSho
   PutOnDevice("A.TXT", "hello");
   TForm1& window = StartWindow();
   DownloadNewWithTheButtons();
-  ASSERT_EQ(Register(), "A.TXT\r\n");
+  ASSERT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT"}));
   PutOnDevice("B.TXT", std::string(1234, 'b'));
   KavosGetNew();
   now += 1h;
@@ -138,7 +138,7 @@ TEST_F(HistoryTest, FileSetAsideByAnAutomaticRunHasItsLine) {
   EXPECT_EQ(lines[1].cause, "soubor B.BIG je větší než 1000000 B, které klient přijme");
   EXPECT_EQ(lines[2].file, "C.TXT");
   EXPECT_EQ(lines[3].event, HistoryEvent::kFailed);
-  EXPECT_EQ(Register(), "A.TXT\r\nC.TXT\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT", "C.TXT"}));
 
   window.ShowHistory();
   const QTableWidget& table = *window.HistoryDialogForTests()->TableForTests();
@@ -196,7 +196,7 @@ TEST_F(HistoryTest, HistoryThatCannotBeWrittenLeavesTheDownloadAndSaysSoOnce) {
   TForm1& window = StartWindow();
   DownloadNewWithTheButtons();
   EXPECT_EQ(ReadBytes(downloads() / "A.TXT"), "hello");
-  EXPECT_EQ(Register(), "A.TXT\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT"}));
   EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
   const QString cause = window.StatusBar1->Cause();
   EXPECT_TRUE(cause.startsWith("historii stahování nelze zapsat (")) << cause.toStdString();
@@ -204,7 +204,7 @@ TEST_F(HistoryTest, HistoryThatCannotBeWrittenLeavesTheDownloadAndSaysSoOnce) {
 
   PutOnDevice("B.TXT", "again");
   DownloadNewWithTheButtons();
-  EXPECT_EQ(Register(), "A.TXT\r\nB.TXT\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"A.TXT", "B.TXT"}));
   EXPECT_EQ(window.StatusBar1->Cause(), "");
 
   window.ShowHistory();

@@ -112,7 +112,7 @@ TEST_F(LocalFaultsTest, DownloadFolderRemovedWhileTheSecondFileComes) {
   EXPECT_TRUE(removed);
   EXPECT_EQ(window.StatusText(), "Connection Error_2");
   EXPECT_EQ(device.Received(), "SS_NSa.txtSS1SS_NSb.txtSS1");  // c.txt is not asked for
-  EXPECT_EQ(Register(), "a.txt\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"a.txt"}));
   EXPECT_FALSE(fs::exists(dir / "dl"));
   EXPECT_EQ(Content(dir.path()), (std::vector<std::string>{"downloaded.txt", "downloaded.txt.lock",
                                                            "history.csv", "inici.ini"}));
@@ -124,8 +124,8 @@ struct DiskFullCase {
   std::string registerBefore;
   std::vector<std::string> secondFile;  // packets of b.txt
   std::string received;
-  std::string registerAfter;
-  std::vector<std::string> inHistory;  // the files the history tells as stored
+  std::vector<std::string> registerAfter;  // the names the register holds after
+  std::vector<std::string> inHistory;      // the files the history tells as stored
   // The status line's cause part, in the child's words; empty: not looked at here.
   std::function<std::string(const TempDir& dir)> cause;
 };
@@ -145,7 +145,7 @@ int DownloadUnderFileSizeLimit(TForm1& window, ScriptedDevice& device, const Dis
   std::fprintf(stderr, "status: %s\nreceived: %s\n", status.c_str(), received.c_str());
   if (status != "Connection Error_2") return 2;
   if (received != c.received) return 3;
-  const PathLabel& causePart = window.StatusBar1->CausePart();
+  const PathLabel& causePart = window.StatusBar1->CausePartForTests();
   const std::string cause = causePart.text().toStdString();
   std::fprintf(stderr, "cause: %s\n", cause.c_str());
   if (c.cause && (causePart.isHidden() || cause != c.cause(dir))) return 4;
@@ -158,17 +158,27 @@ TEST_F(LocalFaultsTest, DiskFillingUpMidwayKeepsWhatWasThere) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the child must work on this test's folder
   constexpr rlim_t kRoomLeft = 4096;
   std::string longRegister;
-  for (int i = 0; i < 400; ++i) longRegister += "photo" + std::to_string(i) + ".jpg\r\n";
+  std::vector<std::string> longRegisterNames;
+  for (int i = 0; i < 400; ++i) {
+    longRegisterNames.push_back("photo" + std::to_string(i) + ".jpg");
+    longRegister += longRegisterNames.back() + "\r\n";
+  }
   const std::string packet(1000, 'b');
   const DiskFullCase cases[] = {
       {"the second file does not fit",
        "x.txt\r\n",
        {packet, packet, packet, packet, packet},
        "SS_NSa.txtSS1SS_NSb.txtSS1SS1SS1SS1SS1",
-       "x.txt\r\na.txt\r\n",
+       {"x.txt", "a.txt"},
        {"a.txt"},
        [](const TempDir& dir) { return "disk je plný: " + (dir / "dl").string() + "/"; }},
-      {"the register does not fit", longRegister, {packet}, "SS_NSa.txtSS1", longRegister, {}, {}},
+      {"the register does not fit",
+       longRegister,
+       {packet},
+       "SS_NSa.txtSS1",
+       longRegisterNames,
+       {},
+       {}},
   };
   for (const DiskFullCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -194,7 +204,7 @@ TEST_F(LocalFaultsTest, DiskFillingUpMidwayKeepsWhatWasThere) {
 
     EXPECT_TRUE(SameBytes(ReadBytes(dir / "dl" / "a.txt"), "first"));
     EXPECT_TRUE(SameBytes(ReadBytes(dir / "dl" / "b.txt"), "older b"));
-    EXPECT_TRUE(SameBytes(Register(), c.registerAfter));
+    EXPECT_EQ(RegisteredNames(), c.registerAfter);
     EXPECT_EQ(Content(dir / "dl"), (std::vector<std::string>{"a.txt", "b.txt"}));
     std::vector<std::string> records = Content(dir.path());
     std::erase(records, "downloaded.txt.lock");  // left by the register's additions, if any

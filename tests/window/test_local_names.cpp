@@ -58,7 +58,7 @@ TEST_F(LocalNamesTest, DirWithoutSeparatorIsTheFolderItNames) {
   EXPECT_EQ(ReadBytes(folder / "big.bin"), "content");
   EXPECT_EQ(Content(folder), std::set<fs::path>{"big.bin"});
   EXPECT_EQ(Content(above), (std::set<fs::path>{"dl", ".kavos-old.tmp"}));
-  EXPECT_EQ(Register(), "big.bin\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{"big.bin"}));
   EXPECT_EQ(Settings(), LoopbackSettings(device.Port(), "Dir=" + folder.string() + "\r\n"));
   EXPECT_EQ(window.Label1->text().toStdString(), folder.string());
 }
@@ -82,7 +82,7 @@ TEST_F(LocalNamesTest, CzechNameIsStoredAsTheListShowsItInAFolderNamedStazene) {
   EXPECT_EQ(window.StatusText(), "Všechny označené soubory staženy OK.");
   EXPECT_EQ(Content(folder), std::set<fs::path>{fs::path(u8"žluťoučký.txt")});
   EXPECT_EQ(ReadBytes(folder / fs::path(u8"žluťoučký.txt")), "Czech");
-  EXPECT_EQ(Register(), kCzechName + "\r\n");
+  EXPECT_EQ(RegisteredNames(), (std::vector<std::string>{kCzechName}));
   ChooseMarking(Marking::kNotDownloaded);
   EXPECT_EQ(Marks(), std::vector<bool>{false});
 }
@@ -101,7 +101,7 @@ TEST_F(LocalNamesTest, NameWithAnUndefinedByteFailsToStoreCleanly) {
   EXPECT_EQ(device.Received(), "SS_NS" + name + "SS1");
   EXPECT_EQ(window.StatusText(), "Connection Error_2");
   EXPECT_TRUE(Content(folder).empty());
-  EXPECT_EQ(Register(), "");
+  EXPECT_TRUE(RegisteredNames().empty());
 }
 #endif
 

@@ -97,7 +97,7 @@ TEST_F(ReadDiskTest, BadPortLeavesTheListAndTheTimerOff) {
   EXPECT_EQ(dialogs.errors, QStringList("'p0rt' is not a valid integer value."));
   EXPECT_EQ(Entries(), std::vector<std::string>({"keep.txt"}));
   EXPECT_EQ(window.StatusText(), "before");
-  EXPECT_FALSE(window.Timer1.Enabled());
+  EXPECT_FALSE(window.Timer1.EnabledForTests());
 }
 
 // A marking choice made while the read waits applies to the entries so far.

@@ -20,7 +20,7 @@ struct Seen {
   std::vector<std::string> statuses;
   std::vector<std::string> entries;
   std::map<std::string, std::string> files;
-  std::string downloaded;
+  std::vector<std::string> downloaded;  // the register's names
   QStringList errors;
 };
 
@@ -65,7 +65,7 @@ class WindowTraceReplay : public FormTest {
     for (const auto& entry : fs::directory_iterator(downloads_)) {
       seen.files[entry.path().filename().string()] = ReadBytes(entry.path());
     }
-    seen.downloaded = Register();
+    seen.downloaded = RegisteredNames();
     seen.errors = dialogs.errors;
     return seen;
   }

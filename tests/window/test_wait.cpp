@@ -17,7 +17,7 @@ TEST_F(FormTest, HandlersStartedDuringASilentReadRunAtTheAnswer) {
   device.Accept().Expect("TEST").Hold().Send(Response(9998, "ok"));
   device.Start();
   TForm1& window = CreateFormFor(device);
-  window.IdTCPClient1.SetClock(SteadyWaitClock());
+  window.IdTCPClient1.SetClockForTests(SteadyWaitClock());
   window.IdTCPClient1.ReadTimeout = 10s;  // released long before
   window.show();
   bool closed = false;
@@ -58,8 +58,8 @@ TEST_F(FormTest, HandlersHeldByAFailedConnectRunAtTheOperationsEnd) {
   FullBacklogListener listener;
   WriteSettings(LoopbackSettings(listener.Port()));
   TForm1& window = CreateForm();
-  window.IdTCPClient1.SetClock(SteadyWaitClock());
-  window.DeviceEngine().ConnectTimeout = 300ms;
+  window.IdTCPClient1.SetClockForTests(SteadyWaitClock());
+  window.DeviceEngineForTests().SetConnectTimeoutForTests(300ms);
   QString statusWhenChoosing;
   dialogs.whileChoosing = [&] { statusWhenChoosing = window.StatusText(); };
   bool choosingInWait = true;

@@ -124,7 +124,7 @@ class WaitPlatformTest : public FormTest {
   TForm1& ShownWindowFor(uint16_t port, const std::string& more = "") {
     WriteSettings(LoopbackSettings(port, more));
     TForm1& window = CreateForm();
-    window.IdTCPClient1.SetClock(SteadyWaitClock());
+    window.IdTCPClient1.SetClockForTests(SteadyWaitClock());
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     return window;

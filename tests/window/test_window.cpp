@@ -27,10 +27,10 @@ TEST_F(FormTest, FirstStartShowsDefaultsAndCreatesAnEmptyRegister) {
   EXPECT_EQ(window.Label1->text(), "Adresář zatím nevybrán");
   EXPECT_EQ(window.ComboBox1->currentText(), "Označení");
   EXPECT_FALSE(window.CheckBox1->isChecked());
-  EXPECT_FALSE(window.Timer1.Enabled());
+  EXPECT_FALSE(window.Timer1.EnabledForTests());
   EXPECT_EQ(window.IdTCPClient1.Port, 8080);
   EXPECT_TRUE(std::filesystem::exists(dir / "downloaded.txt"));
-  EXPECT_EQ(Register(), "");
+  EXPECT_TRUE(RegisteredNames().empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "inici.ini"));
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -105,7 +105,7 @@ TEST_F(FormTest, SettingsAreReadAsStored) {
   EXPECT_TRUE(window.CheckBox1->isChecked());
   EXPECT_EQ(window.Panel2->height(), 47);
   EXPECT_FALSE(window.Edit3->isHidden());
-  EXPECT_TRUE(window.Timer1.Enabled());
+  EXPECT_TRUE(window.Timer1.EnabledForTests());
   EXPECT_EQ(window.State.MinutesLeft, 7);
 }
 
@@ -225,7 +225,7 @@ TEST_F(ConnectionTest, FailuresShowTheirNumberedMessages) {
     // In real time: a connect to a full queue is the system's to leave hanging.
     FullBacklogListener full;
     WriteSettings(LoopbackSettings(full.Port()));
-    CreateForm().DeviceEngine().ConnectTimeout = 200ms;
+    CreateForm().DeviceEngineForTests().SetConnectTimeoutForTests(200ms);
     ClickTest();
     EXPECT_EQ(form->StatusText(), "Connection Error_4");
   }

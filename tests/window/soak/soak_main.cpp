@@ -72,16 +72,6 @@ class Soak : public FormTest {
     return faults;
   }
 
-  std::vector<std::string> RegisteredNames() const {
-    std::vector<std::string> names;
-    std::string text = Register();
-    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
-      names.push_back(text.substr(start, end - start));
-    }
-    return names;
-  }
-
   // No temporary or partial file in the download folder, every registered
   // name has its complete file with the device's bytes, no name registered
   // twice, and nothing written outside the folder.
@@ -116,7 +106,7 @@ TEST_F(Soak, AutomaticRoundsUnderRandomFaultsKeepEveryFileWhole) {
   fs::create_directory(DownloadDir());
   WriteSettings(LoopbackSettings(1, "asm=1\r\nas=on\r\nDir=" + DownloadDir().string() + "/\r\n"));
   TForm1& window = CreateForm();
-  ASSERT_TRUE(window.Timer1.Enabled());
+  ASSERT_TRUE(window.Timer1.EnabledForTests());
 
   const auto started = std::chrono::steady_clock::now();
   int played = 0;

@@ -60,7 +60,8 @@ class FormTest : public testing::Test {
 
   // Creates the window over this test's folder.
   TForm1& CreateForm() {
-    form = std::make_unique<TForm1>(dialogs, RecordsFolder{dir.path()});
+    form = std::make_unique<TForm1>(dialogs,
+                                    RecordsFolder{.folder = dir.path(), .defaultSettings = {}});
     form->IdTCPClient1.SetClockForTests(ScriptedTime::Instance());
     return *form;
   }

@@ -91,7 +91,10 @@ class Soak : public FormTest {
     for (const auto& entry : fs::directory_iterator(dir.path())) {
       beside.insert(entry.path().filename().string());
     }
-    ASSERT_EQ(beside, (std::set<std::string>{"download", "downloaded.txt", "inici.ini"}))
+    // The records and the download folder, nothing else: no file left half-written.
+    beside.erase("history.old.csv");  // once the history has passed its bound
+    ASSERT_EQ(beside, (std::set<std::string>{"download", "downloaded.txt", "downloaded.txt.lock",
+                                             "history.csv", "inici.ini"}))
         << "round " << round;
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("; ").toStdString();
   }

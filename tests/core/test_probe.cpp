@@ -187,6 +187,10 @@ TEST_F(ProbeTest, AListLongerThanTheProbeReadsIsLeftUncheckedPastItsBound) {
 
 // A list longer than the client takes is a deviation: the client fails such a read.
 TEST_F(ProbeTest, AListLongerThanTheClientTakesIsADeviation) {
+#ifdef _WIN32
+  // The rule is the same on every system; its 65,536 round trips take nearly a minute under Wine.
+  GTEST_SKIP() << "65,536 round trips to the emulator: checked on Linux";
+#endif
   const Report report = Probe([](auto& o) { o.faults.endlessList = 5; });
 
   const Finding* list = FindingOf(report, "list");

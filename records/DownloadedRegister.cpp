@@ -167,16 +167,20 @@ void DownloadedRegister::Remember(std::string name) {
 // file is what every program sees, whoever wrote it. A file removed meanwhile starts empty.
 void DownloadedRegister::SaveWithFileNames() {
   FileLock lock(LockFile());
-  std::vector<std::string> names;
-  try {
-    names = ParseNames(ReadFileBytes(file_));
-  } catch (const InOutError& error) {
-    if (error.code() != kFileNotFound) throw;
-  }
-  names = WithUnwritten(std::move(names));
+  std::vector<std::string> names = WithUnwritten(NamesInFile());
   ReplaceFileAtomically(file_, RegisterText(names));
   unwritten_.clear();
   Hold(std::move(names), StampOf(file_));  // the lock is still held: the file is ours
+}
+
+// The names the file holds now; none while it does not exist. Throws on any other failure.
+std::vector<std::string> DownloadedRegister::NamesInFile() const {
+  try {
+    return ParseNames(ReadFileBytes(file_));
+  } catch (const InOutError& error) {
+    if (error.code() != kFileNotFound) throw;
+  }
+  return {};
 }
 
 std::vector<std::string> DownloadedRegister::WithUnwritten(
@@ -203,12 +207,7 @@ void DownloadedRegister::Hold(std::vector<std::string> names, std::optional<File
 
 std::vector<std::string> DownloadedRegister::Forget(const std::vector<std::string>& names) {
   FileLock lock(LockFile());
-  std::vector<std::string> fileNames;
-  try {
-    fileNames = ParseNames(ReadFileBytes(file_));
-  } catch (const InOutError& error) {
-    if (error.code() != kFileNotFound) throw;
-  }
+  const std::vector<std::string> fileNames = NamesInFile();
   const std::unordered_set<std::string_view> unwanted(names.begin(), names.end());
   std::unordered_set<std::string_view> found;
   std::vector<std::string> kept;

@@ -103,6 +103,7 @@ class DownloadedRegister {
   // but cannot be read holds back every later write, and throws InOutError.
   bool ReadFile();
   void SaveWithFileNames();
+  std::vector<std::string> NamesInFile() const;
   // The file's names followed by the unwritten ones that the file does not hold already.
   std::vector<std::string> WithUnwritten(std::vector<std::string> fileNames) const;
   // Memory takes `names`, the unwritten ones among them; the file is as `stamp` says.

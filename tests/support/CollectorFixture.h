@@ -3,7 +3,6 @@
 // test's own, so a day passes without waiting for it. Against the emulator on 127.0.0.1.
 #pragma once
 
-#include <QTextDocument>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "support/EmulatorUnderTest.h"
 #include "support/FormFixture.h"
 #include "support/RecordingNotifier.h"
+#include "support/ShownToolTip.h"
 
 namespace kavos::test {
 
@@ -64,18 +64,8 @@ class CollectorTest : public FormTest {
   void PutOnDevice(const std::string& name, const std::string& bytes) const {
     WriteBytes(deviceFolder_ / name, bytes);
   }
-  // The notification area's tooltip, as the area shows it: Windows as plain text, Linux as
-  // markup.
-  QString ToolTip() {
-    const QString tip = background->TrayForTests().Icon().toolTip();
-#ifdef _WIN32
-    return tip;
-#endif
-    if (!Qt::mightBeRichText(tip)) return tip;
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText().replace(QChar(0x2028), '\n');
-  }
+  // The notification area's tooltip, as the area shows it.
+  QString ToolTip() { return ShownToolTip(background->TrayForTests().Icon().toolTip()); }
 
   TempDir deviceDir_;
   std::filesystem::path deviceFolder_ = deviceDir_.path();

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
-#include <QTextDocument>
 
 #include "app/Background.h"
 #include "link/ListEntry.h"
@@ -16,6 +15,7 @@
 #include "support/EventsUntil.h"
 #include "support/FormFixture.h"
 #include "support/RecordingNotifier.h"
+#include "support/ShownToolTip.h"
 #include "ui/TrayToolTipText.h"
 
 namespace kavos::test {
@@ -35,18 +35,6 @@ class RecordingTaskbar : public TaskbarProgress {
  private:
   QStringList& calls_;
 };
-
-// A tooltip's text as the notification area shows it: Windows as plain text; on Linux markup when
-// it looks like markup, as Qt's tooltips and StatusNotifier hosts read it.
-QString ShownToolTip(const QString& tip) {
-#ifdef _WIN32
-  return tip;
-#endif
-  if (!Qt::mightBeRichText(tip)) return tip;
-  QTextDocument document;
-  document.setHtml(tip);
-  return document.toPlainText();
-}
 
 // Text from the device in the tooltip (the status line's file names) shows as it is.
 TEST(TrayToolTipText, ShowsOutsideTextAsItIs) {
